@@ -1,0 +1,157 @@
+#include "platform/property_list.h"
+
+#include "platform/file.h"
+
+#include <cstdlib>
+#include <limits>
+#include <plist/plist.h>
+
+namespace platform {
+namespace {
+
+// Nesting deeper than this is refused rather than followed down the stack.
+constexpr int maxDepth = 256;
+
+std::optional<PlistValue> convert(plist_t node, int depth) {
+    if (depth > maxDepth)
+        return std::nullopt;
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING: {
+        char* text = nullptr;
+        plist_get_string_val(node, &text);
+        PlistValue value{std::string(text ? text : "")};
+        std::free(text);
+        return value;
+    }
+    case PLIST_BOOLEAN: {
+        uint8_t flag = 0;
+        plist_get_bool_val(node, &flag);
+        return PlistValue{flag != 0};
+    }
+    case PLIST_UINT: {
+        uint64_t number = 0;
+        plist_get_uint_val(node, &number);
+        if (number > static_cast<uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return PlistValue{PlistValue::Other{}};
+        return PlistValue{static_cast<std::int64_t>(number)};
+    }
+    case PLIST_REAL: {
+        double number = 0;
+        plist_get_real_val(node, &number);
+        return PlistValue{number};
+    }
+    case PLIST_ARRAY: {
+        PlistArray items;
+        uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count; ++i) {
+            auto item = convert(plist_array_get_item(node, i), depth + 1);
+            if (!item)
+                return std::nullopt;
+            items.push_back(std::move(*item));
+        }
+        return PlistValue{std::move(items)};
+    }
+    case PLIST_DICT: {
+        PlistDictionary entries;
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iterator, &key, &item);
+            if (!item) {
+                std::free(key);
+                break;
+            }
+            auto converted = convert(item, depth + 1);
+            if (!converted) {
+                std::free(key);
+                std::free(iterator);
+                return std::nullopt;
+            }
+            entries.insert_or_assign(std::string(key ? key : ""), std::move(*converted));
+            std::free(key);
+        }
+        std::free(iterator);
+        return PlistValue{std::move(entries)};
+    }
+    default:
+        return PlistValue{PlistValue::Other{}};
+    }
+}
+
+plist_t build(const PlistValue& value) {
+    struct Visitor {
+        plist_t operator()(const PlistValue::Other&) const { return plist_new_string(""); }
+        plist_t operator()(const std::string& text) const { return plist_new_string(text.c_str()); }
+        plist_t operator()(std::int64_t number) const {
+            return plist_new_uint(static_cast<uint64_t>(number));
+        }
+        plist_t operator()(double number) const { return plist_new_real(number); }
+        plist_t operator()(bool flag) const { return plist_new_bool(flag); }
+        plist_t operator()(const PlistArray& items) const {
+            plist_t array = plist_new_array();
+            for (const auto& item : items)
+                plist_array_append_item(array, build(item));
+            return array;
+        }
+        plist_t operator()(const PlistDictionary& entries) const {
+            plist_t dict = plist_new_dict();
+            for (const auto& [key, item] : entries)
+                plist_dict_set_item(dict, key.c_str(), build(item));
+            return dict;
+        }
+    };
+    return std::visit(Visitor{}, value.value);
+}
+
+} // namespace
+
+std::optional<PlistValue> parsePropertyList(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    plist_t root = nullptr;
+    if (bytes.size() >= 8 && bytes.substr(0, 6) == "bplist")
+        plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    else
+        plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    if (!root)
+        return std::nullopt;
+    auto value = convert(root, 0);
+    plist_free(root);
+    return value;
+}
+
+std::optional<PlistDictionary> readPropertyListDictionary(std::string_view path) {
+    auto bytes = readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    auto value = parsePropertyList(*bytes);
+    if (!value || !value->dictionary())
+        return std::nullopt;
+    return *value->dictionary();
+}
+
+std::string xmlPropertyList(const PlistDictionary& dictionary) {
+    plist_t root = build(PlistValue{dictionary});
+    char* text = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &text, &length);
+    std::string result(text ? text : "", length);
+    plist_to_xml_free(text);
+    plist_free(root);
+    return result;
+}
+
+std::string binaryPropertyList(const PlistDictionary& dictionary) {
+    plist_t root = build(PlistValue{dictionary});
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    std::string result(bytes ? bytes : "", length);
+    plist_to_bin_free(bytes);
+    plist_free(root);
+    return result;
+}
+
+} // namespace platform
