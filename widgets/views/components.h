@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/views/element.h"
+
+#include <optional>
+#include <string_view>
+
+// The shared components of the widgets. Texts they receive are shown verbatim.
+namespace views {
+
+// The localisable text of NotYet.
+inline constexpr std::string_view kNotYetKey = "Open Tavlin to see this";
+
+// The brand mark: a 16 by 16 disc in markBody with a 4-point markDot dot centred at
+// (11.5, 5.5) from its top-left corner.
+Element Mark();
+
+// A widget's heading row: the title upper-cased (fontLabel, tracking 0.5, inkFaint), the
+// count upper-cased when present (fontCaptionStrong, inkMuted), a flexible space of at least
+// 4 points, and the Mark; spacing 6, centred vertically.
+Element Heading(std::string_view title, std::optional<std::string_view> count = std::nullopt);
+
+// An 11 by 11 rounded square (radius 3) in the project's colour with the first character of
+// the name upper-cased in white (fontDot) over it.
+Element ProjectDot(std::string_view name);
+
+// A list's empty state: the text alone, fontBody, inkFaint.
+Element Empty(std::string_view text);
+
+// What every widget shows before there is a snapshot: the Mark over "Open Tavlin to see this"
+// (fontTitle, inkMuted), in a leading stack with spacing 6, pinned top-leading in a frame
+// that takes all the space. Views show it with no widget URL.
+Element NotYet();
+// NotYet as a whole widget, without a widget URL.
+WidgetTree NotYetWidget();
+
+// A badge: the text in fontBadge and amber, padded 6 on the sides and 1.5 above and below,
+// on a capsule in amberTint.
+Element Pill(std::string_view text);
+
+// The ring a to-do's done button shows: a 16 by 16 circle stroked inkFaint at 1.5 inside its
+// edge, the circle being its hit shape.
+Element Tick();
+
+// A list divider: a rectangle in inkLine, 1 point high, as wide as offered.
+Element Divider();
+
+} // namespace views

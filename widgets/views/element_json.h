@@ -1,0 +1,22 @@
+#pragma once
+
+#include "widgets/views/element.h"
+
+#include <string>
+
+// The JSON form of an element tree: compact, keys in code-point order. Every element is an
+// object with a "kind" ("text", "shape", "vstack", "hstack", "zstack", "spacer", "frame",
+// "padding", "offset", "overlay", "background", "fixedSize", "hitShape", "opacity", "link",
+// "intentButton"); wrappers hold their child under "content" ("label" for links and buttons).
+// Texts carry "text" (what the widget shows), "key" beside it when localisable, "font" and
+// "colour" with the token names (a project colour as its palette index, a colour at an
+// opacity with "colourOpacity" beside it). Links carry "url"; intent buttons carry "intent"
+// ({"id":…,"kind":"done"} or {"key":…,"kind":"file","project":…}). Attributes at their
+// default values are left out.
+namespace views {
+
+std::string elementJSON(const Element& element);
+// {"body":{…},"kind":"widget","widgetURL":"…"}, the URL left out when not set.
+std::string widgetTreeJSON(const WidgetTree& tree);
+
+} // namespace views
