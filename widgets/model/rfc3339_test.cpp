@@ -1,0 +1,81 @@
+#include "widgets/model/rfc3339.h"
+
+#include <gtest/gtest.h>
+
+using platform::Instant;
+using namespace std::chrono;
+
+namespace {
+// 09:30:00 UTC on 14 March 2025.
+constexpr Instant kMorning = platform::instantFromSeconds(1741944600);
+} // namespace
+
+TEST(Rfc3339, ParsesUtcOffsetsAndFractions) {
+    struct Case {
+        std::string_view text;
+        Instant expected;
+    };
+    const Case cases[] = {
+        {"2025-03-14T09:30:00Z", kMorning},
+        {"2025-03-14T10:30:00+01:00", kMorning},
+        {"2025-03-14T04:00:00-05:30", kMorning},
+        {"2025-03-14T09:30:00+00:00", kMorning},
+        {"2025-03-14T09:30:00.5Z", kMorning + milliseconds{500}},
+        {"2025-03-14T09:30:00.1234567Z", kMorning + microseconds{123456}},
+        {"2024-02-29T00:00:00Z", Instant{sys_days{2024y / February / 29}}},
+        {"1969-12-31T23:59:59Z", platform::instantFromSeconds(-1)},
+        {"0000-01-01T00:00:00Z", Instant{sys_days{year{0} / January / 1}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseInstant(c.text), c.expected) << c.text;
+    }
+}
+
+TEST(Rfc3339, RejectsOtherLayouts) {
+    const std::string_view bad[] = {
+        "",
+        "2025-03-14",
+        "14-03-2025T09:30:00Z",
+        "2025-03-14T09:30Z",
+        "2025-03-14 09:30:00Z",
+        "2025-03-14t09:30:00Z",
+        "2025-03-14T09:30:00",
+        "2025-03-14T09:30:00z",
+        "2025-03-14T09:30:00+0100",
+        "2025-03-14T09:30:00+01",
+        "2025-03-14T09:30:00+24:00",
+        "2025-03-14T09:30:00.Z",
+        "2025-03-14T09:30:00Z ",
+        "2025-3-14T09:30:00Z",
+        "+2025-03-14T09:30:00Z",
+        "2025-02-29T00:00:00Z",
+        "2025-04-31T00:00:00Z",
+        "2025-13-01T00:00:00Z",
+        "2025-00-01T00:00:00Z",
+        "2025-03-14T24:00:00Z",
+        "2025-03-14T09:60:00Z",
+        "2025-03-14T09:30:60Z",
+        "2025-03-14T09:30:0aZ",
+    };
+    for (auto text : bad) {
+        EXPECT_EQ(parseInstant(text), std::nullopt) << text;
+    }
+}
+
+TEST(Rfc3339, FormatsUtcWholeSeconds) {
+    EXPECT_EQ(formatInstant(kMorning), "2025-03-14T09:30:00Z");
+    EXPECT_EQ(formatInstant(kMorning + microseconds{999999}), "2025-03-14T09:30:00Z");
+    // Before the epoch the fraction is still dropped towards the earlier second.
+    EXPECT_EQ(formatInstant(platform::instantFromSeconds(0) - microseconds{1}),
+              "1969-12-31T23:59:59Z");
+    EXPECT_EQ(formatInstant(Instant{sys_days{9999y / December / 31}} + hours{23} + minutes{59} +
+                            seconds{59}),
+              "9999-12-31T23:59:59Z");
+    EXPECT_EQ(formatInstant(Instant{sys_days{10000y / January / 1}}), std::nullopt);
+    EXPECT_EQ(formatInstant(Instant{sys_days{year{-1} / December / 31}}), std::nullopt);
+    // What is written reads back as the same instant.
+    for (long long s : {0LL, 951782400LL, 1741944600LL, 4102444799LL}) {
+        auto t = platform::instantFromSeconds(s);
+        EXPECT_EQ(parseInstant(*formatInstant(t)), t) << s;
+    }
+}
