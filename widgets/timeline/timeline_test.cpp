@@ -1,0 +1,231 @@
+#include "widgets/timeline/provider.h"
+#include "widgets/timeline/sample_snapshot.h"
+#include "widgets/timeline/timeline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using platform::Instant;
+
+namespace {
+
+Instant utc(int year, unsigned month, unsigned day, int hour, int minute = 0) {
+    return Instant{std::chrono::sys_days{std::chrono::year{year} / std::chrono::month{month} /
+                                         std::chrono::day{day}} +
+                   std::chrono::hours{hour} + std::chrono::minutes{minute}};
+}
+
+WidgetSnapshot::Meeting meeting(std::string id, Instant start,
+                                std::optional<Instant> end = std::nullopt) {
+    WidgetSnapshot::Meeting m;
+    m.id = std::move(id);
+    m.title = "Meeting " + m.id;
+    m.start = start;
+    m.end = end;
+    return m;
+}
+
+WidgetSnapshot withMeetings(Instant at, std::vector<WidgetSnapshot::Meeting> meetings) {
+    WidgetSnapshot snapshot;
+    snapshot.at = at;
+    snapshot.names = true;
+    snapshot.meetings = std::move(meetings);
+    return snapshot;
+}
+
+std::vector<Instant> dates(const Timeline& timeline) {
+    std::vector<Instant> result;
+    for (const Entry& entry : timeline.entries)
+        result.push_back(entry.date);
+    return result;
+}
+
+// Every test runs in a named zone; the environment's TZ is put back afterwards.
+class TimelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ"))
+            saved_ = tz;
+        setenv("TZ", "UTC", 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// 09:00 UTC: the next midnight is 15 hours ahead.
+const Instant now = utc(2026, 12, 31, 9);
+const Instant midnight = now + 15h;
+
+struct MomentsCase {
+    const char* what;
+    std::vector<WidgetSnapshot::Meeting> meetings;
+    std::vector<Instant> expected;
+};
+
+TEST_F(TimelineTest, MomentsAroundMeetings) {
+    const MomentsCase cases[] = {
+        {"no meetings", {}, {now, midnight}},
+        {"two hours ahead, ending at three",
+         {meeting("a", now + 2h, now + 3h)},
+         {now, now + 1h, now + 1h + 45min, now + 2h, now + 3h, midnight}},
+        {"ten minutes ahead without an end",
+         {meeting("a", now + 10min)},
+         {now, now + 10min, now + 40min, midnight}},
+        {"started twenty minutes ago, ends in ten",
+         {meeting("a", now - 20min, now + 10min)},
+         {now, now + 10min, midnight}},
+        {"starts exactly 24 hours ahead",
+         {meeting("a", now + 24h, now + 25h)},
+         {now, midnight, now + 23h, now + 23h + 45min}},
+        {"starts 25 hours ahead", {meeting("a", now + 25h)}, {now, midnight}},
+        {"ended already", {meeting("a", now - 2h, now - 1h)}, {now, midnight}},
+        {"back to back",
+         {meeting("a", now + 2h, now + 3h), meeting("b", now + 3h, now + 4h)},
+         {now, now + 1h, now + 1h + 45min, now + 2h, now + 2h + 45min, now + 3h, now + 4h,
+          midnight}},
+        {"a moment at now itself and one at midnight",
+         {meeting("a", now + 1h, midnight)},
+         {now, now + 45min, now + 1h, midnight}},
+        {"listed out of order",
+         {meeting("late", now + 5h, now + 6h), meeting("early", now + 2h, now + 2h + 30min)},
+         {now, now + 1h, now + 1h + 45min, now + 2h, now + 2h + 30min, now + 4h, now + 4h + 45min,
+          now + 5h, now + 6h, midnight}},
+    };
+    for (const MomentsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WidgetSnapshot snapshot = withMeetings(now, c.meetings);
+        std::vector<Instant> expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        const Timeline timeline = buildTimeline(snapshot, now);
+        EXPECT_EQ(dates(timeline), expected);
+        for (const Entry& entry : timeline.entries)
+            EXPECT_EQ(entry.snap, snapshot);
+    }
+}
+
+TEST_F(TimelineTest, AllDayAndProposedMeetingsCountToo) {
+    WidgetSnapshot::Meeting allDay = meeting("d", now + 2h, now + 3h);
+    allDay.allDay = true;
+    WidgetSnapshot::Meeting proposed = meeting("p", now + 5h, now + 6h);
+    proposed.proposed = true;
+    EXPECT_EQ(timelineMoments(withMeetings(now, {allDay, proposed}), now).size(), 10u);
+}
+
+TEST_F(TimelineTest, FiftyMeetingsKeepTheEarliestForty) {
+    // 09:10, so that midnight (14 h 50 min ahead) falls after the cut.
+    const Instant t = now + 10min;
+    std::vector<WidgetSnapshot::Meeting> meetings;
+    for (int hour = 1; hour <= 50; ++hour)
+        meetings.push_back(meeting(std::to_string(hour), t + std::chrono::hours{hour}));
+    const std::vector<Instant> moments = timelineMoments(withMeetings(t, meetings), t);
+
+    // now, 0:45, then 1:00, 1:30, 1:45, 2:00, 2:30, 2:45 ... : three moments an hour.
+    std::vector<Instant> expected{t, t + 45min};
+    for (auto hour = 1h; expected.size() < maxTimelineEntries; hour += 1h)
+        for (auto offset : {0min, 30min, 45min})
+            if (expected.size() < maxTimelineEntries)
+                expected.push_back(t + hour + offset);
+    ASSERT_EQ(moments.size(), 40u);
+    EXPECT_EQ(moments, expected);
+    EXPECT_EQ(moments.back(), t + 13h + 30min);
+}
+
+TEST_F(TimelineTest, MidnightTenMinutesAhead) {
+    setenv("TZ", "Europe/Berlin", 1);
+    const Instant late = utc(2026, 12, 31, 22, 50); // 23:50 in Berlin
+    EXPECT_EQ(timelineMoments(std::nullopt, late), (std::vector<Instant>{late, late + 10min}));
+    EXPECT_EQ(timelineMoments(withMeetings(late, {meeting("a", late + 40min)}), late),
+              (std::vector<Instant>{late, late + 10min, late + 25min, late + 40min, late + 70min}));
+}
+
+TEST_F(TimelineTest, MidnightOnDaylightSavingDays) {
+    setenv("TZ", "Europe/Berlin", 1);
+    // Noon on the 23-hour day: midnight is 12 hours ahead, not 13.
+    const Instant springNoon = utc(2026, 3, 29, 10);
+    EXPECT_EQ(timelineMoments(std::nullopt, springNoon),
+              (std::vector<Instant>{springNoon, utc(2026, 3, 29, 22)}));
+    // Noon on the 25-hour day: midnight is 12 hours ahead, not 11.
+    const Instant autumnNoon = utc(2026, 10, 25, 11);
+    EXPECT_EQ(timelineMoments(std::nullopt, autumnNoon),
+              (std::vector<Instant>{autumnNoon, utc(2026, 10, 25, 23)}));
+}
+
+// A provider over a fixed clock and a fixed source, logging the order of their use.
+struct Fixture {
+    std::optional<WidgetSnapshot> stored;
+    std::vector<std::string> log;
+    Provider provider{[this] {
+                          log.push_back("clock");
+                          return now;
+                      },
+                      [this] {
+                          log.push_back("load");
+                          return stored;
+                      }};
+};
+
+TEST_F(TimelineTest, WithoutSnapshot) {
+    Fixture f;
+    int calls = 0;
+    f.provider.getTimeline({}, [&](const Timeline& timeline) {
+        ++calls;
+        EXPECT_EQ(timeline, (Timeline{{{now, std::nullopt}, {midnight, std::nullopt}},
+                                      TimelineReloadPolicy::atEnd}));
+    });
+    EXPECT_EQ(calls, 1);
+
+    f.provider.getSnapshot({}, [&](const Entry& entry) {
+        ++calls;
+        EXPECT_EQ(entry, (Entry{now, std::nullopt}));
+    });
+    f.provider.getSnapshot({.isPreview = true}, [&](const Entry& entry) {
+        ++calls;
+        EXPECT_EQ(entry, (Entry{now, sampleSnapshot(now)}));
+    });
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(f.provider.placeholder({}), (Entry{now, sampleSnapshot(now)}));
+}
+
+TEST_F(TimelineTest, StoredSnapshotWinsOverTheSampleInAPreview) {
+    Fixture f;
+    f.stored = withMeetings(now - 1h, {meeting("a", now + 2h)});
+    f.provider.getSnapshot({.isPreview = true}, [&](const Entry& entry) {
+        EXPECT_EQ(entry, (Entry{now, f.stored}));
+    });
+    // The placeholder reads nothing and always shows the sample.
+    f.log.clear();
+    EXPECT_EQ(f.provider.placeholder({}).snap, sampleSnapshot(now));
+    EXPECT_EQ(f.log, std::vector<std::string>{"clock"});
+}
+
+TEST_F(TimelineTest, TimelineLoadsOnceThenReadsTheClockAndIgnoresTheContext) {
+    Fixture f;
+    f.stored = withMeetings(now, {meeting("a", now + 2h, now + 3h)});
+    std::vector<Timeline> timelines;
+    for (WidgetFamily family :
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
+        for (bool preview : {false, true}) {
+            f.log.clear();
+            f.provider.getTimeline({family, preview},
+                                   [&](const Timeline& t) { timelines.push_back(t); });
+            EXPECT_EQ(f.log, (std::vector<std::string>{"load", "clock"}));
+        }
+    ASSERT_EQ(timelines.size(), 6u);
+    EXPECT_EQ(timelines.front(), buildTimeline(f.stored, now));
+    for (const Timeline& t : timelines)
+        EXPECT_EQ(t, timelines.front());
+}
+
+} // namespace
