@@ -1,0 +1,83 @@
+#include "widgets/views/sort_labels.h"
+
+#include "platform/text.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sortview {
+
+namespace {
+
+// `a` − `b` for a small non-negative `b`, held at the lowest value instead of overflowing.
+std::int64_t minus(std::int64_t a, std::size_t b) {
+    const auto n = static_cast<std::int64_t>(b);
+    return a < std::numeric_limits<std::int64_t>::min() + n
+               ? std::numeric_limits<std::int64_t>::min()
+               : a - n;
+}
+
+} // namespace
+
+std::string namesLine(const WidgetSnapshot::Sort& sort) {
+    std::string line;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < std::min(kShownRows, sort.rows.size()); ++i) {
+        const std::string& label = sort.rows[i].label;
+        if (label.empty())
+            continue;
+        if (kept++ > 0)
+            line += ", ";
+        line += label;
+    }
+    const std::int64_t more = minus(sort.total, kept);
+    if (more >= 1)
+        line += " and " + std::to_string(more) + " more";
+    return line;
+}
+
+std::string smallMessage(const WidgetSnapshot& snapshot) {
+    if (snapshot.sort.total == 0)
+        return "All sorted.";
+    if (snapshot.names) {
+        const auto& rows = snapshot.sort.rows;
+        const auto end = rows.begin() + static_cast<std::ptrdiff_t>(shownCount(snapshot.sort));
+        if (std::any_of(rows.begin(), end, [](const Row& r) { return !r.label.empty(); }))
+            return namesLine(snapshot.sort);
+    }
+    return "for a project";
+}
+
+std::string initials(std::string_view label) {
+    std::string out;
+    int words = 0;
+    bool inWord = false;
+    for (const std::string& character : platform::graphemeClusters(label)) {
+        const bool wordCharacter = platform::isLetter(character) || platform::isNumber(character);
+        if (wordCharacter && !inWord) {
+            out += platform::uppercased(character);
+            if (++words == 2)
+                break;
+        }
+        inWord = wordCharacter;
+    }
+    return out;
+}
+
+std::size_t shownCount(const WidgetSnapshot::Sort& sort) {
+    return std::min(kShownRows, sort.rows.size());
+}
+
+std::int64_t remaining(const WidgetSnapshot::Sort& sort) {
+    return minus(sort.total, shownCount(sort));
+}
+
+bool dividerAfter(const WidgetSnapshot::Sort& sort, std::size_t index) {
+    return index + 1 < shownCount(sort) || remaining(sort) >= 1;
+}
+
+std::string countLine(std::int64_t total) {
+    return std::to_string(total) + " waiting";
+}
+
+} // namespace sortview
