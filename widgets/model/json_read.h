@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/instant.h"
+#include "widgets/model/rfc3339.h"
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Strict readers of single JSON values for the record decoders: each gives false, and leaves
+// `out` unspecified, when the value is not of its kind. No conversions between kinds: a flag
+// is only `true` or `false`, an integer only a number written without fraction or exponent
+// that fits a signed 64-bit integer.
+namespace json_read {
+
+using simdjson::dom::element;
+using simdjson::dom::element_type;
+
+inline bool isNull(element value) {
+    return value.type() == element_type::NULL_VALUE;
+}
+
+inline bool text(element value, std::string& out) {
+    std::string_view view;
+    if (value.get_string().get(view) != simdjson::SUCCESS) {
+        return false;
+    }
+    out.assign(view);
+    return true;
+}
+
+inline bool flag(element value, bool& out) {
+    return value.type() == element_type::BOOL && value.get_bool().get(out) == simdjson::SUCCESS;
+}
+
+inline bool integer(element value, std::int64_t& out) {
+    return value.type() == element_type::INT64 && value.get_int64().get(out) == simdjson::SUCCESS;
+}
+
+inline bool instant(element value, platform::Instant& out) {
+    std::string_view view;
+    if (value.get_string().get(view) != simdjson::SUCCESS) {
+        return false;
+    }
+    auto parsed = parseInstant(view);
+    if (!parsed) {
+        return false;
+    }
+    out = *parsed;
+    return true;
+}
+
+// An optional value: missing (never called) or `null` gives none, else `read` must succeed.
+template <typename T, typename Read>
+bool optional(element value, std::optional<T>& out, Read read) {
+    if (isNull(value)) {
+        out.reset();
+        return true;
+    }
+    T held{};
+    if (!read(value, held)) {
+        return false;
+    }
+    out = std::move(held);
+    return true;
+}
+
+} // namespace json_read

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "widgets/model/widget_snapshot.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class JsonWriter;
+
+// The snapshot's JSON form, the contract with the application.
+//
+// Reading: one JSON object with the records' field names as keys, in any order; keys we do
+// not know are ignored at every level; an optional key that is missing or `null` gives an
+// absent field. A required key that is missing or `null`, a value of another JSON kind (a flag
+// is only `true`/`false`), an integer that is not a whole number in the signed 64-bit range
+// (written without fraction or exponent), or an instant that is not RFC 3339 text fails the
+// whole document: there is no partial snapshot.
+std::optional<WidgetSnapshot> decodeSnapshot(std::string_view bytes);
+
+// Writing: compact, the keys of every object in code-point order, absent optionals left out,
+// instants in UTC to whole seconds with "Z". Nothing when an instant lies outside the years
+// 0000...9999, which the text form cannot hold; the caller then writes nothing.
+std::optional<std::string> encodeSnapshot(const WidgetSnapshot& snapshot);
+
+// The snapshot written as the next value of `writer` (for documents that embed one). False
+// when an instant cannot be written; `writer` then holds a partial document.
+[[nodiscard]] bool writeSnapshotJson(JsonWriter& writer, const WidgetSnapshot& snapshot);

@@ -1,0 +1,227 @@
+#include "widgets/model/snapshot_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using platform::instantFromSeconds;
+
+namespace {
+
+// 09:30 UTC on 14 March 2025.
+constexpr auto kMorning = instantFromSeconds(1741944600);
+
+const std::string kTodo =
+    R"({"id":"t1","title":"Send the deck","project":"Atlas","from":"Slack","due":"2025-03-14T17:00:00Z","timed":true})";
+const std::string kMeeting =
+    R"({"id":"m1","title":"Stand-up","start":"2025-03-14T10:30:00+01:00","end":"2025-03-14T10:00:00Z","project":null,"allDay":false,"proposed":true,"sub":""})";
+const std::string kSort =
+    R"({"total":7,"rows":[{"key":"c1","label":"Ana","place":"Gmail","suggest":{"id":"p1","name":"Atlas"}}]})";
+
+// A whole snapshot document with the given to-do, meeting and sort parts; `extra` goes at
+// the end of the snapshot object.
+std::string document(const std::string& todo = kTodo, const std::string& meeting = kMeeting,
+                     const std::string& sort = kSort, const std::string& extra = "") {
+    return R"({"at":"2025-03-14T09:30:00Z","names":true,"todos":[)" + todo +
+           R"(],"todosOpen":5,"meetings":[)" + meeting + R"(],"sort":)" + sort + extra + "}";
+}
+
+WidgetSnapshot expectedSnapshot() {
+    WidgetSnapshot s;
+    s.at = kMorning;
+    s.names = true;
+    s.todos = {{"t1", "Send the deck", "Atlas", "Slack", instantFromSeconds(1741971600), true}};
+    s.todosOpen = 5;
+    s.meetings = {{"m1", "Stand-up", kMorning, kMorning + std::chrono::minutes{30}, std::nullopt,
+                   false, true, ""}};
+    s.sort.total = 7;
+    s.sort.rows = {{"c1", "Ana", "Gmail", WidgetSnapshot::Sort::Project{"p1", "Atlas"}}};
+    return s;
+}
+
+// Replaces the first `from` in `text` by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(DecodeSnapshot, ReadsEveryField) {
+    EXPECT_EQ(decodeSnapshot(document()), expectedSnapshot());
+}
+
+TEST(DecodeSnapshot, AcceptsWhatTheRulesAllow) {
+    struct Case {
+        const char* name;
+        std::string json;
+        void (*expect)(WidgetSnapshot&); // turns the expected snapshot into this case's
+    };
+    const std::string bareTodo =
+        R"({"id":"t1","title":"Send the deck","from":"Slack","timed":true})";
+    const Case cases[] = {
+        {"due null and project null",
+         replaced(replaced(kTodo, R"("2025-03-14T17:00:00Z")", "null"), R"("Atlas")", "null"),
+         [](WidgetSnapshot& s) {
+             s.todos[0].due.reset();
+             s.todos[0].project.reset();
+         }},
+        {"due and project missing", document(bareTodo),
+         [](WidgetSnapshot& s) {
+             s.todos[0].due.reset();
+             s.todos[0].project.reset();
+         }},
+        {"unknown keys at every level",
+         document(
+             replaced(kTodo, "{", R"({"colour":[1,{"x":null}],)"),
+             replaced(kMeeting, "{", R"({"where":"Room 2",)"),
+             replaced(replaced(kSort, "{", R"({"more":true,)"), R"("key")", R"("extra":{},"key")"),
+             R"(,"version":3)"),
+         [](WidgetSnapshot&) {}},
+        {"key order and whitespace",
+         R"( { "sort" : )" + kSort + R"( ,
+            "meetings":[)" +
+             kMeeting + "],\n\t\"todosOpen\":5,\"todos\":[" + kTodo +
+             R"(],"names":true,"at":"2025-03-14T09:30:00Z" } )",
+         [](WidgetSnapshot&) {}},
+        {"empty lists, count kept", document("", "", R"({"total":0,"rows":[]})"),
+         [](WidgetSnapshot& s) {
+             s.todos.clear();
+             s.meetings.clear();
+             s.sort = {};
+         }},
+        {"suggest null", replaced(document(), R"({"id":"p1","name":"Atlas"})", "null"),
+         [](WidgetSnapshot& s) { s.sort.rows[0].suggest.reset(); }},
+        {"64-bit extremes",
+         replaced(replaced(document(), R"("todosOpen":5)", R"("todosOpen":-9223372036854775808)"),
+                  R"("total":7)", R"("total":9223372036854775807)"),
+         [](WidgetSnapshot& s) {
+             s.todosOpen = INT64_MIN;
+             s.sort.total = INT64_MAX;
+         }},
+        {"fraction of a second",
+         replaced(document(), R"("at":"2025-03-14T09:30:00Z")",
+                  R"("at":"2025-03-14T09:30:00.250Z")"),
+         [](WidgetSnapshot& s) { s.at += std::chrono::milliseconds{250}; }},
+        {"escaped and non-ASCII text",
+         replaced(document(), R"("title":"Send the deck")",
+                  R"("title":"Caf\u00e9 \"ok\"\n\ud83c\udf89 ✓")"),
+         [](WidgetSnapshot& s) {
+             s.todos[0].title = "Caf\xC3\xA9 \"ok\"\n\xF0\x9F\x8E\x89 \xE2\x9C\x93";
+         }},
+    };
+    for (const auto& c : cases) {
+        auto expected = expectedSnapshot();
+        c.expect(expected);
+        std::string json = c.json.front() == '{' && c.json.find("\"at\"") == std::string::npos
+                               ? document(c.json) // a to-do alone
+                               : c.json;
+        EXPECT_EQ(decodeSnapshot(json), expected) << c.name;
+    }
+}
+
+TEST(DecodeSnapshot, FailsWholeOnAnyBrokenPart) {
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"at\":"},
+        {"empty", ""},
+        {"array at the root", "[" + document() + "]"},
+        {"trailing content", document() + " {}"},
+        {"names missing", replaced(document(), R"("names":true,)", "")},
+        {"names null", replaced(document(), R"("names":true)", R"("names":null)")},
+        {"names is 1", replaced(document(), R"("names":true)", R"("names":1)")},
+        {"names is a string", replaced(document(), R"("names":true)", R"("names":"true")")},
+        {"todo without timed", document(replaced(kTodo, R"(,"timed":true)", ""))},
+        {"todo timed is 0", document(replaced(kTodo, R"("timed":true)", R"("timed":0)"))},
+        {"todo id a number", document(replaced(kTodo, R"("id":"t1")", R"("id":1)"))},
+        {"todo due in another layout",
+         document(replaced(kTodo, "2025-03-14T17:00:00Z", "14/03/2025 17:00"))},
+        {"todo due a date alone", document(replaced(kTodo, "2025-03-14T17:00:00Z", "2025-03-14"))},
+        {"todo due a number", document(replaced(kTodo, R"("2025-03-14T17:00:00Z")", "1741971600"))},
+        {"todo project a number", document(replaced(kTodo, R"("Atlas")", "3"))},
+        {"todo not an object", document("\"t1\"")},
+        {"meeting start missing",
+         document(kTodo, replaced(kMeeting, R"("start":"2025-03-14T10:30:00+01:00",)", ""))},
+        {"meeting start without time",
+         document(kTodo, replaced(kMeeting, "2025-03-14T10:30:00+01:00", "2025-03-14"))},
+        {"meeting sub null", document(kTodo, replaced(kMeeting, R"("sub":"")", R"("sub":null)"))},
+        {"meeting allDay a string",
+         document(kTodo, replaced(kMeeting, R"("allDay":false)", R"("allDay":"false")"))},
+        {"meeting end malformed",
+         document(kTodo, replaced(kMeeting, "2025-03-14T10:00:00Z", "2025-03-14T10:00:00"))},
+        {"todosOpen a fraction", replaced(document(), R"("todosOpen":5)", R"("todosOpen":5.5)")},
+        {"todosOpen with exponent", replaced(document(), R"("todosOpen":5)", R"("todosOpen":5e0)")},
+        {"todosOpen a string", replaced(document(), R"("todosOpen":5)", R"("todosOpen":"5")")},
+        {"todosOpen above 64 bits",
+         replaced(document(), R"("todosOpen":5)", R"("todosOpen":9223372036854775808)")},
+        {"todosOpen below 64 bits",
+         replaced(document(), R"("todosOpen":5)", R"("todosOpen":-9223372036854775809)")},
+        {"todos an object",
+         replaced(document(), "\"todos\":[" + kTodo + "]", "\"todos\":" + kTodo)},
+        {"sort total missing", document(kTodo, kMeeting, R"({"rows":[]})")},
+        {"sort rows null", document(kTodo, kMeeting, R"({"total":1,"rows":null})")},
+        {"row without place", replaced(document(), R"(,"place":"Gmail")", "")},
+        {"suggest without name", replaced(document(), R"(,"name":"Atlas"})", "}")},
+        {"suggest a string", replaced(document(), R"({"id":"p1","name":"Atlas"})", R"("p1")")},
+        {"invalid UTF-8 in a string", replaced(document(), "Ana", "A\xC3")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeSnapshot(c.json), std::nullopt) << c.name;
+    }
+}
+
+TEST(DecodeSnapshot, DeepNestingFailsWithoutExhaustingTheStack) {
+    const std::size_t depth = 200000;
+    std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    EXPECT_EQ(
+        decodeSnapshot(replaced(document(), R"("names":true)", R"("names":true,"x":)" + deep)),
+        std::nullopt);
+    EXPECT_EQ(decodeSnapshot(std::string(depth, '{')), std::nullopt);
+}
+
+TEST(EncodeSnapshot, WritesCompactSortedKeys) {
+    EXPECT_EQ(
+        encodeSnapshot(expectedSnapshot()),
+        R"({"at":"2025-03-14T09:30:00Z","meetings":[{"allDay":false,"end":"2025-03-14T10:00:00Z","id":"m1","proposed":true,"start":"2025-03-14T09:30:00Z","sub":"","title":"Stand-up"}],"names":true,"sort":{"rows":[{"key":"c1","label":"Ana","place":"Gmail","suggest":{"id":"p1","name":"Atlas"}}],"total":7},"todos":[{"due":"2025-03-14T17:00:00Z","from":"Slack","id":"t1","project":"Atlas","timed":true,"title":"Send the deck"}],"todosOpen":5})");
+
+    WidgetSnapshot bare;
+    bare.at = kMorning + std::chrono::microseconds{999999}; // the fraction is dropped
+    bare.todos = {{"t2", "Call \"Bo\"\n", std::nullopt, "Mail", std::nullopt, false}};
+    bare.meetings = {{"m2", "Lunch", kMorning, std::nullopt, std::nullopt, true, false, "x"}};
+    bare.sort.rows = {{"c2", "Ben", "Slack", std::nullopt}};
+    EXPECT_EQ(
+        encodeSnapshot(bare),
+        R"({"at":"2025-03-14T09:30:00Z","meetings":[{"allDay":true,"id":"m2","proposed":false,"start":"2025-03-14T09:30:00Z","sub":"x","title":"Lunch"}],"names":false,"sort":{"rows":[{"key":"c2","label":"Ben","place":"Slack"}],"total":0},"todos":[{"from":"Mail","id":"t2","timed":false,"title":"Call \"Bo\"\n"}],"todosOpen":0})");
+
+    EXPECT_EQ(
+        encodeSnapshot(WidgetSnapshot{}),
+        R"({"at":"1970-01-01T00:00:00Z","meetings":[],"names":false,"sort":{"rows":[],"total":0},"todos":[],"todosOpen":0})");
+}
+
+TEST(EncodeSnapshot, RoundTripsToTheSameBytes) {
+    auto first = encodeSnapshot(expectedSnapshot());
+    ASSERT_TRUE(first);
+    auto decoded = decodeSnapshot(*first);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, expectedSnapshot());
+    EXPECT_EQ(encodeSnapshot(*decoded), first);
+
+    // A document from the application, in its own key order and with extra keys, comes out in
+    // our form and then stays put.
+    auto fromApplication = decodeSnapshot(document(kTodo, kMeeting, kSort, R"(,"v":1)"));
+    ASSERT_TRUE(fromApplication);
+    EXPECT_EQ(encodeSnapshot(*fromApplication), first);
+}
+
+TEST(EncodeSnapshot, FailsOnAnInstantItCannotWrite) {
+    auto s = expectedSnapshot();
+    s.meetings[0].end = platform::Instant{std::chrono::sys_days{std::chrono::year{10000} / 1 / 1}};
+    EXPECT_EQ(encodeSnapshot(s), std::nullopt);
+}
