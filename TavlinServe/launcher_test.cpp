@@ -1,0 +1,269 @@
+#include "TavlinServe/launch_plan.h"
+#include "TavlinServe/serve_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace serve_test;
+
+namespace {
+
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fs::exists(nodeCopy())) << "no Node on this machine"; }
+
+    fs::path root() const { return temp.path(); }
+    fs::path userHome() const { return root() / "user"; }
+
+    // An environment with just what Node needs plus `extra`.
+    std::vector<std::string> environment(std::vector<std::string> extra = {}) const {
+        std::vector<std::string> result = {"HOME=" + userHome().string(), "PATH=/usr/bin:/bin"};
+        result.insert(result.end(), extra.begin(), extra.end());
+        return result;
+    }
+
+    Outcome launch(const Bundle& bundle, Launch run) const {
+        if (run.executable.empty())
+            run.executable = bundle.launcher;
+        if (run.environment.empty())
+            run.environment = environment();
+        if (!run.cwd)
+            run.cwd = root();
+        return start(run, root() / "scratch");
+    }
+
+    TempFolder temp;
+};
+
+TEST_F(Launcher, StartsNodeOnTheServiceWithItsOwnArgumentsAndACleanedEnvironment) {
+    Bundle bundle(root());
+    fs::create_directories(root() / "work");
+    const std::vector<std::string> kept = {
+        "HOME=" + userHome().string(),
+        "PATH=/usr/bin:/bin",
+        "LD_PRELOAD=",
+        "LD_LIBRARY_PATH=" + (root() / "no-libraries").string(),
+        "DYLD_INSERT_LIBRARIES=" + (root() / "none.dylib").string(),
+        "DYLD_FRAMEWORK_PATH=/nowhere",
+        "SOMETHING_ELSE=a=b c",
+    };
+    std::vector<std::string> given = kept;
+    given.insert(given.end(), {"NODE_OPTIONS=--no-warnings", "NODE_PATH=/nowhere",
+                               "NODE_REPL_EXTERNAL_MODULE=/nowhere/repl.js",
+                               "NODE_LOADER=/nowhere/loader.mjs", "TAVLIN_HOME=/earlier/value"});
+    std::rotate(given.begin(), given.begin() + 3, given.end());
+
+    const Outcome outcome = launch(
+        bundle,
+        {.extraArguments = {"--inspect", "other"}, .environment = given, .cwd = root() / "work"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+
+    const std::optional<Report> report = parseReport(bundle.report());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->arguments,
+              (std::vector<std::string>{bundle.node.string(), bundle.script.string(), "serve"}));
+    EXPECT_EQ(report->cwd, (root() / "work").string());
+
+    // The earlier TAVLIN_HOME is non-empty and there is no qa-home, so it is the home.
+    std::vector<std::string> expected = kept;
+    expected.push_back("TAVLIN_HOME=/earlier/value");
+    std::vector<std::string> seen = report->environment;
+    std::sort(expected.begin(), expected.end());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Launcher, ChoosesTheServiceHome) {
+    const std::string qa = (root() / "qa home").string();
+    const std::string fromEnvironment = (root() / "from-env").string();
+    const std::string fallback = (userHome() / ".tavlin").string();
+    struct Case {
+        const char* name;
+        std::optional<std::string> qaHomeFile;
+        std::optional<std::string> tavlinHome;
+        std::string expected; // TAVLIN_HOME as Node sees it; relative to the working folder
+    };
+    const std::vector<Case> cases = {
+        {"qa-home trimmed, over TAVLIN_HOME", " \t" + qa + "  \n", fromEnvironment, qa},
+        {"qa-home with Unicode spaces", "\xC2\xA0" + qa + "\xE3\x80\x80\r\n", std::nullopt, qa},
+        {"relative qa-home passed over", "relative/home\n", fromEnvironment, fromEnvironment},
+        {"blank qa-home passed over", " \n\t\n", fromEnvironment, fromEnvironment},
+        {"qa-home not UTF-8 passed over", qa + "\xFF\n", fromEnvironment, fromEnvironment},
+        {"TAVLIN_HOME unchanged", std::nullopt, fromEnvironment + " ", fromEnvironment + " "},
+        {"relative TAVLIN_HOME unchanged", std::nullopt, "rel/../home", "rel/../home"},
+        {"empty TAVLIN_HOME", std::nullopt, "", fallback},
+        {"no TAVLIN_HOME", std::nullopt, std::nullopt, fallback},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseRoot = root() / ("case" + std::to_string(index++));
+        fs::create_directories(caseRoot / "rel");
+        Bundle bundle(caseRoot);
+        if (c.qaHomeFile)
+            writeText(bundle.contents / "Resources" / "qa-home", *c.qaHomeFile);
+        std::vector<std::string> extra;
+        if (c.tavlinHome)
+            extra.push_back("TAVLIN_HOME=" + *c.tavlinHome);
+
+        const Outcome outcome =
+            launch(bundle, {.environment = environment(extra), .cwd = caseRoot});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const std::optional<Report> report = parseReport(bundle.report());
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->variable("TAVLIN_HOME"), c.expected);
+        const fs::path home = c.expected[0] == '/' ? fs::path(c.expected) : caseRoot / c.expected;
+        EXPECT_EQ(readText(home / "serve.log"), "service out\nservice err\n");
+        fs::remove_all(qa);
+        fs::remove_all(fromEnvironment);
+        fs::remove_all(fs::path(fallback));
+    }
+}
+
+TEST_F(Launcher, NewFoldersAre0700AndANewLogIs0600) {
+    Bundle bundle(root());
+    const fs::path home = root() / "a" / "b" / "home";
+    fs::create_directories(root() / "a");
+    chmod((root() / "a").c_str(), 0755);
+
+    const Outcome outcome =
+        launch(bundle, {.environment = environment({"TAVLIN_HOME=" + home.string()})});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(modeOf(root() / "a"), 0755u) << "an existing folder above the home";
+    EXPECT_EQ(modeOf(root() / "a" / "b"), 0700u);
+    EXPECT_EQ(modeOf(home), 0700u);
+    EXPECT_EQ(modeOf(home / "serve.log"), 0600u);
+}
+
+TEST_F(Launcher, AnExistingHomeKeepsItsModeAndItsLogIsAppendedTo) {
+    Bundle bundle(root());
+    const fs::path home = userHome() / ".tavlin";
+    fs::create_directories(home);
+    chmod(home.c_str(), 0751);
+    writeText(home / "serve.log", "earlier run\n", 0640);
+
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(launch(bundle, {}).status, 0);
+    EXPECT_EQ(modeOf(home), 0751u);
+    EXPECT_EQ(modeOf(home / "serve.log"), 0640u);
+    EXPECT_EQ(readText(home / "serve.log"),
+              "earlier run\nservice out\nservice err\nservice out\nservice err\n");
+}
+
+TEST_F(Launcher, FindsItsBundleFromTheFirstArgumentOrElseFromTheRunningFile) {
+    Bundle bundle(root());
+    fs::create_directories(root() / "links");
+    const fs::path link = root() / "links" / "tavlin-serve";
+    fs::create_symlink(bundle.launcher, link);
+    // The launcher as built sits in no bundle, so whatever it finds comes from the first
+    // argument.
+    const fs::path unbundled = TAVLIN_SERVE_EXE;
+    struct Case {
+        const char* name;
+        fs::path executable;
+        std::string argv0;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"absolute link as first argument", unbundled, link.string(), 0},
+        {"link started by a relative name", link, "tavlin-serve", 0},
+        {"bundle's copy started by a relative name", bundle.launcher, "MacOS/tavlin-serve", 0},
+        {"unbundled copy with a relative name", unbundled, "App/Contents/MacOS/tavlin-serve",
+         TavlinServe::noServiceStatus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(bundle.report());
+        const Outcome outcome = launch(bundle, {.executable = c.executable, .argv0 = c.argv0});
+        ASSERT_EQ(outcome.status, c.status) << outcome.err;
+        if (c.status != 0)
+            continue;
+        const std::optional<Report> report = parseReport(bundle.report());
+        ASSERT_TRUE(report);
+        ASSERT_FALSE(report->arguments.empty());
+        EXPECT_EQ(report->arguments[0], bundle.node.string());
+    }
+}
+
+TEST_F(Launcher, ABundleWithoutItsServiceGives78AndTouchesNothing) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const Bundle&);
+    };
+    const std::vector<Case> cases = {
+        {"Node without the execute bit",
+         [](const Bundle& b) {
+             fs::remove(b.node);
+             writeText(b.node, "#!/bin/sh\n", 0644);
+         }},
+        {"no Node", [](const Bundle& b) { fs::remove(b.node); }},
+        {"Node is a folder",
+         [](const Bundle& b) {
+             fs::remove(b.node);
+             fs::create_directory(b.node);
+         }},
+        {"no service script", [](const Bundle& b) { fs::remove(b.script); }},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseRoot = root() / ("case" + std::to_string(index++));
+        Bundle bundle(caseRoot);
+        c.spoil(bundle);
+        const fs::path home = caseRoot / "home";
+        writeText(bundle.contents / "Resources" / "qa-home", home.string());
+
+        const Outcome outcome = launch(bundle, {});
+        EXPECT_EQ(outcome.status, TavlinServe::noServiceStatus);
+        EXPECT_EQ(outcome.err, std::string(TavlinServe::noServiceMessage) + "\n");
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_FALSE(fs::exists(home));
+        EXPECT_FALSE(fs::exists(bundle.report()));
+    }
+}
+
+TEST_F(Launcher, ANodeThatCannotBeExecutedGives71WithTheMessageInTheLog) {
+    Bundle bundle(root());
+    fs::remove(bundle.node);
+    writeText(bundle.node, "not a program\n", 0755);
+
+    const Outcome outcome = launch(bundle, {});
+    EXPECT_EQ(outcome.status, TavlinServe::couldNotStartStatus);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(readText(userHome() / ".tavlin" / "serve.log"),
+              std::string("tavlin-serve: could not start Node (") + std::strerror(ENOEXEC) + ")\n");
+}
+
+TEST_F(Launcher, TheLogReceivesTheServiceOutputWhenStandardStreamsWereClosed) {
+    const fs::path log = userHome() / ".tavlin" / "serve.log";
+    const std::vector<std::set<int>> closedSets = {{1}, {2}, {1, 2}, {0}, {0, 1, 2}};
+    int index = 0;
+    for (const std::set<int>& closed : closedSets) {
+        std::string name = "closed:";
+        for (int fd : closed)
+            name += " " + std::to_string(fd);
+        SCOPED_TRACE(name);
+        Bundle bundle(root() / ("case" + std::to_string(index++)));
+        fs::remove_all(userHome());
+
+        const Outcome outcome = launch(bundle, {.closed = closed});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(readText(log), "service out\nservice err\n");
+        const std::optional<Report> report = parseReport(bundle.report());
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->fd(1), log.string());
+        EXPECT_EQ(report->fd(2), log.string());
+        // Only the two output streams hold the log; no stray descriptor is left open on it.
+        for (const auto& [fd, target] : report->fds) {
+            if (fd != 1 && fd != 2) {
+                EXPECT_NE(target, log.string()) << "descriptor " << fd;
+            }
+        }
+    }
+}
+
+} // namespace
