@@ -1,0 +1,24 @@
+// Every command of TavlinWidgets: one line each, in the order the help lists them. See
+// cli.h for how to add one.
+
+#include "widgets/host/cli.h"
+
+CommandResult runPlaceholder(const CommandInvocation&);
+CommandResult runSnapshot(const CommandInvocation&);
+CommandResult runTimeline(const CommandInvocation&);
+
+namespace {
+
+// clang-format off
+constexpr Command commands[] = {
+    {"placeholder", "", "the host's placeholder request (now, with the sample) as JSON", runPlaceholder},
+    {"snapshot", "[--preview]", "the host's snapshot request (--preview: for the gallery) as JSON", runSnapshot},
+    {"timeline", "", "the host's timeline request as JSON", runTimeline},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const Command> commandTable() {
+    return commands;
+}

@@ -1,0 +1,36 @@
+#include "widgets/timeline/timeline_json.h"
+
+#include "widgets/model/json_writer.h"
+#include "widgets/model/rfc3339.h"
+#include "widgets/model/snapshot_codec.h"
+
+bool writeEntryJson(JsonWriter& writer, const Entry& entry) {
+    std::optional<std::string> date = formatInstant(entry.date);
+    if (!date)
+        return false;
+    writer.beginObject().key("date").string(*date);
+    if (entry.snap) {
+        writer.key("snap");
+        if (!writeSnapshotJson(writer, *entry.snap))
+            return false;
+    }
+    writer.endObject();
+    return true;
+}
+
+std::optional<std::string> encodeEntry(const Entry& entry) {
+    JsonWriter writer;
+    if (!writeEntryJson(writer, entry))
+        return std::nullopt;
+    return writer.take();
+}
+
+std::optional<std::string> encodeTimeline(const Timeline& timeline) {
+    JsonWriter writer;
+    writer.beginObject().key("entries").beginArray();
+    for (const Entry& entry : timeline.entries)
+        if (!writeEntryJson(writer, entry))
+            return std::nullopt;
+    writer.endArray().key("policy").string(policyName(timeline.policy)).endObject();
+    return writer.take();
+}

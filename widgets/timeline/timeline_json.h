@@ -1,0 +1,20 @@
+#pragma once
+
+#include "widgets/timeline/entry.h"
+#include "widgets/timeline/timeline.h"
+
+#include <optional>
+#include <string>
+
+class JsonWriter;
+
+// The JSON forms the command line prints, in the snapshot's own conventions (compact, keys
+// in code-point order, instants in UTC with "Z"):
+//   an entry     {"date":"2026-12-31T09:00:00Z","snap":{…}}, "snap" left out when absent;
+//   a timeline   {"entries":[…],"policy":"atEnd"}.
+// Nothing when an instant cannot be written (a year outside 0000...9999).
+std::optional<std::string> encodeEntry(const Entry& entry);
+std::optional<std::string> encodeTimeline(const Timeline& timeline);
+
+// The entry as the next value of `writer`; false when an instant cannot be written.
+[[nodiscard]] bool writeEntryJson(JsonWriter& writer, const Entry& entry);
