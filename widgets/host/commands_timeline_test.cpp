@@ -1,0 +1,183 @@
+// Runs the built TavlinWidgets program and checks what it prints and how it exits.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& word) {
+    std::string q = "'";
+    for (char c : word)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A scratch folder per test: the program's output files and its data home (an empty
+// container unless a test writes into it).
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tavlin-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    Outcome run(const std::vector<std::string>& args) {
+        std::string command = "env TZ=UTC XDG_DATA_HOME=" + quoted((dir_ / "data").string()) + " " +
+                              quoted(TAVLIN_WIDGETS_EXE);
+        for (const std::string& arg : args)
+            command += " " + quoted(arg);
+        command += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string());
+        int raw = std::system(command.c_str());
+        Outcome result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = slurp(dir_ / "out");
+        result.err = slurp(dir_ / "err");
+        return result;
+    }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    fs::path dir_;
+};
+
+// The sample snapshot made at 09:00 UTC on 31 December 2026.
+const std::string sampleAtNine =
+    R"({"at":"2026-12-31T09:00:00Z","meetings":[{"allDay":false,"end":"2026-12-31T10:10:00Z",)"
+    R"("id":"m","project":"Lantern","proposed":false,"start":"2026-12-31T09:40:00Z","sub":"",)"
+    R"("title":"Pricing follow-up"}],"names":true,"sort":{"rows":[{"key":"a","label":"A chat",)"
+    R"("place":"WhatsApp"}],"total":3},"todos":[{"due":"2026-12-30T09:00:00Z",)"
+    R"("from":"WhatsApp","id":"1","project":"Kestrel","timed":false,)"
+    R"("title":"Send the launch checklist"},{"due":"2026-12-31T09:00:00Z","from":"Slack",)"
+    R"("id":"2","project":"Lantern","timed":false,"title":"Share the pricing draft"},)"
+    R"({"from":"Gmail","id":"3","timed":false,"title":"Reply about the contract"}],)"
+    R"("todosOpen":4})";
+
+std::string entry(const std::string& date, const std::string& snap = "") {
+    return R"({"date":")" + date + "\"" + (snap.empty() ? "" : ",\"snap\":" + snap) + "}";
+}
+
+TEST_F(ProgramTest, TimelineOfTheSample) {
+    Outcome r = run({"timeline", "--sample", "--now", "2026-12-31T09:00:00Z"});
+    // The sample's meeting starts 40 minutes ahead and lasts half an hour; its hour-before
+    // moment has passed. Then midnight.
+    std::string expected = R"({"entries":[)";
+    for (const char* date : {"2026-12-31T09:00:00Z", "2026-12-31T09:25:00Z", "2026-12-31T09:40:00Z",
+                             "2026-12-31T10:10:00Z", "2027-01-01T00:00:00Z"})
+        expected += (expected.back() == '[' ? "" : ",") + entry(date, sampleAtNine);
+    expected += R"(],"policy":"atEnd"})"
+                "\n";
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ProgramTest, RequestsWithoutAndWithASnapshotFile) {
+    const std::string now = "2026-12-31T09:00:00Z";
+    // The container of the bundle holds no snapshot.
+    EXPECT_EQ(run({"timeline", "--now", now}).out, R"({"entries":[)" + entry(now) + "," +
+                                                       entry("2027-01-01T00:00:00Z") +
+                                                       R"(],"policy":"atEnd"})"
+                                                       "\n");
+    EXPECT_EQ(run({"snapshot", "--now", now}).out, entry(now) + "\n");
+    EXPECT_EQ(run({"snapshot", "--preview", "--now", now}).out, entry(now, sampleAtNine) + "\n");
+    EXPECT_EQ(run({"placeholder", "--now", now}).out, entry(now, sampleAtNine) + "\n");
+
+    // A file that decodes wins over the sample in a preview, and is passed through as read.
+    const std::string stored = R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":false,)"
+                               R"("sort":{"rows":[],"total":0},"todos":[],"todosOpen":5})";
+    const std::string file = write("widgets.json", stored).string();
+    Outcome preview = run({"snapshot", "--preview", "--snapshot", file, "--now", now});
+    EXPECT_EQ(preview.status, 0) << preview.err;
+    EXPECT_EQ(preview.out, entry(now, stored) + "\n");
+}
+
+TEST_F(ProgramTest, SnapshotFileThatCannotBeUsed) {
+    const std::string missing = (dir_ / "missing.json").string();
+    const std::string broken = write("broken.json", R"({"at":"2026-12-31T08:00:00Z"})").string();
+    for (const std::string& file : {missing, broken}) {
+        SCOPED_TRACE(file);
+        Outcome r = run({"timeline", "--snapshot", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+TEST_F(ProgramTest, WrongCommandLinesAreUsageFailures) {
+    const std::vector<std::vector<std::string>> lines = {
+        {},
+        {"frobnicate"},
+        {"timeline", "--bogus"},
+        {"timeline", "extra"},
+        {"placeholder", "--preview"},
+        {"timeline", "--now"},
+        {"timeline", "--now", "31.12.2026"},
+        {"timeline", "--now", "2026-12-31"},
+        {"timeline", "--snapshot"},
+        {"timeline", "--sample", "--sample"},
+        {"timeline", "--sample", "--snapshot", "x.json"},
+    };
+    for (const std::vector<std::string>& line : lines) {
+        std::string shown;
+        for (const std::string& word : line)
+            shown += word + " ";
+        SCOPED_TRACE(shown);
+        Outcome r = run(line);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        const std::string& err = r.err;
+        EXPECT_TRUE(err.starts_with("TavlinWidgets: ")) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+}
+
+TEST_F(ProgramTest, Help) {
+    Outcome program = run({"--help"});
+    EXPECT_EQ(program.status, 0);
+    for (const char* name : {"placeholder", "snapshot", "timeline", "--now", "--sample"})
+        EXPECT_NE(program.out.find(name), std::string::npos) << name;
+
+    // Every command takes --help, even beside arguments it would refuse, and runs nothing.
+    for (const char* name : {"placeholder", "snapshot", "timeline"}) {
+        SCOPED_TRACE(name);
+        Outcome r = run({name, "--help", "--snapshot", (dir_ / "missing.json").string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(std::string("usage: TavlinWidgets ") + name)) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_NE(run({"snapshot", "--help"}).out.find("[--preview]"), std::string::npos);
+}
+
+} // namespace
