@@ -1,0 +1,49 @@
+#include "widgets/timeline/intents.h"
+
+#include "platform/text.h"
+#include "widgets/model/container.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+std::int64_t loweredCount(std::int64_t count) {
+    return count > 0 ? count - 1 : 0;
+}
+
+// Removes every element whose identity is canonically equivalent to `wanted`.
+template <typename T, typename Identity>
+void removeMatching(std::vector<T>& list, std::string_view wanted, Identity identity) {
+    std::erase_if(list, [&](const T& item) {
+        return platform::canonicallyEquivalent(identity(item), wanted);
+    });
+}
+
+} // namespace
+
+void markDone(WidgetSnapshot& snapshot, std::string_view id) {
+    removeMatching(snapshot.todos, id,
+                   [](const WidgetSnapshot::Todo& t) -> std::string_view { return t.id; });
+    snapshot.todosOpen = loweredCount(snapshot.todosOpen);
+}
+
+void fileRow(WidgetSnapshot& snapshot, std::string_view key) {
+    removeMatching(snapshot.sort.rows, key,
+                   [](const WidgetSnapshot::Sort::Row& r) -> std::string_view { return r.key; });
+    snapshot.sort.total = loweredCount(snapshot.sort.total);
+}
+
+void DoneIntent::perform(const platform::Clock& clock) const {
+    if (!id)
+        return;
+    const WidgetAction action{.kind = "done", .id = *id, .project = std::nullopt, .at = clock()};
+    recordAction(action, [this](WidgetSnapshot& snapshot) { markDone(snapshot, *id); });
+}
+
+void FileIntent::perform(const platform::Clock& clock) const {
+    if (!key || !project)
+        return;
+    const WidgetAction action{.kind = "file", .id = *key, .project = *project, .at = clock()};
+    recordAction(action, [this](WidgetSnapshot& snapshot) { fileRow(snapshot, *key); });
+}

@@ -1,0 +1,201 @@
+#include "widgets/timeline/intents.h"
+
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/property_list.h"
+#include "widgets/model/container.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+namespace {
+
+using Todo = WidgetSnapshot::Todo;
+using Row = WidgetSnapshot::Sort::Row;
+using Project = WidgetSnapshot::Sort::Project;
+
+const platform::Instant kTap = platform::instantFromSeconds(1798711200); // 2026-12-31T10:00:00Z
+platform::Instant fixedClock() {
+    return kTap;
+}
+
+Todo todo(std::string id) {
+    Todo t;
+    t.id = std::move(id);
+    t.title = "t";
+    t.from = "Slack";
+    return t;
+}
+Row row(std::string key) {
+    Row r;
+    r.key = std::move(key);
+    r.label = "l";
+    r.place = "WhatsApp";
+    return r;
+}
+
+std::vector<std::string> ids(const WidgetSnapshot& s) {
+    std::vector<std::string> out;
+    for (const auto& t : s.todos)
+        out.push_back(t.id);
+    return out;
+}
+std::vector<std::string> keys(const WidgetSnapshot& s) {
+    std::vector<std::string> out;
+    for (const auto& r : s.sort.rows)
+        out.push_back(r.key);
+    return out;
+}
+
+// A real container below a temporary XDG_DATA_HOME, found through a temporary Info.plist.
+class IntentContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "intents-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        const auto plist = root_ / "Info.plist";
+        std::ofstream(plist) << platform::xmlPropertyList(
+            {{"TavlinAppGroup", platform::PlistValue{std::string("TEAM.app.tavlin")}}});
+        const char* old = std::getenv("XDG_DATA_HOME");
+        oldXdg_ = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+        overrideInfoPlistPath(plist.string());
+        ASSERT_TRUE(actionsURL().has_value());
+        ASSERT_TRUE(snapshotURL().has_value());
+    }
+    void TearDown() override {
+        overrideInfoPlistPath(std::nullopt);
+        if (oldXdg_)
+            setenv("XDG_DATA_HOME", oldXdg_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::filesystem::remove_all(root_);
+    }
+
+    static std::string queueText() { return platform::readFile(*actionsURL()).value_or("<none>"); }
+
+    std::filesystem::path root_;
+    std::optional<std::string> oldXdg_;
+};
+
+WidgetSnapshot baseSnapshot() {
+    WidgetSnapshot s;
+    s.at = platform::instantFromSeconds(1798700000);
+    s.names = true;
+    s.todos = {todo("a"), todo("b"), todo("a"), todo("c")};
+    s.todosOpen = 3;
+    s.sort.total = 2;
+    s.sort.rows = {row("r1"), row("r2")};
+    return s;
+}
+
+TEST_F(IntentContainerTest, DoneRemovesEveryMatchLowersCountOnceAndQueuesWithoutProject) {
+    writeSnapshot(baseSnapshot());
+    DoneIntent("a").perform(fixedClock);
+
+    const auto after = loadSnapshot();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(ids(*after), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(after->todosOpen, 2);
+    EXPECT_EQ(after->sort, baseSnapshot().sort); // the sort section is untouched
+    EXPECT_EQ(queueText(), R"([{"at":"2026-12-31T10:00:00Z","id":"a","kind":"done"}])");
+}
+
+TEST_F(IntentContainerTest, IdsMatchUpToCanonicalEquivalence) {
+    auto s = baseSnapshot();
+    s.todos = {todo("caf\u00e9"), todo("cafe\u0301"), todo("cafe")};
+    s.sort.rows = {row("\u00c5"), row("A\u030a"), row("\u212b"), row("A")};
+    writeSnapshot(s);
+
+    DoneIntent("cafe\u0301").perform(fixedClock);
+    FileIntent("\u00c5", "p1").perform(fixedClock);
+
+    const auto after = loadSnapshot();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(ids(*after), (std::vector<std::string>{"cafe"}));
+    EXPECT_EQ(keys(*after), (std::vector<std::string>{"A"})); // U+212B is canonically U+00C5
+}
+
+TEST_F(IntentContainerTest, FilingARowThatIsGoneStillQueuesAndLowersTotal) {
+    writeSnapshot(baseSnapshot());
+    FileIntent("gone", "proj-7").perform(fixedClock);
+
+    const auto after = loadSnapshot();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(keys(*after), (std::vector<std::string>{"r1", "r2"}));
+    EXPECT_EQ(after->sort.total, 1);
+    EXPECT_EQ(after->todos, baseSnapshot().todos);
+    EXPECT_EQ(queueText(),
+              R"([{"at":"2026-12-31T10:00:00Z","id":"gone","kind":"file","project":"proj-7"}])");
+}
+
+TEST_F(IntentContainerTest, TapsAppendInOrderToAnExistingQueue) {
+    writeSnapshot(baseSnapshot());
+    DoneIntent("b").perform(fixedClock);
+    FileIntent("r1", "p").perform([] { return kTap + std::chrono::seconds(5); });
+
+    EXPECT_EQ(queueText(),
+              R"([{"at":"2026-12-31T10:00:00Z","id":"b","kind":"done"},)"
+              R"({"at":"2026-12-31T10:00:05Z","id":"r1","kind":"file","project":"p"}])");
+    const auto after = loadSnapshot();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(ids(*after), (std::vector<std::string>{"a", "a", "c"}));
+    EXPECT_EQ(keys(*after), (std::vector<std::string>{"r2"}));
+}
+
+TEST_F(IntentContainerTest, WithoutSnapshotFileTheTapIsQueuedAndNoSnapshotIsCreated) {
+    DoneIntent("x").perform(fixedClock);
+    FileIntent("k", "p").perform(fixedClock);
+
+    EXPECT_FALSE(platform::fileExists(*snapshotURL()));
+    EXPECT_EQ(queueText(),
+              R"([{"at":"2026-12-31T10:00:00Z","id":"x","kind":"done"},)"
+              R"({"at":"2026-12-31T10:00:00Z","id":"k","kind":"file","project":"p"}])");
+}
+
+TEST_F(IntentContainerTest, AnUndecodableSnapshotIsLeftAsItIs) {
+    std::filesystem::create_directories(std::filesystem::path(*snapshotURL()).parent_path());
+    std::ofstream(*snapshotURL()) << "{\"names\":1}";
+    DoneIntent("x").perform(fixedClock);
+
+    EXPECT_EQ(platform::readFile(*snapshotURL()), "{\"names\":1}");
+    EXPECT_EQ(queueText(), R"([{"at":"2026-12-31T10:00:00Z","id":"x","kind":"done"}])");
+}
+
+TEST_F(IntentContainerTest, IntentsWithoutParameterValuesRecordNothing) {
+    writeSnapshot(baseSnapshot());
+    DoneIntent().perform(fixedClock);
+    FileIntent().perform(fixedClock);
+    FileIntent unfinished;
+    unfinished.key = "r1";
+    unfinished.perform(fixedClock);
+
+    EXPECT_FALSE(platform::fileExists(*actionsURL()));
+    EXPECT_EQ(loadSnapshot(), baseSnapshot());
+}
+
+TEST(IntentUpdate, CountsDropByOnePerTapAndNeverBelowZero) {
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
+        {3, 2}, {1, 0}, {0, 0}, {-4, 0}, {kMin, 0}};
+    for (const auto& [before, expected] : cases) {
+        WidgetSnapshot s;
+        s.todos = {todo("a")};
+        s.todosOpen = before;
+        s.sort.total = before;
+        markDone(s, "not-there");
+        fileRow(s, "not-there");
+        EXPECT_EQ(s.todosOpen, expected) << before;
+        EXPECT_EQ(s.sort.total, expected) << before;
+        EXPECT_EQ(s.todos.size(), 1u);
+    }
+}
+
+} // namespace
