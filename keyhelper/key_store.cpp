@@ -1,0 +1,36 @@
+#include "keyhelper/key_store.h"
+
+#include "keyhelper/key.h"
+#include "keyhelper/utf8.h"
+
+namespace KeyHelper {
+
+platform::Result<std::string, Failure> read(KeyStore& keyStore, std::string_view account) {
+    auto found = keyStore.find(service, account);
+    if (!found) {
+        if (found.error() == Statuses::itemNotFound)
+            return platform::Err{Failure::notFound()};
+        return platform::Err{Failure::keychain(found.error())};
+    }
+    std::string& data = found.value();
+    if (!isValidUtf8(data))
+        return platform::Err{Failure::keychain(Statuses::success)};
+    if (!isValidKey(data))
+        return platform::Err{Failure::badKey()};
+    return std::move(data);
+}
+
+platform::Result<Added, Failure> store(KeyStore& keyStore, std::string_view key) {
+    if (!isValidKey(key))
+        return platform::Err{Failure::badKey()};
+    Status status = keyStore.add(service, account, label, key);
+    if (status != Statuses::success)
+        return platform::Err{Failure::keychain(status)};
+    return Added{};
+}
+
+bool loginKeychainExists(KeyStore& keyStore) {
+    return keyStore.loginKeychainExists();
+}
+
+} // namespace KeyHelper
