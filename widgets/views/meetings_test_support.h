@@ -1,14 +1,20 @@
 #pragma once
 
 #include "platform/instant.h"
+#include "widgets/views/element.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 // Shared by the meetings tests: instants given as New York wall-clock times, and a fixture that
 // runs each test in that zone with US English formats.
@@ -48,5 +54,51 @@ private:
     }
     std::array<std::optional<std::string>, 2> saved_;
 };
+
+// What the tree shows, in drawing order: every text as the widget shows it.
+inline void collectTexts(const views::Element& element, std::vector<std::string>& out) {
+    std::visit(
+        [&](const auto& node) {
+            using T = std::decay_t<decltype(node)>;
+            if constexpr (std::is_same_v<T, views::Text>) {
+                out.push_back(node.source.shown());
+            } else {
+                if constexpr (requires { node.children; })
+                    for (const views::Element& child : node.children)
+                        collectTexts(child, out);
+                if constexpr (requires { node.content; })
+                    collectTexts(*node.content, out);
+                if constexpr (requires { node.overlay; })
+                    collectTexts(*node.overlay, out);
+                if constexpr (requires { node.label; })
+                    collectTexts(*node.label, out);
+            }
+        },
+        element.node);
+}
+
+inline std::vector<std::string> textsOf(const views::Element& element) {
+    std::vector<std::string> out;
+    collectTexts(element, out);
+    return out;
+}
+
+// Compares `actual` with the whole of the fixture widgets/views/testdata/<name>. With
+// TAVLIN_UPDATE_GOLDEN=1 in the environment the fixture is rewritten instead; read the new
+// file before keeping it.
+inline void expectGolden(std::string_view name, const std::string& actual) {
+    const std::string path =
+        std::string(TAVLIN_SOURCE_DIR) + "/widgets/views/testdata/" + std::string(name);
+    const char* update = std::getenv("TAVLIN_UPDATE_GOLDEN");
+    if (update && std::string_view(update) == "1") {
+        std::ofstream(path, std::ios::binary) << actual;
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << "missing fixture " << path << " (TAVLIN_UPDATE_GOLDEN=1 writes it)";
+    std::stringstream expected;
+    expected << file.rdbuf();
+    EXPECT_EQ(actual, expected.str()) << "fixture " << path;
+}
 
 } // namespace meetings::test
