@@ -1,0 +1,19 @@
+#include "widgets/views/perform_intent.h"
+
+namespace views {
+
+Intent intentFor(const IntentRef& ref) {
+    switch (ref.kind) {
+    case IntentRef::Kind::done:
+        return DoneIntent(ref.id);
+    case IntentRef::Kind::file:
+        return FileIntent(ref.key, ref.project);
+    }
+    return DoneIntent();
+}
+
+void performIntent(const IntentRef& ref, const platform::Clock& clock) {
+    std::visit([&](const auto& intent) { intent.perform(clock); }, intentFor(ref));
+}
+
+} // namespace views

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/instant.h"
+#include "widgets/timeline/intents.h"
+#include "widgets/views/element.h"
+
+#include <variant>
+
+// What a tap on an intent button does: the element tree names the intent by kind and
+// parameters, and this turns that name into the intent and runs it.
+namespace views {
+
+using Intent = std::variant<DoneIntent, FileIntent>;
+
+Intent intentFor(const IntentRef& ref);
+
+// Runs the button's intent to the end, on the calling thread.
+void performIntent(const IntentRef& ref, const platform::Clock& clock = platform::systemNow);
+
+} // namespace views

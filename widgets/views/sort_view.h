@@ -1,0 +1,17 @@
+#pragma once
+
+#include "widgets/timeline/entry.h"
+#include "widgets/timeline/widget_family.h"
+#include "widgets/views/element.h"
+
+// The sort widget: how many chats wait for a project, whose they are and a "Sort now" button
+// (small), or the first two waiting chats, each with a one-tap button that files it into the
+// suggested project, and a line saying how many more wait (medium). Every link and every
+// other tap opens "tavlin://widget/sort".
+namespace views {
+
+inline constexpr std::string_view kSortURL = "tavlin://widget/sort";
+
+WidgetTree SortView(const Entry& entry, WidgetFamily family);
+
+} // namespace views
