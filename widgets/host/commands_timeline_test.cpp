@@ -1,5 +1,7 @@
 // Runs the built TavlinWidgets program and checks what it prints and how it exits.
 
+#include "platform/property_list.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -120,6 +122,34 @@ TEST_F(ProgramTest, RequestsWithoutAndWithASnapshotFile) {
     Outcome preview = run({"snapshot", "--preview", "--snapshot", file, "--now", now});
     EXPECT_EQ(preview.status, 0) << preview.err;
     EXPECT_EQ(preview.out, entry(now, stored) + "\n");
+}
+
+TEST_F(ProgramTest, BundleReadsTheContainerOfItsGroup) {
+    // The group named in the built bundle's Info.plist, beside Contents/MacOS/.
+    const fs::path infoPlist =
+        fs::path(TAVLIN_WIDGETS_EXE).parent_path().parent_path() / "Info.plist";
+    auto info = platform::readPropertyListDictionary(infoPlist.string());
+    ASSERT_TRUE(info);
+    const std::string* group = (*info)["TavlinAppGroup"].string();
+    ASSERT_TRUE(group);
+    const fs::path container = dir_ / "data" / "group-containers" / *group;
+    fs::create_directories(container);
+    const std::string stored =
+        R"({"at":"2026-12-31T08:00:00Z","meetings":[{"allDay":false,"id":"x",)"
+        R"("proposed":false,"start":"2026-12-31T11:00:00Z","sub":"","title":"Standup"}],)"
+        R"("names":true,"sort":{"rows":[],"total":0},"todos":[],"todosOpen":0})";
+    write("data/group-containers/" + *group + "/widgets.json", stored);
+
+    const std::string now = "2026-12-31T09:00:00Z";
+    EXPECT_EQ(run({"snapshot", "--now", now}).out, entry(now, stored) + "\n");
+    std::string expected = R"({"entries":[)";
+    for (const char* date :
+         {"2026-12-31T09:00:00Z", "2026-12-31T10:00:00Z", "2026-12-31T10:45:00Z",
+          "2026-12-31T11:00:00Z", "2026-12-31T11:30:00Z", "2027-01-01T00:00:00Z"})
+        expected += (expected.back() == '[' ? "" : ",") + entry(date, stored);
+    expected += R"(],"policy":"atEnd"})"
+                "\n";
+    EXPECT_EQ(run({"timeline", "--now", now}).out, expected);
 }
 
 TEST_F(ProgramTest, SnapshotFileThatCannotBeUsed) {
