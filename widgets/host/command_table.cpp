@@ -6,6 +6,8 @@
 CommandResult runPlaceholder(const CommandInvocation&);
 CommandResult runSnapshot(const CommandInvocation&);
 CommandResult runTimeline(const CommandInvocation&);
+CommandResult runWidgets(const CommandInvocation&);
+CommandResult runView(const CommandInvocation&);
 
 namespace {
 
@@ -14,6 +16,8 @@ constexpr Command commands[] = {
     {"placeholder", "", "the host's placeholder request (now, with the sample) as JSON", runPlaceholder},
     {"snapshot", "[--preview]", "the host's snapshot request (--preview: for the gallery) as JSON", runSnapshot},
     {"timeline", "", "the host's timeline request as JSON", runTimeline},
+    {"widgets", "", "the widgets the extension offers (kinds, names, descriptions, families) as JSON", runWidgets},
+    {"view", "--kind K --family F [--format text|json]", "the element tree one widget shows for the entry at --now", runView},
 };
 // clang-format on
 
