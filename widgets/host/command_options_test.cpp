@@ -1,0 +1,53 @@
+#include "widgets/host/command_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(CommandOptions, CommonOptionsStandAnywhereAndTheRestKeepsItsOrder) {
+    const Words args{"done", "--now", "2026-12-31T10:30:00+01:00", "--id", "t1", "--sample"};
+    auto parsed = parseCommonOptions(args);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed.value().options.now, platform::instantFromSeconds(1798709400));
+    EXPECT_TRUE(parsed.value().options.sample);
+    EXPECT_FALSE(parsed.value().options.snapshotFile);
+    EXPECT_EQ(parsed.value().rest, (Words{"done", "--id", "t1"}));
+
+    // The fixed clock is the --now instant.
+    EXPECT_EQ(commandClock(parsed.value().options)(), platform::instantFromSeconds(1798709400));
+}
+
+TEST(CommandOptions, CommandArguments) {
+    const auto parse = [](const Words& args) {
+        return parseArguments("tap", args, {{"--kind", true}, {"--x", true}, {"--open"}}, 1);
+    };
+    auto good = parse({"here", "--x", "12", "--open", "--kind", "app.tavlin.todos"});
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good.value().value("--kind"), "app.tavlin.todos");
+    EXPECT_EQ(good.value().value("--x"), "12");
+    EXPECT_EQ(good.value().value("--open"), std::nullopt);
+    EXPECT_TRUE(good.value().has("--open"));
+    EXPECT_FALSE(parse({}).value().has("--open"));
+    EXPECT_EQ(good.value().positionals, Words{"here"});
+
+    const Words wrong[] = {
+        {"--y", "1"},         // unknown option
+        {"--kind"},           // missing value
+        {"--kind", "--open"}, // an option where the value belongs
+        {"--open", "--open"}, // given twice
+        {"--x", "1", "--x", "2"},
+        {"one", "two"}, // one positional word at most
+    };
+    for (const Words& args : wrong) {
+        auto parsed = parse(args);
+        ASSERT_FALSE(parsed) << args.front();
+        EXPECT_EQ(parsed.error().status, exitUsage);
+    }
+}
+
+} // namespace
