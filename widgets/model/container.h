@@ -3,6 +3,7 @@
 #include "platform/instant.h"
 #include "widgets/model/widget_snapshot.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,3 +35,8 @@ void recordAction(const WidgetAction& action, const std::function<void(WidgetSna
 // The Info.plist the group identifier is read from. By default the running bundle's
 // Contents/Info.plist (the executable lives in Contents/MacOS/); tests point it elsewhere.
 void overrideInfoPlistPath(std::optional<std::string> path);
+
+// How long recordAction waits for the container lock (<container>/.widgets.lock) held by
+// another writer, 5 seconds unless set. Past the wait the tap goes on without the lock, so
+// it is never dropped; tests shorten the wait.
+void setContainerLockWait(std::chrono::milliseconds wait);

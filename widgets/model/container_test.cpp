@@ -1,0 +1,303 @@
+#include "widgets/model/container.h"
+
+#include "platform/dbus_test_support.h"
+#include "platform/file.h"
+#include "platform/file_lock.h"
+#include "platform/property_list.h"
+#include "widgets/model/action_codec.h"
+#include "widgets/model/snapshot_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::instantFromSeconds;
+
+namespace {
+
+constexpr const char* kGroup = "TEAM.app.tavlin";
+
+void writeText(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+WidgetAction done(std::string id, long long at = 1741944600) {
+    return {"done", std::move(id), std::nullopt, instantFromSeconds(at)};
+}
+
+WidgetSnapshot smallSnapshot() {
+    WidgetSnapshot s;
+    s.at = instantFromSeconds(1741944600);
+    s.names = true;
+    s.todos = {{"t1", "Send the deck", "Atlas", "Slack", std::nullopt, false},
+               {"t2", "Book the room", std::nullopt, "Mail", instantFromSeconds(1741971600), true}};
+    s.todosOpen = 100;
+    return s;
+}
+
+// A private data home with an Info.plist that names the group, pointed at by the container.
+class ContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("tavlin-container-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "bundle/Contents");
+        if (const char* v = std::getenv("XDG_DATA_HOME"))
+            savedDataHome = v;
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setGroup(platform::PlistValue{std::string(kGroup)});
+        overrideInfoPlistPath(plistPath().string());
+        container = root / "data/group-containers" / kGroup;
+    }
+    void TearDown() override {
+        overrideInfoPlistPath(std::nullopt);
+        setContainerLockWait(5s);
+        if (savedDataHome)
+            ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        fs::remove_all(root);
+    }
+    fs::path plistPath() const { return root / "bundle/Contents/Info.plist"; }
+    void setGroup(std::optional<platform::PlistValue> group, bool binary = false) {
+        platform::PlistDictionary dict{{"CFBundleIdentifier", {std::string("app.tavlin.widgets")}}};
+        if (group)
+            dict.emplace("TavlinAppGroup", *group);
+        writeText(plistPath(),
+                  binary ? platform::binaryPropertyList(dict) : platform::xmlPropertyList(dict));
+    }
+    std::optional<std::string> queueBytes() const {
+        return platform::readFile((container / "widget-actions.json").string());
+    }
+    std::vector<WidgetAction> queue() const {
+        auto bytes = queueBytes();
+        auto actions = bytes ? decodeActions(*bytes) : std::nullopt;
+        return actions.value_or(std::vector<WidgetAction>{});
+    }
+
+    fs::path root;
+    fs::path container;
+    std::optional<std::string> savedDataHome;
+};
+
+} // namespace
+
+TEST_F(ContainerTest, FindsTheGroupAndItsFilesAfreshAtEveryCall) {
+    EXPECT_EQ(appGroupIdentifier(), kGroup);
+    EXPECT_EQ(snapshotURL(), (container / "widgets.json").string());
+    EXPECT_EQ(actionsURL(), (container / "widget-actions.json").string());
+
+    setGroup(platform::PlistValue{std::string("OTHER.app.tavlin")}, /*binary=*/true);
+    EXPECT_EQ(appGroupIdentifier(), "OTHER.app.tavlin");
+
+    for (auto group : {std::optional<platform::PlistValue>{},
+                       std::optional<platform::PlistValue>{{std::int64_t{7}}},
+                       std::optional<platform::PlistValue>{{std::string("..")}}}) {
+        setGroup(group);
+        EXPECT_EQ(snapshotURL(), std::nullopt);
+        EXPECT_EQ(actionsURL(), std::nullopt);
+    }
+    fs::remove(plistPath());
+    EXPECT_EQ(appGroupIdentifier(), std::nullopt);
+}
+
+TEST_F(ContainerTest, SnapshotWritesAndLoads) {
+    EXPECT_EQ(loadSnapshot(), std::nullopt); // no file yet
+    writeSnapshot(smallSnapshot());
+    EXPECT_EQ(loadSnapshot(), smallSnapshot());
+    EXPECT_EQ(platform::readFile((container / "widgets.json").string()),
+              encodeSnapshot(smallSnapshot()));
+    writeText(container / "widgets.json", R"({"at":"2025-03-14T09:30:00Z"})");
+    EXPECT_EQ(loadSnapshot(), std::nullopt); // does not decode
+}
+
+TEST_F(ContainerTest, QueueKeepsTheNewest50InCompactSortedForm) {
+    WidgetAction filed{"file", "c1", "p1", instantFromSeconds(1741944600) + 500ms};
+    writeActions({done("t1"), filed});
+    EXPECT_EQ(queueBytes(),
+              R"([{"at":"2025-03-14T09:30:00Z","id":"t1","kind":"done"},)"
+              R"({"at":"2025-03-14T09:30:00Z","id":"c1","kind":"file","project":"p1"}])");
+
+    std::vector<WidgetAction> many;
+    for (int i = 0; i < 50; ++i)
+        many.push_back(done("old" + std::to_string(i), 1741944600 + i));
+    writeActions(many);
+    EXPECT_EQ(queue(), many);
+
+    recordAction(done("new"), nullptr);
+    auto after = queue();
+    ASSERT_EQ(after.size(), 50u);
+    EXPECT_EQ(after.front().id, "old1");
+    EXPECT_EQ(after.back(), done("new"));
+    EXPECT_TRUE(std::equal(many.begin() + 1, many.end(), after.begin()));
+
+    many.push_back(done("x"));
+    many.push_back(done("y"));
+    writeActions(many);
+    EXPECT_EQ(queue(), std::vector<WidgetAction>(many.end() - 50, many.end()));
+}
+
+TEST_F(ContainerTest, UnusableQueueIsReplacedByTheNewAction) {
+    const char* queues[] = {
+        nullptr, // no file
+        "[]",
+        "not JSON at all",
+        R"({"at":"2025-03-14T09:30:00Z","id":"t1","kind":"done"})",
+        R"([{"at":"2025-03-14T09:30:00Z","id":"t1"}])",
+        R"([{"at":"14/03/2025","id":"t1","kind":"done"}])",
+        R"([{"at":"2025-03-14T09:30:00Z","id":"t1","kind":"done","project":5}])",
+        R"([{"at":"2025-03-14T09:30:00Z","id":"t1","kind":"done"},7])",
+    };
+    for (const char* before : queues) {
+        fs::remove(container / "widget-actions.json");
+        if (before) {
+            fs::create_directories(container);
+            writeText(container / "widget-actions.json", before);
+        }
+        recordAction(done("t9"), nullptr);
+        EXPECT_EQ(queueBytes(), R"([{"at":"2025-03-14T09:30:00Z","id":"t9","kind":"done"}])")
+            << (before ? before : "(none)");
+    }
+    // A readable queue is kept, also with null projects and unknown keys.
+    writeText(
+        container / "widget-actions.json",
+        R"([{"kind":"done","id":"t1","project":null,"at":"2025-03-14T10:30:00+01:00","by":"x"}])");
+    recordAction(done("t2"), nullptr);
+    EXPECT_EQ(queue(), (std::vector<WidgetAction>{done("t1"), done("t2")}));
+}
+
+TEST_F(ContainerTest, TapUpdatesOnlyASnapshotThatLoads) {
+    auto removeFirst = [](WidgetSnapshot& s) {
+        s.todos.erase(s.todos.begin());
+        --s.todosOpen;
+    };
+    // No snapshot file: the queue is written, no snapshot is made.
+    recordAction(done("t1"), removeFirst);
+    EXPECT_EQ(queue().size(), 1u);
+    EXPECT_FALSE(fs::exists(container / "widgets.json"));
+
+    // A snapshot that does not decode stays as it is.
+    const std::string broken = R"({"at":"2025-03-14T09:30:00Z","names":1})";
+    writeText(container / "widgets.json", broken);
+    recordAction(done("t1"), removeFirst);
+    EXPECT_EQ(platform::readFile((container / "widgets.json").string()), broken);
+    EXPECT_EQ(queue().size(), 2u);
+
+    writeSnapshot(smallSnapshot());
+    recordAction(done("t1"), removeFirst);
+    auto expected = smallSnapshot();
+    removeFirst(expected);
+    EXPECT_EQ(loadSnapshot(), expected);
+}
+
+TEST_F(ContainerTest, WithoutAGroupNothingIsWrittenAndTheTapIsStillAnnounced) {
+    if (!dbus_test::onPrivateBus()) {
+        std::string runner = dbus_test::findDbusRunSession();
+        if (runner.empty()) {
+            GTEST_SKIP() << "dbus-run-session is not installed";
+        }
+        EXPECT_EQ(
+            dbus_test::rerunOnPrivateBus(
+                runner, "ContainerTest.WithoutAGroupNothingIsWrittenAndTheTapIsStillAnnounced"),
+            0);
+        return;
+    }
+    auto tap = [] { recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; }); };
+    auto withGroup =
+        dbus_test::listenWhile("/app/tavlin/widgets", "app.tavlin.widgets", "tapped", tap);
+    EXPECT_EQ(withGroup.count, 1);
+    EXPECT_TRUE(withGroup.withoutArguments);
+    EXPECT_TRUE(fs::exists(container / "widget-actions.json"));
+
+    fs::remove_all(root / "data");
+    setGroup(std::nullopt);
+    auto without =
+        dbus_test::listenWhile("/app/tavlin/widgets", "app.tavlin.widgets", "tapped", tap);
+    EXPECT_EQ(without.count, 1);
+    EXPECT_FALSE(fs::exists(root / "data"));
+}
+
+// Taps from several processes, each with two threads, at the same moment: every action is
+// queued and every update lands on the snapshot the previous one wrote.
+TEST_F(ContainerTest, OverlappingTapsLoseNothing) {
+    writeSnapshot(smallSnapshot());
+    const int processes = 6, threads = 2, taps = 3; // 36 taps, below the queue's 50
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; ++p) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(gate[1]);
+            char c;
+            (void)!::read(gate[0], &c, 1); // returns when the parent closes the gate
+            std::vector<std::thread> workers;
+            for (int t = 0; t < threads; ++t) {
+                workers.emplace_back([=] {
+                    for (int i = 0; i < taps; ++i) {
+                        std::string id =
+                            std::to_string(p) + "-" + std::to_string(t) + "-" + std::to_string(i);
+                        recordAction(done(id), [](WidgetSnapshot& s) { --s.todosOpen; });
+                    }
+                });
+            }
+            for (auto& w : workers)
+                w.join();
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]); // all children start together
+    for (pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto actions = queue();
+    std::set<std::string> ids;
+    for (const auto& a : actions)
+        ids.insert(a.id);
+    EXPECT_EQ(actions.size(), std::size_t(processes * threads * taps));
+    EXPECT_EQ(ids.size(), std::size_t(processes * threads * taps));
+    auto snapshot = loadSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->todosOpen, 100 - processes * threads * taps);
+}
+
+// Another writer that keeps the lock past the wait delays a tap but does not drop it.
+TEST_F(ContainerTest, LockHeldTooLongStillRecordsTheTap) {
+    writeSnapshot(smallSnapshot());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        auto lock = platform::FileLock::acquire((container / ".widgets.lock").string(), 1s);
+        (void)!::write(ready[1], lock ? "y" : "n", 1);
+        ::sleep(30); // killed by the parent
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    setContainerLockWait(150ms);
+    auto start = std::chrono::steady_clock::now();
+    recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; });
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(queue(), std::vector<WidgetAction>{done("t1")});
+    EXPECT_EQ(loadSnapshot()->todosOpen, 99);
+}
