@@ -6,7 +6,9 @@
 
 // A readable, stable text form of an element tree, for golden files and the command line:
 // one element per line, its kind and attributes, its children indented by two spaces below it.
-// Defaults are left out; strings are quoted with \" \\ \n and control characters escaped.
+// Stacks always show their alignment and spacing ("default" when none), frames their
+// alignment; other attributes only when set. An overlay lists its content, then "over:" with
+// what is drawn over it. Strings are quoted, with \" \\ \n and \xNN for other controls.
 namespace views {
 
 std::string dumpElement(const Element& element);

@@ -11,8 +11,10 @@
 // Texts carry "text" (what the widget shows), "key" beside it when localisable, "font" and
 // "colour" with the token names (a project colour as its palette index, a colour at an
 // opacity with "colourOpacity" beside it). Links carry "url"; intent buttons carry "intent"
-// ({"id":…,"kind":"done"} or {"key":…,"kind":"file","project":…}). Attributes at their
-// default values are left out.
+// ({"id":…,"kind":"done"} or {"key":…,"kind":"file","project":…}) and, with a tooltip,
+// "help" ("helpKey" beside it when localisable). Stacks, frames and overlays always carry
+// their "alignment"; other attributes appear only when set (a spacing, a minimum length, a
+// line limit) or when they differ from the default (tracking, fixedSize, paddings).
 namespace views {
 
 std::string elementJSON(const Element& element);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -77,6 +78,13 @@ struct Colour {
     }
     bool operator==(const Colour&) const = default;
 };
+
+// The sum of the Unicode scalar values of `name` (decoded from UTF-8, an ill-formed sequence
+// counting as U+FFFD, no normalisation), added to `start` in a signed 64-bit integer that
+// wraps on overflow.
+std::int64_t projectNameSum(std::string_view name, std::int64_t start = 0);
+// |sum| mod 4, the magnitude taken without overflow (the most negative sum gives 0).
+int paletteIndexOfSum(std::int64_t sum);
 
 // The palette index of a project's name: the sum of its Unicode scalar values (decoded from
 // UTF-8, no normalisation) in a wrapping signed 64-bit integer, its magnitude modulo 4.

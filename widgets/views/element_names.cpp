@@ -1,0 +1,94 @@
+#include "widgets/views/element_names.h"
+
+#include <charconv>
+
+namespace views {
+
+std::string_view shapeKindName(ShapeKind kind) {
+    switch (kind) {
+    case ShapeKind::circle:
+        return "circle";
+    case ShapeKind::rectangle:
+        return "rectangle";
+    case ShapeKind::roundedRectangle:
+        return "roundedRectangle";
+    case ShapeKind::capsule:
+        return "capsule";
+    }
+    return "rectangle";
+}
+
+std::string_view horizontalAlignmentName(HorizontalAlignment alignment) {
+    switch (alignment) {
+    case HorizontalAlignment::leading:
+        return "leading";
+    case HorizontalAlignment::center:
+        return "center";
+    case HorizontalAlignment::trailing:
+        return "trailing";
+    }
+    return "center";
+}
+
+std::string_view verticalAlignmentName(VerticalAlignment alignment) {
+    switch (alignment) {
+    case VerticalAlignment::top:
+        return "top";
+    case VerticalAlignment::center:
+        return "center";
+    case VerticalAlignment::bottom:
+        return "bottom";
+    case VerticalAlignment::firstTextBaseline:
+        return "firstTextBaseline";
+    }
+    return "center";
+}
+
+std::string alignmentName(Alignment alignment) {
+    const bool midH = alignment.horizontal == HorizontalAlignment::center;
+    const bool midV = alignment.vertical == VerticalAlignment::center;
+    if (midH && midV)
+        return "center";
+    if (midV)
+        return std::string(horizontalAlignmentName(alignment.horizontal));
+    std::string name(verticalAlignmentName(alignment.vertical));
+    if (!midH) {
+        std::string h(horizontalAlignmentName(alignment.horizontal));
+        h[0] = static_cast<char>(h[0] - 'a' + 'A');
+        name += h;
+    }
+    return name;
+}
+
+std::string_view textAlignmentName(TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::leading:
+        return "leading";
+    case TextAlignment::center:
+        return "center";
+    case TextAlignment::trailing:
+        return "trailing";
+    }
+    return "leading";
+}
+
+std::string_view elementKindName(const Element& element) {
+    static constexpr std::string_view kNames[] = {
+        "text",     "shape",   "vstack", "hstack",      "zstack",     "spacer",
+        "frame",    "padding", "offset", "overlay",     "background", "fixedSize",
+        "hitShape", "opacity", "link",   "intentButton"};
+    static_assert(std::size(kNames) == std::variant_size_v<Element::Node>);
+    return kNames[element.node.index()];
+}
+
+std::string formatNumber(double value) {
+    if (value == 0)
+        return "0"; // also for -0
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc())
+        return "0";
+    return std::string(buffer, end);
+}
+
+} // namespace views
