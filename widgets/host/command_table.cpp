@@ -8,6 +8,7 @@ CommandResult runSnapshot(const CommandInvocation&);
 CommandResult runTimeline(const CommandInvocation&);
 CommandResult runWidgets(const CommandInvocation&);
 CommandResult runView(const CommandInvocation&);
+CommandResult runPerform(const CommandInvocation&);
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr Command commands[] = {
     {"timeline", "", "the host's timeline request as JSON", runTimeline},
     {"widgets", "", "the widgets the extension offers (kinds, names, descriptions, families) as JSON", runWidgets},
     {"view", "--kind K --family F [--format text|json]", "the element tree one widget shows for the entry at --now", runView},
+    {"perform", "done --id ID | file --key KEY --project ID", "run a widget intent against the container, as a tap does", runPerform},
 };
 // clang-format on
 

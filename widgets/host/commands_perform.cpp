@@ -1,0 +1,54 @@
+// perform: what the host runs when a widget's intent button is tapped. The intent runs to the
+// end against the real container: the tap is queued, the stored snapshot changes and the
+// tap is announced. Nothing is printed on success.
+
+#include "widgets/host/cli.h"
+#include "widgets/views/perform_intent.h"
+
+#include <string>
+
+namespace {
+
+CommandFailure performUsage(std::string message) {
+    return usageFailure(std::move(message) +
+                        "; usage: perform done --id ID | perform file --key KEY --project ID");
+}
+
+} // namespace
+
+CommandResult runPerform(const CommandInvocation& invocation) {
+    auto parsed = parseArguments(invocation.name, invocation.args,
+                                 {{"--id", true}, {"--key", true}, {"--project", true}}, 1);
+    if (!parsed)
+        return platform::Err{parsed.error()};
+    const ParsedArguments& args = parsed.value();
+    // The intent changes the container's files; a snapshot read from elsewhere has no part.
+    if (invocation.options.snapshotFile || invocation.options.sample)
+        return platform::Err{performUsage("perform acts on the container; --snapshot and "
+                                          "--sample do not apply")};
+    if (args.positionals.empty())
+        return platform::Err{performUsage("perform needs an intent, done or file")};
+
+    const std::string& kind = args.positionals.front();
+    views::IntentRef ref;
+    if (kind == "done") {
+        if (args.has("--key") || args.has("--project"))
+            return platform::Err{performUsage("perform done takes only --id")};
+        const auto id = args.value("--id");
+        if (!id)
+            return platform::Err{performUsage("perform done needs --id")};
+        ref = views::IntentRef::done(*id);
+    } else if (kind == "file") {
+        if (args.has("--id"))
+            return platform::Err{performUsage("perform file takes --key and --project, not --id")};
+        const auto key = args.value("--key");
+        const auto project = args.value("--project");
+        if (!key || !project)
+            return platform::Err{performUsage("perform file needs --key and --project")};
+        ref = views::IntentRef::file(*key, *project);
+    } else {
+        return platform::Err{performUsage("unknown intent '" + kind + "'")};
+    }
+    views::performIntent(ref, commandClock(invocation.options));
+    return std::string();
+}
