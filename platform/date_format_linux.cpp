@@ -10,15 +10,17 @@
 #include <unicode/unistr.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace platform {
 namespace {
 
 // The zone named by TZ (a leading ':' ignored) when ICU knows it; otherwise ICU's default
 // zone, which follows the host's.
-std::unique_ptr<icu::TimeZone> currentZone() {
-    const char* tz = std::getenv("TZ");
+std::unique_ptr<icu::TimeZone> zoneFromEnvironment(const char* tz) {
     if (tz != nullptr) {
         std::string_view id(tz);
         if (!id.empty() && id.front() == ':')
@@ -35,6 +37,20 @@ std::unique_ptr<icu::TimeZone> currentZone() {
     return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createDefault());
 }
 
+// The current zone, looked up again whenever TZ has changed since the last call on this
+// thread.
+const icu::TimeZone& currentZone() {
+    thread_local std::optional<std::string> lastTz;
+    thread_local std::unique_ptr<icu::TimeZone> zone;
+    const char* tz = std::getenv("TZ");
+    std::optional<std::string> nowTz = tz ? std::optional<std::string>(tz) : std::nullopt;
+    if (!zone || nowTz != lastTz) {
+        zone = zoneFromEnvironment(tz);
+        lastTz = std::move(nowTz);
+    }
+    return *zone;
+}
+
 UDate millisOf(Instant t) {
     return static_cast<UDate>(
         std::chrono::floor<std::chrono::milliseconds>(t).time_since_epoch().count());
@@ -45,20 +61,30 @@ icu::UnicodeString unicode(std::string_view utf8) {
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
 }
 
-// A formatter for `pattern` in `locale` with a Gregorian calendar in the current zone.
-std::optional<std::string> formatWith(Instant t, const icu::UnicodeString& pattern,
-                                      const icu::Locale& locale) {
-    if (locale.isBogus())
-        return std::nullopt;
+// Making a formatter costs far more than using one, so each thread keeps the ones it has
+// made, a few dozen at most. Formatters are not shared between threads.
+template <typename Value> class FormatterCache {
+public:
+    template <typename Make> Value* get(const std::string& key, Make make) {
+        if (auto it = entries_.find(key); it != entries_.end())
+            return it->second.get();
+        if (entries_.size() >= kCapacity)
+            entries_.clear();
+        std::unique_ptr<Value> value = make();
+        Value* raw = value.get();
+        if (value)
+            entries_.emplace(key, std::move(value));
+        return raw;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 32;
+    std::map<std::string, std::unique_ptr<Value>> entries_;
+};
+
+std::optional<std::string> run(icu::DateFormat& format, Instant t) {
+    format.setTimeZone(currentZone());
     UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(pattern, locale, status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    auto calendar =
-        std::make_unique<icu::GregorianCalendar>(currentZone().release(), locale, status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    format.adoptCalendar(calendar.release());
     icu::UnicodeString out;
     format.format(millisOf(t), out, nullptr, status); // a letter that is no field fails here
     if (U_FAILURE(status))
@@ -68,18 +94,52 @@ std::optional<std::string> formatWith(Instant t, const icu::UnicodeString& patte
     return utf8;
 }
 
+// A formatter for `pattern` in the locale `localeID`, Gregorian calendar.
+icu::SimpleDateFormat* patternFormatter(const std::string& localeID,
+                                        const icu::UnicodeString& pattern) {
+    thread_local FormatterCache<icu::SimpleDateFormat> cache;
+    std::string key = localeID + '\n';
+    pattern.toUTF8String(key);
+    return cache.get(key, [&]() -> std::unique_ptr<icu::SimpleDateFormat> {
+        const icu::Locale locale(localeID.c_str());
+        if (locale.isBogus())
+            return nullptr;
+        UErrorCode status = U_ZERO_ERROR;
+        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        auto calendar = std::make_unique<icu::GregorianCalendar>(locale, status);
+        if (U_FAILURE(status))
+            return nullptr;
+        format->adoptCalendar(calendar.release());
+        return format;
+    });
+}
+
 // The best pattern of the user's locale for a skeleton ("EEE", "d").
 std::optional<std::string> formatSkeleton(Instant t, const char* skeleton) {
-    const icu::Locale locale(currentLocaleID().c_str());
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status))
+    thread_local FormatterCache<icu::UnicodeString> patterns;
+    const std::string localeID = currentLocaleID();
+    const icu::UnicodeString* pattern =
+        patterns.get(localeID + '\n' + skeleton, [&]() -> std::unique_ptr<icu::UnicodeString> {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::DateTimePatternGenerator> generator(
+                icu::DateTimePatternGenerator::createInstance(icu::Locale(localeID.c_str()),
+                                                              status));
+            if (U_FAILURE(status))
+                return nullptr;
+            auto best = std::make_unique<icu::UnicodeString>(
+                generator->getBestPattern(icu::UnicodeString(skeleton), status));
+            if (U_FAILURE(status))
+                return nullptr;
+            return best;
+        });
+    if (pattern == nullptr)
         return std::nullopt;
-    icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    if (U_FAILURE(status))
+    icu::SimpleDateFormat* format = patternFormatter(localeID, *pattern);
+    if (format == nullptr)
         return std::nullopt;
-    return formatWith(t, pattern, locale);
+    return run(*format, t);
 }
 
 } // namespace
@@ -87,8 +147,11 @@ std::optional<std::string> formatSkeleton(Instant t, const char* skeleton) {
 std::optional<std::string> formatDate(Instant t, std::string_view pattern,
                                       std::string_view locale) {
     const std::string id(locale);
-    icu::Locale loc = icu::Locale::createCanonical(id.c_str());
-    return formatWith(t, unicode(pattern), loc);
+    icu::SimpleDateFormat* format =
+        patternFormatter(icu::Locale::createCanonical(id.c_str()).getName(), unicode(pattern));
+    if (format == nullptr)
+        return std::nullopt;
+    return run(*format, t);
 }
 
 std::string currentLocaleID() {
@@ -110,17 +173,15 @@ std::string currentLocaleID() {
 }
 
 std::string shortTime(Instant t) {
-    const icu::Locale locale(currentLocaleID().c_str());
-    std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale));
-    if (!format)
+    thread_local FormatterCache<icu::DateFormat> cache;
+    const std::string localeID = currentLocaleID();
+    icu::DateFormat* format = cache.get(localeID, [&] {
+        return std::unique_ptr<icu::DateFormat>(icu::DateFormat::createTimeInstance(
+            icu::DateFormat::kShort, icu::Locale(localeID.c_str())));
+    });
+    if (format == nullptr)
         return {};
-    format->adoptTimeZone(currentZone().release());
-    icu::UnicodeString out;
-    format->format(millisOf(t), out);
-    std::string utf8;
-    out.toUTF8String(utf8);
-    return utf8;
+    return run(*format, t).value_or("");
 }
 
 std::string abbreviatedWeekday(Instant t) {
@@ -133,7 +194,7 @@ std::string dayOfMonth(Instant t) {
 
 int minuteOfHour(Instant t) {
     UErrorCode status = U_ZERO_ERROR;
-    icu::GregorianCalendar calendar(currentZone().release(), icu::Locale::getRoot(), status);
+    icu::GregorianCalendar calendar(currentZone(), icu::Locale::getRoot(), status);
     if (U_FAILURE(status))
         return 0;
     calendar.setTime(millisOf(t), status);
