@@ -1,0 +1,105 @@
+// recordAction beside its floor: the two durable atomic replaces it must make (the queue of 50
+// actions and the snapshot), of the same bytes, in the same folder.
+#include "platform/atomic_file.h"
+#include "platform/property_list.h"
+#include "widgets/model/action_codec.h"
+#include "widgets/model/container.h"
+#include "widgets/model/snapshot_codec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using platform::instantFromSeconds;
+
+namespace {
+
+// A snapshot of the size the application writes for the widgets: 40 to-dos, 20 meetings,
+// 20 chats to sort.
+WidgetSnapshot typicalSnapshot() {
+    WidgetSnapshot s;
+    s.at = instantFromSeconds(1741944600);
+    s.names = true;
+    for (int i = 0; i < 40; ++i) {
+        s.todos.push_back({"todo-" + std::to_string(i),
+                           "Reply to the proposal " + std::to_string(i), "Atlas", "Slack",
+                           instantFromSeconds(1741944600 + 3600LL * i), i % 2 == 0});
+    }
+    s.todosOpen = 1000000;
+    for (int i = 0; i < 20; ++i) {
+        s.meetings.push_back({"m-" + std::to_string(i), "Sync " + std::to_string(i),
+                              instantFromSeconds(1741944600 + 1800LL * i), std::nullopt, "Atlas",
+                              false, false, "Room 2"});
+    }
+    for (int i = 0; i < 20; ++i) {
+        s.sort.rows.push_back({"chat-" + std::to_string(i), "Ana Lima", "Gmail",
+                               WidgetSnapshot::Sort::Project{"p1", "Atlas"}});
+    }
+    s.sort.total = 20;
+    return s;
+}
+
+std::vector<WidgetAction> fullQueue() {
+    std::vector<WidgetAction> queue;
+    for (int i = 0; i < 50; ++i) {
+        queue.push_back({i % 2 ? "file" : "done", "item-" + std::to_string(i),
+                         i % 2 ? std::optional<std::string>("p1") : std::nullopt,
+                         instantFromSeconds(1741944600 + i)});
+    }
+    return queue;
+}
+
+// A private data home and Info.plist for the run.
+struct Setup {
+    fs::path root =
+        fs::temp_directory_path() / ("tavlin-container-bench-" + std::to_string(::getpid()));
+    Setup() {
+        fs::create_directories(root / "Contents");
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        platform::PlistDictionary dict{{"TavlinAppGroup", {std::string("BENCH.app.tavlin")}}};
+        std::ofstream(root / "Contents/Info.plist") << platform::xmlPropertyList(dict);
+        overrideInfoPlistPath((root / "Contents/Info.plist").string());
+    }
+    ~Setup() { fs::remove_all(root); }
+};
+
+void BM_RecordAction(benchmark::State& state) {
+    Setup setup;
+    writeSnapshot(typicalSnapshot());
+    writeActions(fullQueue());
+    WidgetAction tap{"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)};
+    auto update = [](WidgetSnapshot& s) { --s.todosOpen; };
+    for (auto _ : state) {
+        recordAction(tap, update);
+    }
+    if (loadSnapshot()->todosOpen != 1000000 - std::int64_t(state.iterations())) {
+        state.SkipWithError("an update was lost");
+    }
+}
+BENCHMARK(BM_RecordAction)->UseRealTime();
+
+void BM_TwoDurableReplaces(benchmark::State& state) {
+    Setup setup;
+    writeSnapshot(typicalSnapshot());
+    auto queue = fullQueue();
+    queue.erase(queue.begin());
+    queue.push_back({"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)});
+    const std::string queueBytes = *encodeActions(queue);
+    const std::string snapshotBytes = *encodeSnapshot(typicalSnapshot());
+    const std::string queuePath = *actionsURL();
+    const std::string snapshotPath = *snapshotURL();
+    for (auto _ : state) {
+        bool ok = platform::replaceFileAtomically(queuePath, queueBytes) &&
+                  platform::replaceFileAtomically(snapshotPath, snapshotBytes);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.counters["queue_bytes"] = double(queueBytes.size());
+    state.counters["snapshot_bytes"] = double(snapshotBytes.size());
+}
+BENCHMARK(BM_TwoDurableReplaces)->UseRealTime();
+
+} // namespace
