@@ -242,6 +242,7 @@ struct Element {
                      Background, FixedSize, HitShape, Opacity, Link, IntentButton>;
     Node node;
 
+    // A default element is a spacer with the default minimum length.
     Element() : node(Spacer{}) {}
     Element(Text value) : node(std::move(value)) {}
     Element(Shape value) : node(std::move(value)) {}
@@ -260,6 +261,8 @@ struct Element {
     Element(Link value) : node(std::move(value)) {}
     Element(IntentButton value) : node(std::move(value)) {}
 
+    // as<T>() and getIf<T>() point into this element: keep it alive while using them (not
+    // `Heading("x").as<HStack>()` bound to a reference).
     template <typename T> bool is() const { return std::holds_alternative<T>(node); }
     template <typename T> const T& as() const { return std::get<T>(node); }
     template <typename T> const T* getIf() const { return std::get_if<T>(&node); }
