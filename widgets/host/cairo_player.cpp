@@ -1,0 +1,238 @@
+#include "widgets/host/cairo_player.h"
+
+#include <cairo-svg.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace host {
+namespace {
+
+// A continuous ("squircle") corner: the curve starts 1.528 radii from the corner and eases
+// into the straight edge, unlike a circular arc. Control points of the usual three-Bézier
+// approximation, per unit of radius, for the top-right corner of a rectangle.
+constexpr double kCornerStart = 1.52866483;
+
+void addContinuousRoundedRect(cairo_t* cr, Rect r, double radius) {
+    const double limit = std::min(r.width, r.height) / 2;
+    radius = std::max(0.0, radius);
+    if (radius * kCornerStart > limit) {
+        // No room for the smooth transition: fall back to circular corners that fit.
+        const double arc = std::min(radius, limit);
+        const double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x1 - arc, y0 + arc, arc, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - arc, y1 - arc, arc, 0, M_PI / 2);
+        cairo_arc(cr, x0 + arc, y1 - arc, arc, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + arc, y0 + arc, arc, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        return;
+    }
+    // Draws each corner by rotating the top-right template: (u, v) are distances from the
+    // corner along the edge being left and the edge being entered.
+    struct Corner {
+        double cx, cy; // the rectangle's corner
+        double ux, uy; // direction back along the incoming edge
+        double vx, vy; // direction along the outgoing edge
+    };
+    const Corner corners[4] = {
+        {r.maxX(), r.y, -1, 0, 0, 1},
+        {r.maxX(), r.maxY(), 0, -1, -1, 0},
+        {r.x, r.maxY(), 1, 0, 0, -1},
+        {r.x, r.y, 0, 1, 1, 0},
+    };
+    auto at = [&](const Corner& c, double u, double v, double& x, double& y) {
+        x = c.cx + c.ux * u * radius + c.vx * v * radius;
+        y = c.cy + c.uy * u * radius + c.vy * v * radius;
+    };
+    cairo_new_sub_path(cr);
+    double x, y;
+    at(corners[3], 0, kCornerStart, x, y); // on the top edge, leaving the top-left corner
+    cairo_move_to(cr, x, y);
+    for (const Corner& c : corners) {
+        double x1, y1, x2, y2, x3, y3;
+        at(c, kCornerStart, 0, x, y);
+        cairo_line_to(cr, x, y);
+        at(c, 1.08849323, 0, x1, y1);
+        at(c, 0.86840689, 0.02305394, x2, y2);
+        at(c, 0.63149399, 0.07491100, x3, y3);
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+        at(c, 0.36840689, 0.17035305, x1, y1);
+        at(c, 0.17035305, 0.36840689, x2, y2);
+        at(c, 0.07491100, 0.63149399, x3, y3);
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+        at(c, 0.02305394, 0.86840689, x1, y1);
+        at(c, 0, 1.08849323, x2, y2);
+        at(c, 0, kCornerStart, x3, y3);
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+    }
+    cairo_close_path(cr);
+}
+
+Rect inset(Rect r, double by) {
+    return {r.x + by, r.y + by, std::max(0.0, r.width - 2 * by), std::max(0.0, r.height - 2 * by)};
+}
+
+void setColour(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+}
+
+void drawText(cairo_t* cr, const DrawText& text, const TextShaper& shaper) {
+    PangoLayout* layout = shaper.drawingLayout(cr, text.style, text.wrapWidth);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    cairo_save(cr);
+    // A text never draws outside the frame it was given a line limit for.
+    if (text.style.lineLimit && text.wrapWidth) {
+        cairo_rectangle(cr, text.frame.x - 1, text.frame.y, text.frame.width + 2,
+                        text.frame.height);
+        cairo_clip(cr);
+    }
+    setColour(cr, text.colour);
+    cairo_move_to(cr, text.frame.x - static_cast<double>(logical.x) / PANGO_SCALE,
+                  text.frame.y - static_cast<double>(logical.y) / PANGO_SCALE);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+platform::Result<std::monostate, std::string> surfaceStatus(cairo_surface_t* surface,
+                                                            std::string_view path) {
+    const cairo_status_t status = cairo_surface_status(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return platform::Err{"cannot write " + std::string(path) + ": " +
+                             cairo_status_to_string(status)};
+    return std::monostate{};
+}
+
+} // namespace
+
+void addShapePath(cairo_t* cr, views::ShapeKind kind, Rect rect, double cornerRadius) {
+    switch (kind) {
+    case views::ShapeKind::rectangle:
+        cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+        return;
+    case views::ShapeKind::circle: {
+        const double radius = std::min(rect.width, rect.height) / 2;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, rect.x + rect.width / 2, rect.y + rect.height / 2, radius, 0, 2 * M_PI);
+        cairo_close_path(cr);
+        return;
+    }
+    case views::ShapeKind::capsule: {
+        const double radius = std::min(rect.width, rect.height) / 2;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, rect.maxX() - radius, rect.y + radius, radius, -M_PI / 2, 0);
+        cairo_arc(cr, rect.maxX() - radius, rect.maxY() - radius, radius, 0, M_PI / 2);
+        cairo_arc(cr, rect.x + radius, rect.maxY() - radius, radius, M_PI / 2, M_PI);
+        cairo_arc(cr, rect.x + radius, rect.y + radius, radius, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        return;
+    }
+    case views::ShapeKind::roundedRectangle:
+        addContinuousRoundedRect(cr, rect, cornerRadius);
+        return;
+    }
+}
+
+void playPaintList(const PaintList& list, cairo_t* cr, const TextShaper& shaper) {
+    int clips = 0;
+    for (const PaintCommand& command : list.commands) {
+        if (const auto* fill = std::get_if<FillShape>(&command)) {
+            addShapePath(cr, fill->kind, fill->rect, fill->cornerRadius);
+            setColour(cr, fill->colour);
+            cairo_fill(cr);
+        } else if (const auto* stroke = std::get_if<StrokeShape>(&command)) {
+            // Stroking the outline inset by half the width keeps the whole line inside.
+            const double half = stroke->lineWidth / 2;
+            const double radius = std::max(0.0, stroke->cornerRadius - half);
+            addShapePath(cr, stroke->kind, inset(stroke->rect, half), radius);
+            setColour(cr, stroke->colour);
+            cairo_set_line_width(cr, stroke->lineWidth);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            cairo_set_miter_limit(cr, 10);
+            cairo_set_dash(cr, nullptr, 0, 0);
+            cairo_stroke(cr);
+        } else if (const auto* text = std::get_if<DrawText>(&command)) {
+            drawText(cr, *text, shaper);
+        } else if (const auto* clip = std::get_if<PushClip>(&command)) {
+            cairo_save(cr);
+            addShapePath(cr, clip->kind, clip->rect, clip->cornerRadius);
+            cairo_clip(cr);
+            ++clips;
+        } else if (clips > 0) {
+            cairo_restore(cr);
+            --clips;
+        }
+    }
+    while (clips-- > 0)
+        cairo_restore(cr);
+}
+
+int Raster::width() const {
+    return cairo_image_surface_get_width(surface_.get());
+}
+
+int Raster::height() const {
+    return cairo_image_surface_get_height(surface_.get());
+}
+
+Rgba Raster::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height())
+        return {0, 0, 0, 0};
+    cairo_surface_flush(surface_.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    const int stride = cairo_image_surface_get_stride(surface_.get());
+    std::uint32_t argb;
+    std::memcpy(&argb, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof argb);
+    const double a = ((argb >> 24) & 0xFF) / 255.0;
+    if (a == 0)
+        return {0, 0, 0, 0};
+    // Cairo keeps premultiplied colour.
+    return {((argb >> 16) & 0xFF) / 255.0 / a, ((argb >> 8) & 0xFF) / 255.0 / a,
+            (argb & 0xFF) / 255.0 / a, a};
+}
+
+Raster rasterize(const PaintList& list, int scale, const TextShaper& shaper) {
+    scale = std::clamp(scale, kMinScale, kMaxScale);
+    const int width = static_cast<int>(std::ceil(list.size.width * scale));
+    const int height = static_cast<int>(std::ceil(list.size.height * scale));
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_scale(cr, scale, scale);
+    playPaintList(list, cr, shaper);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    return Raster(std::move(surface));
+}
+
+platform::Result<std::monostate, std::string>
+writePng(const PaintList& list, int scale, std::string_view path, const TextShaper& shaper) {
+    Raster raster = rasterize(list, scale, shaper);
+    const cairo_status_t status =
+        cairo_surface_write_to_png(raster.surface(), std::string(path).c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+        return platform::Err{"cannot write " + std::string(path) + ": " +
+                             cairo_status_to_string(status)};
+    return std::monostate{};
+}
+
+platform::Result<std::monostate, std::string> writeSvg(const PaintList& list, std::string_view path,
+                                                       const TextShaper& shaper) {
+    SurfacePtr surface(
+        cairo_svg_surface_create(std::string(path).c_str(), list.size.width, list.size.height));
+    if (auto status = surfaceStatus(surface.get(), path); !status)
+        return status;
+    cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+    cairo_t* cr = cairo_create(surface.get());
+    playPaintList(list, cr, shaper);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface.get());
+    return surfaceStatus(surface.get(), path);
+}
+
+} // namespace host

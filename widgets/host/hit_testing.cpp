@@ -1,0 +1,102 @@
+#include "widgets/host/hit_testing.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace host {
+namespace {
+
+// The hit shape a button's or link's label declares, searched below the label but not
+// inside another interactive element.
+const LayoutNode* findHitShape(const LayoutNode& node) {
+    if (node.element && node.element->is<views::HitShape>())
+        return &node;
+    for (const LayoutNode& child : node.children) {
+        if (child.element &&
+            (child.element->is<views::IntentButton>() || child.element->is<views::Link>()))
+            continue;
+        if (const LayoutNode* found = findHitShape(child))
+            return found;
+    }
+    return nullptr;
+}
+
+bool insideShape(views::ShapeKind kind, double cornerRadius, const Rect& r, Point p) {
+    if (!r.contains(p))
+        return false;
+    const double cx = r.x + r.width / 2;
+    const double cy = r.y + r.height / 2;
+    double radius = 0;
+    switch (kind) {
+    case views::ShapeKind::rectangle:
+        return true;
+    case views::ShapeKind::circle: {
+        radius = std::min(r.width, r.height) / 2;
+        const double dx = p.x - cx, dy = p.y - cy;
+        return dx * dx + dy * dy <= radius * radius;
+    }
+    case views::ShapeKind::capsule:
+        radius = std::min(r.width, r.height) / 2;
+        break;
+    case views::ShapeKind::roundedRectangle:
+        radius = std::min({cornerRadius, r.width / 2, r.height / 2});
+        break;
+    }
+    // Outside the rounded corners only: find the corner's centre and measure.
+    const double ix = std::clamp(p.x, r.x + radius, r.maxX() - radius);
+    const double iy = std::clamp(p.y, r.y + radius, r.maxY() - radius);
+    const double dx = p.x - ix, dy = p.y - iy;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+bool takesTap(const LayoutNode& node, Point p) {
+    if (const LayoutNode* shape = findHitShape(node)) {
+        const auto& hit = shape->element->as<views::HitShape>();
+        return insideShape(hit.kind, hit.cornerRadius, shape->frame, p);
+    }
+    return node.frame.contains(p);
+}
+
+std::optional<TapResult> hit(const LayoutNode& node, Point p) {
+    // Later children are drawn over earlier ones and see the tap first.
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
+        if (auto result = hit(*child, p))
+            return result;
+    if (!node.element)
+        return std::nullopt;
+    if (const auto* button = node.element->getIf<views::IntentButton>()) {
+        if (takesTap(node, p))
+            return TapResult{TapIntent{button->intent}};
+    } else if (const auto* link = node.element->getIf<views::Link>()) {
+        if (takesTap(node, p))
+            return TapResult{TapOpen{link->url}};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TapResult hitTest(const LayoutTree& tree, Point point) {
+    const Rect bounds{0, 0, tree.size.width, tree.size.height};
+    if (!bounds.contains(point))
+        return TapNothing{};
+    if (auto result = hit(tree.root, point))
+        return *result;
+    if (tree.widgetURL)
+        return TapOpen{*tree.widgetURL};
+    return TapNothing{};
+}
+
+std::string describeTap(const TapResult& result) {
+    if (const auto* intent = std::get_if<TapIntent>(&result)) {
+        const views::IntentRef& ref = intent->intent;
+        if (ref.kind == views::IntentRef::Kind::done)
+            return "intent done id=" + ref.id;
+        return "intent file key=" + ref.key + " project=" + ref.project;
+    }
+    if (const auto* open = std::get_if<TapOpen>(&result))
+        return "open " + open->url;
+    return "nothing";
+}
+
+} // namespace host

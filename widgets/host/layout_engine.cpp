@@ -1,0 +1,136 @@
+#include "widgets/host/layout_engine.h"
+#include "widgets/host/layout.h"
+
+#include <functional>
+
+namespace host {
+namespace detail {
+
+std::size_t LayoutEngine::KeyHash::operator()(const Key& key) const {
+    std::size_t h = std::hash<const void*>{}(key.element);
+    h ^= std::hash<double>{}(key.width) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<double>{}(key.height) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= static_cast<std::size_t>(key.axis) << 1;
+    return h;
+}
+
+Measured LayoutEngine::measure(const views::Element& element, ProposedSize proposal,
+                               StackAxis axis) {
+    const Key key{&element, proposal.width.value_or(-1), proposal.height.value_or(-1), axis};
+    if (auto found = cache_.find(key); found != cache_.end())
+        return found->second;
+    Measured result = dispatch(element, proposal, {}, nullptr, axis);
+    cache_.emplace(key, result);
+    return result;
+}
+
+Measured LayoutEngine::place(const views::Element& element, ProposedSize proposal, Point origin,
+                             LayoutNode& out, StackAxis axis) {
+    out.element = &element;
+    Measured result = dispatch(element, proposal, origin, &out, axis);
+    out.frame = {origin.x, origin.y, result.size.width, result.size.height};
+    return result;
+}
+
+Measured LayoutEngine::child(const views::Element& element, ProposedSize proposal, Point origin,
+                             LayoutNode* out, StackAxis axis) {
+    if (!out)
+        return measure(element, proposal, axis);
+    out->children.emplace_back();
+    return place(element, proposal, origin, out->children.back(), axis);
+}
+
+Measured LayoutEngine::dispatch(const views::Element& element, ProposedSize proposal, Point origin,
+                                LayoutNode* out, StackAxis axis) {
+    if (const auto* text = element.getIf<views::Text>())
+        return layoutText(element, *text, proposal, origin, out);
+    if (element.is<views::VStack>() || element.is<views::HStack>())
+        return layoutStack(element, proposal, origin, out);
+    if (const auto* stack = element.getIf<views::ZStack>())
+        return layoutZStack(*stack, proposal, origin, out);
+    if (const auto* frame = element.getIf<views::Frame>())
+        return layoutFrame(*frame, proposal, origin, out);
+    if (element.is<views::Shape>()) {
+        // A shape takes all it is offered; asked for its ideal size it is small.
+        Size size{proposal.width.value_or(kShapeIdealLength),
+                  proposal.height.value_or(kShapeIdealLength)};
+        return {size, size.height};
+    }
+    if (const auto* spacer = element.getIf<views::Spacer>()) {
+        const double minimum = spacer->minLength.value_or(kDefaultSpacerLength);
+        Size size;
+        if (axis == StackAxis::horizontal)
+            size.width = std::max(minimum, proposal.width.value_or(minimum));
+        else if (axis == StackAxis::vertical)
+            size.height = std::max(minimum, proposal.height.value_or(minimum));
+        return {size, size.height};
+    }
+    return layoutModifier(element, proposal, origin, out, axis);
+}
+
+double alignOffset(double outer, double inner, views::HorizontalAlignment alignment) {
+    switch (alignment) {
+    case views::HorizontalAlignment::leading:
+        return 0;
+    case views::HorizontalAlignment::center:
+        return (outer - inner) / 2;
+    case views::HorizontalAlignment::trailing:
+        return outer - inner;
+    }
+    return 0;
+}
+
+double alignOffset(double outer, double inner, views::VerticalAlignment alignment) {
+    switch (alignment) {
+    case views::VerticalAlignment::top:
+    case views::VerticalAlignment::firstTextBaseline:
+        return 0;
+    case views::VerticalAlignment::center:
+        return (outer - inner) / 2;
+    case views::VerticalAlignment::bottom:
+        return outer - inner;
+    }
+    return 0;
+}
+
+} // namespace detail
+
+Size familySize(WidgetFamily family) {
+    switch (family) {
+    case WidgetFamily::systemSmall:
+        return {170, 170};
+    case WidgetFamily::systemMedium:
+        return {364, 170};
+    case WidgetFamily::systemLarge:
+        return {364, 382};
+    }
+    return {170, 170};
+}
+
+LayoutTree layoutWidget(const views::WidgetTree& tree, WidgetFamily family, TextShaper& shaper,
+                        const LayoutOptions& options) {
+    LayoutTree result;
+    result.size = familySize(family);
+    result.widgetURL = tree.widgetURL;
+    const double margin = std::max(0.0, options.contentMargin);
+    result.contentRect = {margin, margin, std::max(0.0, result.size.width - 2 * margin),
+                          std::max(0.0, result.size.height - 2 * margin)};
+    detail::LayoutEngine engine(shaper);
+    const ProposedSize proposal{result.contentRect.width, result.contentRect.height};
+    // The body takes the size it chooses and sits centred in the content area.
+    const detail::Measured measured = engine.measure(tree.body, proposal);
+    const Point origin{result.contentRect.x + (result.contentRect.width - measured.size.width) / 2,
+                       result.contentRect.y +
+                           (result.contentRect.height - measured.size.height) / 2};
+    engine.place(tree.body, proposal, origin, result.root);
+    return result;
+}
+
+LayoutNode layoutElement(const views::Element& element, ProposedSize proposal, TextShaper& shaper) {
+    detail::LayoutEngine engine(shaper);
+    LayoutNode node;
+    engine.place(element, proposal, {}, node);
+    return node;
+}
+
+} // namespace host

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "widgets/host/geometry.h"
+#include "widgets/host/layout_tree.h"
+#include "widgets/host/text_shaper.h"
+#include "widgets/views/element.h"
+
+#include <cstddef>
+#include <unordered_map>
+
+// The engine behind layoutWidget. Sizing and placing run through one function per element
+// kind: with `out` null it only answers how large the element would be for a proposal
+// (answers are kept for the pass), with `out` set it also places the element at `origin`
+// and records the frames below it.
+namespace host::detail {
+
+// The stack an element sits in directly, which decides along which axis a spacer grows.
+enum class StackAxis { none, horizontal, vertical };
+
+// The platform's gap between neighbouring stack children, and a spacer's default minimum.
+inline constexpr double kDefaultSpacing = 8;
+inline constexpr double kDefaultSpacerLength = 8;
+// What a shape takes when asked for its ideal size.
+inline constexpr double kShapeIdealLength = 10;
+
+// An element's size for one proposal, and its first text baseline measured from its top
+// (its bottom when it holds no text).
+struct Measured {
+    Size size;
+    double baseline = 0;
+};
+
+class LayoutEngine {
+public:
+    explicit LayoutEngine(TextShaper& shaper) : shaper_(shaper) {}
+
+    Measured measure(const views::Element& element, ProposedSize proposal,
+                     StackAxis axis = StackAxis::none);
+    Measured place(const views::Element& element, ProposedSize proposal, Point origin,
+                   LayoutNode& out, StackAxis axis = StackAxis::none);
+
+    // Per element kind; `out` null to size only.
+    Measured layoutText(const views::Element& element, const views::Text& text,
+                        ProposedSize proposal, Point origin, LayoutNode* out);
+    Measured layoutStack(const views::Element& element, ProposedSize proposal, Point origin,
+                         LayoutNode* out);
+    Measured layoutZStack(const views::ZStack& stack, ProposedSize proposal, Point origin,
+                          LayoutNode* out);
+    Measured layoutFrame(const views::Frame& frame, ProposedSize proposal, Point origin,
+                         LayoutNode* out);
+    Measured layoutModifier(const views::Element& element, ProposedSize proposal, Point origin,
+                            LayoutNode* out, StackAxis axis);
+
+private:
+    Measured dispatch(const views::Element& element, ProposedSize proposal, Point origin,
+                      LayoutNode* out, StackAxis axis);
+    // Sizes or places `child`: into a fresh node appended to `out` when `out` is set.
+    Measured child(const views::Element& element, ProposedSize proposal, Point origin,
+                   LayoutNode* out, StackAxis axis = StackAxis::none);
+
+    struct Key {
+        const views::Element* element;
+        double width;  // -1: unspecified
+        double height; // -1: unspecified
+        StackAxis axis;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    TextShaper& shaper_;
+    std::unordered_map<Key, Measured, KeyHash> cache_;
+};
+
+// Where `inner` sits inside `outer` at `alignment`, as an offset from outer's origin.
+double alignOffset(double outer, double inner, views::HorizontalAlignment alignment);
+double alignOffset(double outer, double inner, views::VerticalAlignment alignment);
+
+} // namespace host::detail

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "widgets/host/colours.h"
+#include "widgets/host/geometry.h"
+#include "widgets/host/text_shaper.h"
+#include "widgets/views/element.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// What drawing a widget takes, as plain commands; one player draws them (cairo_player.h).
+namespace host {
+
+// The corner radius of a widget's picture, in points (continuous corners).
+inline constexpr double kWidgetCornerRadius = 22;
+
+struct FillShape {
+    views::ShapeKind kind = views::ShapeKind::rectangle;
+    Rect rect;
+    double cornerRadius = 0; // rounded rectangles
+    Rgba colour;
+    bool operator==(const FillShape&) const = default;
+};
+
+// The stroke lies wholly inside the shape's edge.
+struct StrokeShape {
+    views::ShapeKind kind = views::ShapeKind::rectangle;
+    Rect rect;
+    double cornerRadius = 0;
+    double lineWidth = 1;
+    Rgba colour;
+    bool operator==(const StrokeShape&) const = default;
+};
+
+// A text set as it was measured, its frame's top-left at `frame`.
+struct DrawText {
+    Rect frame;
+    TextStyle style;
+    std::optional<double> wrapWidth;
+    Rgba colour;
+    bool operator==(const DrawText&) const = default;
+};
+
+// Everything drawn until the matching PopClip is clipped to the shape.
+struct PushClip {
+    views::ShapeKind kind = views::ShapeKind::roundedRectangle;
+    Rect rect;
+    double cornerRadius = 0;
+    bool operator==(const PushClip&) const = default;
+};
+
+struct PopClip {
+    bool operator==(const PopClip&) const = default;
+};
+
+using PaintCommand = std::variant<FillShape, StrokeShape, DrawText, PushClip, PopClip>;
+
+struct PaintList {
+    Size size; // in points
+    std::vector<PaintCommand> commands;
+    bool operator==(const PaintList&) const = default;
+};
+
+// One command per line, for golden tests.
+std::string dumpPaintList(const PaintList& list);
+
+} // namespace host

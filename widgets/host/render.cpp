@@ -1,0 +1,45 @@
+#include "widgets/host/render.h"
+
+#include "widgets/host/cairo_player.h"
+#include "widgets/host/painter.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace host {
+
+std::optional<ImageFormat> imageFormatForPath(std::string_view path) {
+    auto endsWith = [&](std::string_view suffix) {
+        if (path.size() <= suffix.size())
+            return false;
+        return std::equal(
+            suffix.begin(), suffix.end(), path.end() - suffix.size(),
+            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    if (endsWith(".png"))
+        return ImageFormat::png;
+    if (endsWith(".svg"))
+        return ImageFormat::svg;
+    return std::nullopt;
+}
+
+PaintList paintTree(const views::WidgetTree& tree, WidgetFamily family,
+                    const RenderSettings& settings, TextShaper& shaper) {
+    const LayoutTree layout = layoutWidget(tree, family, shaper, settings.layout);
+    return paintWidget(layout, settings.appearance);
+}
+
+platform::Result<std::monostate, std::string>
+renderToFile(const views::WidgetTree& tree, WidgetFamily family, const RenderSettings& settings,
+             std::string_view path, TextShaper& shaper) {
+    const std::optional<ImageFormat> format = imageFormatForPath(path);
+    if (!format)
+        return platform::Err{std::string("the picture must be a .png or .svg file: ") +
+                             std::string(path)};
+    const PaintList list = paintTree(tree, family, settings, shaper);
+    if (*format == ImageFormat::svg)
+        return writeSvg(list, path, shaper);
+    return writePng(list, settings.scale, path, shaper);
+}
+
+} // namespace host

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "widgets/views/element.h"
+#include "widgets/views/tokens.h"
+
+#include <pango/pango.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+typedef struct _cairo cairo_t;
+
+// Text measuring and line breaking with Pango and the Inter family. Layout and drawing share
+// one configuration (no hinting, unrounded glyph positions), so a text is drawn exactly as it
+// was measured at every scale.
+namespace host {
+
+// Everything that decides how a text breaks into lines and how large it is.
+struct TextStyle {
+    std::string text;
+    views::FontSpec font;
+    double tracking = 0;          // extra space after each character, in points
+    std::optional<int> lineLimit; // at most this many lines, the last ending in "…"
+    views::TextAlignment alignment = views::TextAlignment::leading;
+    bool operator==(const TextStyle&) const = default;
+};
+
+// The outcome of setting a text at a wrap width.
+struct TextMetrics {
+    double width = 0;
+    double height = 0;
+    double firstBaseline = 0; // from the top of the text's frame
+    int lines = 0;
+    bool truncated = false; // an ellipsis replaced part of the text
+    bool operator==(const TextMetrics&) const = default;
+};
+
+// The Pango family name the widgets draw with.
+inline constexpr std::string_view kFontFamily = "Inter";
+
+class TextShaper {
+public:
+    TextShaper();
+    ~TextShaper();
+    TextShaper(const TextShaper&) = delete;
+    TextShaper& operator=(const TextShaper&) = delete;
+
+    // The text set at `wrapWidth` points (none: on one line per paragraph, never wrapped).
+    // Results are kept, so measuring the same text again costs a lookup.
+    TextMetrics measure(const TextStyle& style, std::optional<double> wrapWidth);
+
+    // A Pango layout for drawing on `cr` (whose transform may scale), configured exactly as
+    // the one measured. The caller owns the result (g_object_unref).
+    PangoLayout* drawingLayout(cairo_t* cr, const TextStyle& style,
+                               std::optional<double> wrapWidth) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Sets up `layout` for `style`: font, tracking, digits, wrapping, line limit, alignment.
+void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth);
+
+} // namespace host
