@@ -131,9 +131,8 @@ const bool kRegistered = [] {
     return kEnvironment;
 }();
 
-// The parts of the meetings view: choosing its meetings from 1,000 (one pass over the list,
-// the only part that reads all of it) against one short-time label, which builds ICU's
-// formatter afresh at every call.
+// The parts of the meetings view: choosing its meetings (one pass over the list, the only
+// part that reads all of it, plus the day's bounds from the calendar) and its date labels.
 void BM_SelectMeetings(benchmark::State& state) {
     const WidgetSnapshot snap = longLists(0, static_cast<int>(state.range(0)), 0);
     for (auto _ : state)
