@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 using platform::instantFromSeconds;
 
@@ -224,4 +227,29 @@ TEST(EncodeSnapshot, FailsOnAnInstantItCannotWrite) {
     auto s = expectedSnapshot();
     s.meetings[0].end = platform::Instant{std::chrono::sys_days{std::chrono::year{10000} / 1 / 1}};
     EXPECT_EQ(encodeSnapshot(s), std::nullopt);
+}
+
+// The one shared decoder serves threads that decode at the same time.
+TEST(DecodeSnapshot, SharedDecoderServesConcurrentThreads) {
+    auto second = expectedSnapshot();
+    second.todos.clear();
+    second.todosOpen = 0;
+    const std::string documents[] = {*encodeSnapshot(expectedSnapshot()), *encodeSnapshot(second)};
+    const WidgetSnapshot expected[] = {expectedSnapshot(), second};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 500; ++i) {
+                int which = (t + i) % 2;
+                if (decodeSnapshot(documents[which]) != expected[which]) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
