@@ -132,6 +132,19 @@ private:
     int fd_ = -1;
 };
 
+// True when some collection is locked: a search cannot see into it, so an item may hide there.
+bool anyCollectionLocked(SecretService* service) {
+    ErrorHolder error;
+    if (!secret_service_load_collections_sync(service, nullptr, error.out()))
+        return true;
+    GList* collections = secret_service_get_collections(service);
+    bool locked = false;
+    for (GList* node = collections; node; node = node->next)
+        locked = locked || secret_collection_get_locked(static_cast<SecretCollection*>(node->data));
+    g_list_free_full(collections, g_object_unref);
+    return locked;
+}
+
 bool isOwnDirectory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
@@ -172,8 +185,11 @@ platform::Result<std::string, Status> SecretServiceStore::find(std::string_view 
     if (!found)
         return platform::Err{found.error()};
     GList* items = found.value()->items;
-    if (!items)
+    if (!items) {
+        if (anyCollectionLocked(connection.value().get()))
+            return platform::Err{Statuses::interactionNotAllowed};
         return platform::Err{Statuses::itemNotFound};
+    }
     bool anyUnlocked = false;
     for (GList* node = items; node; node = node->next) {
         auto* item = static_cast<SecretItem*>(node->data);
@@ -208,6 +224,10 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
         return existing.error();
     if (existing.value()->items)
         return Statuses::duplicateItem;
+    // An item in a locked collection may not show in a search; adding now could make a
+    // second key beside it.
+    if (anyCollectionLocked(secretService))
+        return Statuses::interactionNotAllowed;
 
     ErrorHolder error;
     Ref<SecretCollection> collection(secret_collection_for_alias_sync(
