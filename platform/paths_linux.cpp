@@ -28,8 +28,10 @@ std::string homeDirectory() {
 
 std::string resolvedPath(std::string_view path) {
     std::string text(path);
-    if (!text.empty() && text[0] == '~')
-        text = standardizedPath(text);
+    // Only the tilde is expanded before the file system is asked: a ".." after a symbolic
+    // link must be taken on disk, not cut away lexically.
+    if (text == "~" || text.starts_with("~/"))
+        text = homeDirectory() + text.substr(1);
     if (char* real = realpath(text.c_str(), nullptr)) {
         std::string result(real);
         std::free(real);
@@ -118,7 +120,8 @@ bool fileExists(std::string_view path) {
 bool isExecutableFile(std::string_view path) {
     std::string text(path);
     struct stat info;
-    return stat(text.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(text.c_str(), X_OK) == 0;
+    return stat(text.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(text.c_str(), X_OK) == 0;
 }
 
 bool isDirectory(std::string_view path) {

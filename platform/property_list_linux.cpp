@@ -29,10 +29,9 @@ std::optional<PlistValue> convert(plist_t node, int depth) {
         return PlistValue{flag != 0};
     }
     case PLIST_UINT: {
+        // libplist keeps every integer in these 64 bits, a negative one in two's complement.
         uint64_t number = 0;
         plist_get_uint_val(node, &number);
-        if (number > static_cast<uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return PlistValue{PlistValue::Other{}};
         return PlistValue{static_cast<std::int64_t>(number)};
     }
     case PLIST_REAL: {
