@@ -24,6 +24,9 @@ std::unique_ptr<icu::TimeZone> currentZone() {
     const char* tz = std::getenv("TZ");
     std::optional<std::string> nowTz = tz ? std::optional<std::string>(tz) : std::nullopt;
     if (!detected || nowTz != lastTz) {
+        // ICU detects the host zone once by itself for its default; have that happen now,
+        // under the lock, so that it never runs beside the detection below.
+        delete icu::TimeZone::createDefault();
         icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
         lastTz = std::move(nowTz);
         detected = true;
