@@ -18,12 +18,14 @@ TEST(Notification, ReachesASubscriberOnTheSessionBus) {
             0);
         return;
     }
+    // Two broadcasts: the second goes over the connection the first one made.
     bool sent = false;
     auto got = dbus_test::listenWhile("/app/tavlin/widgets", "app.tavlin.widgets", "tapped", [&] {
-        sent = platform::postNotification("app.tavlin.widgets.tapped");
+        sent = platform::postNotification("app.tavlin.widgets.tapped") &&
+               platform::postNotification("app.tavlin.widgets.tapped");
     });
     EXPECT_TRUE(sent);
-    EXPECT_EQ(got.count, 1);
+    EXPECT_EQ(got.count, 2);
     EXPECT_TRUE(got.withoutArguments);
 }
 
