@@ -1,0 +1,205 @@
+#include "widgets/host/cairo_player.h"
+#include "widgets/host/host_test_support.h"
+#include "widgets/host/layout.h"
+#include "widgets/host/painter.h"
+#include "widgets/host/render.h"
+#include "widgets/views/todos_view.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+using test::nodesOf;
+using test::textNode;
+
+double distance(const Rgba& a, const Rgba& b) {
+    return std::max(
+        {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+class RenderTest : public test::FixedZone {
+protected:
+    void SetUp() override {
+        test::FixedZone::SetUp();
+        const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+        medium_ = views::TodosView(entry, WidgetFamily::systemMedium);
+    }
+    Raster draw(const views::WidgetTree& tree, WidgetFamily family, Appearance appearance,
+                int scale) {
+        RenderSettings settings;
+        settings.appearance = appearance;
+        return rasterize(paintTree(tree, family, settings, shaper_), scale, shaper_);
+    }
+
+    TextShaper shaper_;
+    views::WidgetTree medium_;
+};
+
+TEST_F(RenderTest, PicturesHaveTheFamilySizeTimesTheScale) {
+    struct Case {
+        WidgetFamily family;
+        int scale;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{WidgetFamily::systemSmall, 1, 170, 170},
+                          {WidgetFamily::systemMedium, 2, 728, 340},
+                          {WidgetFamily::systemLarge, 3, 1092, 1146},
+                          {WidgetFamily::systemSmall, 9, 510, 510}}; // clamped to 3
+    for (const Case& c : cases) {
+        const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+        const Raster raster =
+            draw(views::TodosView(entry, c.family), c.family, Appearance::light, c.scale);
+        EXPECT_EQ(raster.width(), c.width);
+        EXPECT_EQ(raster.height(), c.height);
+    }
+}
+
+TEST_F(RenderTest, BackgroundFollowsTheAppearanceInsideRoundedCorners) {
+    const Rgba dark{0x1E / 255.0, 0x1E / 255.0, 0x1F / 255.0, 1};
+    for (auto [appearance, background] :
+         {std::pair{Appearance::light, Rgba{1, 1, 1, 1}}, std::pair{Appearance::dark, dark}}) {
+        const Raster raster = draw(medium_, WidgetFamily::systemMedium, appearance, 2);
+        EXPECT_EQ(raster.pixel(0, 0).alpha, 0); // cut off by the corner
+        EXPECT_EQ(raster.pixel(727, 339).alpha, 0);
+        EXPECT_LT(distance(raster.pixel(4, 170), background), 0.01); // on the left edge
+        EXPECT_LT(distance(raster.pixel(300, 320), background), 0.01);
+        EXPECT_EQ(raster.pixel(300, 320).alpha, 1);
+    }
+}
+
+TEST_F(RenderTest, MarkDotAndLateLabelShowTheirColoursWhereLayoutPutsThem) {
+    const LayoutTree layout = layoutWidget(medium_, WidgetFamily::systemMedium, shaper_);
+    const int scale = 2;
+    const Raster raster = rasterize(paintWidget(layout, Appearance::light), scale, shaper_);
+
+    // The Mark's two circles: the body and the dot, 4 points wide, centred at (11.5, 5.5).
+    const auto shapes = nodesOf<views::Shape>(layout.root.children[0]);
+    ASSERT_GE(shapes.size(), 2u);
+    const Rect dot = shapes[1]->frame;
+    const Point dotCentre = test::centre(dot);
+    EXPECT_EQ(dotCentre.x - shapes[0]->frame.x, 11.5);
+    EXPECT_EQ(dotCentre.y - shapes[0]->frame.y, 5.5);
+    const Rgba markDot{1.0, 0.36, 0.24, 1};
+    EXPECT_LT(distance(raster.pixel(static_cast<int>(dotCentre.x * scale),
+                                    static_cast<int>(dotCentre.y * scale)),
+                       markDot),
+              0.02);
+    const Rgba markBody{0.13, 0.13, 0.15, 1};
+    EXPECT_LT(distance(raster.pixel(static_cast<int>((shapes[0]->frame.x + 4) * scale),
+                                    static_cast<int>((shapes[0]->frame.y + 10) * scale)),
+                       markBody),
+              0.02);
+
+    // The late due label is drawn in red: its strokes hold pixels of that colour, and no
+    // pixel of it is anything but red over white.
+    const LayoutNode* late = textNode(layout.root, "Yesterday");
+    ASSERT_TRUE(late);
+    const Rgba red{0.84, 0.33, 0.30, 1};
+    int redPixels = 0;
+    for (int y = static_cast<int>(late->frame.y * scale); y < late->frame.maxY() * scale; ++y)
+        for (int x = static_cast<int>(late->frame.x * scale); x < late->frame.maxX() * scale; ++x)
+            if (distance(raster.pixel(x, y), red) < 0.04)
+                ++redPixels;
+    EXPECT_GT(redPixels, 50);
+    // The label of "Today" is amber, not red.
+    const LayoutNode* soon = textNode(layout.root, "Today");
+    ASSERT_TRUE(soon);
+    int redInSoon = 0;
+    for (int y = static_cast<int>(soon->frame.y * scale); y < soon->frame.maxY() * scale; ++y)
+        for (int x = static_cast<int>(soon->frame.x * scale); x < soon->frame.maxX() * scale; ++x)
+            if (distance(raster.pixel(x, y), red) < 0.04)
+                ++redInSoon;
+    EXPECT_EQ(redInSoon, 0);
+}
+
+TEST_F(RenderTest, StrokesLieInsideTheShapesEdge) {
+    PaintList list;
+    list.size = {20, 20};
+    list.commands.push_back(
+        StrokeShape{views::ShapeKind::rectangle, {2, 2, 10, 10}, 0, 2, Rgba{0, 0, 1, 1}});
+    const Raster raster = rasterize(list, 1, shaper_);
+    EXPECT_EQ(raster.pixel(1, 6).alpha, 0);
+    EXPECT_EQ(raster.pixel(2, 6), (Rgba{0, 0, 1, 1}));
+    EXPECT_EQ(raster.pixel(3, 6), (Rgba{0, 0, 1, 1}));
+    EXPECT_EQ(raster.pixel(4, 6).alpha, 0);
+    EXPECT_EQ(raster.pixel(11, 6), (Rgba{0, 0, 1, 1}));
+    EXPECT_EQ(raster.pixel(12, 6).alpha, 0);
+}
+
+TEST(ColourTest, TokensResolveForEachAppearance) {
+    using views::Colour;
+    using views::ColourToken;
+    struct Case {
+        Colour colour;
+        Appearance appearance;
+        Rgba expected;
+    };
+    const double ec = 0xEC / 255.0, g32 = 0x32 / 255.0;
+    const Case cases[] = {
+        {ColourToken::ink, Appearance::light, {0, 0, 0, 0.847}},
+        {ColourToken::ink, Appearance::dark, {1, 1, 1, 0.847}},
+        {ColourToken::inkMuted, Appearance::dark, {1, 1, 1, 0.62}},
+        {ColourToken::inkLine, Appearance::light, {0, 0, 0, 0.08}},
+        {ColourToken::windowBackground, Appearance::light, {ec, ec, ec, 1}},
+        {ColourToken::windowBackground, Appearance::dark, {g32, g32, g32, 1}},
+        {ColourToken::white, Appearance::dark, {1, 1, 1, 1}},
+        {ColourToken::amberTint, Appearance::dark, {0.93, 0.55, 0.13, 0.14}},
+        {Colour(ColourToken::ink).withOpacity(0.3), Appearance::light, {0, 0, 0, 0.3}},
+        {Colour::palette(2), Appearance::dark, {0.90, 0.45, 0.20, 1}},
+    };
+    for (const Case& c : cases) {
+        const Rgba got = resolveColour(c.colour, c.appearance);
+        EXPECT_LT(distance(got, c.expected), 1e-9);
+        EXPECT_NEAR(got.alpha, c.expected.alpha, 1e-9);
+    }
+}
+
+TEST_F(RenderTest, WritesPngAndSvgFilesAndReportsWhatItCannotWrite) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavlin-host-render-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    RenderSettings settings;
+    settings.scale = 1;
+    ASSERT_TRUE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
+                             (dir / "w.png").string(), shaper_));
+    std::ifstream png(dir / "w.png", std::ios::binary);
+    char header[24] = {};
+    png.read(header, sizeof header);
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    auto be32 = [&](int at) {
+        return (static_cast<unsigned char>(header[at]) << 24) |
+               (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) |
+               static_cast<unsigned char>(header[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 364);
+    EXPECT_EQ(be32(20), 170);
+
+    ASSERT_TRUE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
+                             (dir / "w.svg").string(), shaper_));
+    std::stringstream svg;
+    svg << std::ifstream(dir / "w.svg").rdbuf();
+    EXPECT_NE(svg.str().find("<svg"), std::string::npos);
+    EXPECT_NE(svg.str().find("width=\"364px\""), std::string::npos);
+
+    EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
+                              (dir / "missing" / "w.png").string(), shaper_));
+    EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
+                              (dir / "missing" / "w.svg").string(), shaper_));
+    EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
+                              (dir / "w.jpg").string(), shaper_));
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace host
