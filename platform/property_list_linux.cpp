@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <plist/plist.h>
@@ -104,16 +105,73 @@ plist_t build(const PlistValue& value) {
     return std::visit(Visitor{}, value.value);
 }
 
+// Big-endian unsigned integer of `size` bytes at `at`; nothing past the end.
+std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at, unsigned size) {
+    if (size == 0 || size > 8 || at > bytes.size() || bytes.size() - at < size)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (unsigned i = 0; i < size; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Whether a binary list holds a text (or a key) whose UTF-16 carries U+0000. libplist ends
+// the process with a failed assertion when such a text is read, so the list is refused
+// before libplist sees it. Anything malformed here is left for libplist to refuse.
+bool hasZeroInUtf16Text(std::string_view bytes) {
+    if (bytes.size() < 40)
+        return false;
+    const std::uint64_t trailer = bytes.size() - 32;
+    const unsigned offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
+    auto objects = bigEndian(bytes, trailer + 8, 8);
+    auto table = bigEndian(bytes, trailer + 24, 8);
+    if (!objects || !table || offsetSize == 0 || offsetSize > 8 || *table > trailer ||
+        *objects > (trailer - *table) / offsetSize)
+        return false;
+    for (std::uint64_t i = 0; i < *objects; ++i) {
+        auto offset = bigEndian(bytes, *table + i * offsetSize, offsetSize);
+        if (!offset || *offset >= trailer)
+            continue;
+        const auto marker = static_cast<unsigned char>(bytes[*offset]);
+        if ((marker >> 4) != 0x6)
+            continue;
+        std::uint64_t units = marker & 0x0F;
+        std::uint64_t start = *offset + 1;
+        if (units == 0x0F) { // the length follows as an integer object
+            if (start >= trailer || (static_cast<unsigned char>(bytes[start]) >> 4) != 0x1)
+                continue;
+            const unsigned lengthSize = 1u << (static_cast<unsigned char>(bytes[start]) & 0x0F);
+            auto length = bigEndian(bytes, start + 1, lengthSize);
+            if (!length)
+                continue;
+            units = *length;
+            start += 1 + lengthSize;
+        }
+        if (start > trailer || units > (trailer - start) / 2)
+            continue;
+        for (std::uint64_t u = 0; u < units; ++u)
+            if (bytes[start + 2 * u] == 0 && bytes[start + 2 * u + 1] == 0)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<PlistValue> parsePropertyList(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
     plist_t root = nullptr;
-    if (bytes.size() >= 8 && bytes.substr(0, 6) == "bplist")
+    if (bytes.size() >= 8 && bytes.substr(0, 6) == "bplist") {
+        if (hasZeroInUtf16Text(bytes))
+            return std::nullopt;
         plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    else
+    } else {
+        // A zero byte is not XML, and libplist ends the process on one inside a text or key.
+        if (bytes.find('\0') != std::string_view::npos)
+            return std::nullopt;
         plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    }
     if (!root)
         return std::nullopt;
     auto value = convert(root, 0);

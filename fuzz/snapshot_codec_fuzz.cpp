@@ -1,0 +1,54 @@
+// Any bytes as the snapshot file: decoding never crashes, and every snapshot that decodes is
+// written and read back to the same value (instants to the whole second, as they are written)
+// and written again to the same bytes.
+
+#include "fuzz/fuzz_check.h"
+#include "widgets/model/snapshot_codec.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+platform::Instant wholeSeconds(platform::Instant t) {
+    return std::chrono::floor<std::chrono::seconds>(t);
+}
+
+void dropFractions(std::optional<platform::Instant>& t) {
+    if (t)
+        *t = wholeSeconds(*t);
+}
+
+// What the snapshot is once written: the same, with every instant cut to its second.
+WidgetSnapshot asWritten(WidgetSnapshot s) {
+    s.at = wholeSeconds(s.at);
+    for (auto& todo : s.todos)
+        dropFractions(todo.due);
+    for (auto& meeting : s.meetings) {
+        meeting.start = wholeSeconds(meeting.start);
+        dropFractions(meeting.end);
+    }
+    return s;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto decoded = decodeSnapshot(bytes);
+    if (!decoded)
+        return 0;
+    auto written = encodeSnapshot(*decoded);
+    // The only snapshot that cannot be written holds an instant outside the years 0000-9999,
+    // which an offset can push a decoded instant into.
+    if (!written)
+        return 0;
+    auto again = decodeSnapshot(*written);
+    FUZZ_CHECK(again.has_value());
+    FUZZ_CHECK(*again == asWritten(*decoded));
+    auto rewritten = encodeSnapshot(*again);
+    FUZZ_CHECK(rewritten.has_value());
+    FUZZ_CHECK(*rewritten == *written);
+    return 0;
+}
