@@ -1,5 +1,7 @@
 #include "TavlinServe/launch_steps.h"
 
+#include "platform/paths.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,32 +17,33 @@ namespace {
 constexpr mode_t homeMode = 0700;
 constexpr mode_t logMode = 0600;
 
-// Makes one folder; a new one gets exactly `homeMode`, whatever the umask.
-bool makeFolder(const std::string& path) {
-    if (mkdir(path.c_str(), homeMode) == 0) {
-        chmod(path.c_str(), homeMode);
+// Makes one folder with exactly `homeMode`, whatever the umask; false (errno set) when it
+// could not be made.
+bool madeNew(const std::string& path) {
+    if (mkdir(path.c_str(), homeMode) != 0)
+        return false;
+    chmod(path.c_str(), homeMode);
+    return true;
+}
+
+// Makes `path` and first whatever is missing above it. An existing home, the usual case,
+// costs one call.
+bool makeFolders(const std::string& path) {
+    if (madeNew(path))
         return true;
+    if (errno == ENOENT) {
+        const std::string parent = platform::deletingLastComponent(path);
+        if (!parent.empty() && parent != path && makeFolders(parent) && madeNew(path))
+            return true;
     }
-    // It may exist already, or be there but not writable above (EACCES, EROFS).
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    // It may exist already, or have been made meanwhile by another start.
+    return platform::isDirectory(path);
 }
 
 } // namespace
 
 bool createHome(std::string_view home) {
-    const std::string path(home);
-    if (path.empty())
-        return false;
-    // Each prefix that ends before a "/", then the whole path.
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        if (path[slash - 1] == '/')
-            continue;
-        if (!makeFolder(path.substr(0, slash)))
-            return false;
-    }
-    return makeFolder(path);
+    return !home.empty() && makeFolders(std::string(home));
 }
 
 bool sendOutputToLog(std::string_view log) {

@@ -125,18 +125,26 @@ TEST_F(Launcher, ChoosesTheServiceHome) {
 }
 
 TEST_F(Launcher, NewFoldersAre0700AndANewLogIs0600) {
-    Bundle bundle(root());
-    const fs::path home = root() / "a" / "b" / "home";
-    fs::create_directories(root() / "a");
-    chmod((root() / "a").c_str(), 0755);
+    // New folders are 0700 whatever the umask; the log's mode is the open's 0600 less the umask.
+    for (const mode_t mask : {mode_t{022}, mode_t{0277}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const fs::path caseRoot = root() / ("umask" + std::to_string(mask));
+        Bundle bundle(caseRoot);
+        const fs::path home = caseRoot / "a" / "b" / "home";
+        fs::create_directories(caseRoot / "a");
+        chmod((caseRoot / "a").c_str(), 0755);
 
-    const Outcome outcome =
-        launch(bundle, {.environment = environment({"TAVLIN_HOME=" + home.string()})});
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(modeOf(root() / "a"), 0755u) << "an existing folder above the home";
-    EXPECT_EQ(modeOf(root() / "a" / "b"), 0700u);
-    EXPECT_EQ(modeOf(home), 0700u);
-    EXPECT_EQ(modeOf(home / "serve.log"), 0600u);
+        const mode_t before = umask(mask);
+        const Outcome outcome =
+            launch(bundle, {.environment = environment({"TAVLIN_HOME=" + home.string()})});
+        umask(before);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(modeOf(caseRoot / "a"), 0755u) << "an existing folder above the home";
+        EXPECT_EQ(modeOf(caseRoot / "a" / "b"), 0700u);
+        EXPECT_EQ(modeOf(home), 0700u);
+        EXPECT_EQ(modeOf(home / "serve.log"), 0600u & ~mask);
+        EXPECT_EQ(readText(home / "serve.log"), "service out\nservice err\n");
+    }
 }
 
 TEST_F(Launcher, AnExistingHomeKeepsItsModeAndItsLogIsAppendedTo) {
