@@ -41,7 +41,9 @@ TEST_F(LayoutTest, MarkAndTickAre16SquareWhateverTheyAreOffered) {
         }
     }
     // The dot of the Mark: 4 by 4 centred at (11.5, 5.5).
-    const LayoutNode mark = layoutElement(Mark(), {50, 50}, shaper);
+    // Nodes point into the element they were laid out from: keep it alive.
+    const Element markElement = Mark();
+    const LayoutNode mark = layoutElement(markElement, {50, 50}, shaper);
     std::vector<Rect> circles;
     for (const LayoutNode* shape : nodesOf<Shape>(mark))
         circles.push_back(shape->frame);
@@ -52,7 +54,8 @@ TEST_F(LayoutTest, MarkAndTickAre16SquareWhateverTheyAreOffered) {
 
 TEST_F(LayoutTest, HeadingPutsItsMarkAtTheTrailingEnd) {
     for (double width : {150.0, 332.0}) {
-        const LayoutNode heading = layoutElement(Heading("To-dos", "4 open"), {width, 100}, shaper);
+        const Element headingElement = Heading("To-dos", "4 open");
+        const LayoutNode heading = layoutElement(headingElement, {width, 100}, shaper);
         EXPECT_EQ(heading.frame.width, width);
         const LayoutNode* mark = nodesOf<Frame>(heading).front();
         EXPECT_EQ(mark->frame.width, 16);
@@ -183,14 +186,12 @@ TEST_F(LayoutTest, FramesAndModifiersPlaceTheirContent) {
     EXPECT_EQ(covered.children[1].frame, (Rect{0, 0, 30, 20}));
 
     // Fixed size: the ideal height of a stack, and a bar that grows to the row's height.
-    const LayoutNode row = layoutElement(
-        fixedSize(
-            hstack(
-                VerticalAlignment::center, 7,
-                {frame(filled(ShapeKind::roundedRectangle, ColourToken::ink, 1.5), 3, std::nullopt),
-                 vstack(HorizontalAlignment::leading, 2, {line("Standup"), line("9:30 AM")})}),
-            false, true),
-        {200, 300}, shaper);
+    const Element rowElement = fixedSize(
+        hstack(VerticalAlignment::center, 7,
+               {frame(filled(ShapeKind::roundedRectangle, ColourToken::ink, 1.5), 3, std::nullopt),
+                vstack(HorizontalAlignment::leading, 2, {line("Standup"), line("9:30 AM")})}),
+        false, true);
+    const LayoutNode row = layoutElement(rowElement, {200, 300}, shaper);
     const LayoutNode* bar = nodesOf<Shape>(row).front();
     EXPECT_LT(row.frame.height, 60);
     EXPECT_EQ(bar->frame.height, row.frame.height);
