@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; see README.md.
-.PHONY: all deps build test sanitize-test bench gallery format clean
+.PHONY: all deps build test sanitize-test fuzz bench gallery format clean
 
 all: build
 
@@ -13,10 +13,21 @@ build:
 test: deps build
 	ctest --preset default
 
+# Every test under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer; programs
+# the tests start inherit the same settings. Full stacks on allocation let the leak
+# suppressions (libraries' own process-lifetime caches) match what they name.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 sanitize-test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
-	ctest --preset sanitize
+	$(SANITIZER_ENV) ctest --preset sanitize
+
+# Every fuzz target for 10 minutes (scripts/fuzz --help).
+fuzz: deps
+	bash scripts/fuzz
 
 bench: build
 	bash scripts/bench
