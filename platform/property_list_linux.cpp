@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -18,11 +19,16 @@ std::optional<PlistValue> convert(plist_t node, int depth) {
         return std::nullopt;
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        PlistValue value{std::string(text ? text : "")};
-        std::free(text);
-        return value;
+        // Read with its length: libplist asserts on a text holding a zero byte, and such a
+        // text names no path or identifier, so the list is refused.
+        std::uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        if (text == nullptr)
+            return PlistValue{std::string()};
+        std::string_view bytes(text, static_cast<std::size_t>(length));
+        if (bytes.find('\0') != std::string_view::npos)
+            return std::nullopt;
+        return PlistValue{std::string(bytes)};
     }
     case PLIST_BOOLEAN: {
         uint8_t flag = 0;
@@ -105,19 +111,26 @@ plist_t build(const PlistValue& value) {
     return std::visit(Visitor{}, value.value);
 }
 
-// Big-endian unsigned integer of `size` bytes at `at`; nothing past the end.
-std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at, unsigned size) {
-    if (size == 0 || size > 8 || at > bytes.size() || bytes.size() - at < size)
+// A big-endian unsigned integer of `size` bytes at `at`, read as libplist reads it: of a
+// field wider than 8 bytes only the last 8 count. Nothing past the end.
+std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at,
+                                       std::uint64_t size) {
+    if (size == 0 || at > bytes.size() || bytes.size() - at < size)
         return std::nullopt;
+    if (size > 8) {
+        at += size - 8;
+        size = 8;
+    }
     std::uint64_t value = 0;
-    for (unsigned i = 0; i < size; ++i)
+    for (std::uint64_t i = 0; i < size; ++i)
         value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
-// Whether a binary list holds a text (or a key) whose UTF-16 carries U+0000. libplist ends
-// the process with a failed assertion when such a text is read, so the list is refused
-// before libplist sees it. Anything malformed here is left for libplist to refuse.
+// Whether a binary list holds a UTF-16 text (a string or a dictionary key) with U+0000 in
+// it. libplist ends the process with a failed assertion when such a key is read, so the list
+// is refused before libplist sees it. Every object of the offset table is looked at, reached
+// or not; what is malformed here is left for libplist to refuse.
 bool hasZeroInUtf16Text(std::string_view bytes) {
     if (bytes.size() < 40)
         return false;
@@ -125,12 +138,12 @@ bool hasZeroInUtf16Text(std::string_view bytes) {
     const unsigned offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
     auto objects = bigEndian(bytes, trailer + 8, 8);
     auto table = bigEndian(bytes, trailer + 24, 8);
-    if (!objects || !table || offsetSize == 0 || offsetSize > 8 || *table > trailer ||
-        *objects > (trailer - *table) / offsetSize)
+    if (!objects || !table || offsetSize == 0 || *table >= bytes.size())
         return false;
-    for (std::uint64_t i = 0; i < *objects; ++i) {
+    const std::uint64_t count = std::min(*objects, (bytes.size() - *table) / offsetSize);
+    for (std::uint64_t i = 0; i < count; ++i) {
         auto offset = bigEndian(bytes, *table + i * offsetSize, offsetSize);
-        if (!offset || *offset >= trailer)
+        if (!offset || *offset >= bytes.size())
             continue;
         const auto marker = static_cast<unsigned char>(bytes[*offset]);
         if ((marker >> 4) != 0x6)
@@ -138,17 +151,20 @@ bool hasZeroInUtf16Text(std::string_view bytes) {
         std::uint64_t units = marker & 0x0F;
         std::uint64_t start = *offset + 1;
         if (units == 0x0F) { // the length follows as an integer object
-            if (start >= trailer || (static_cast<unsigned char>(bytes[start]) >> 4) != 0x1)
+            if (start >= bytes.size() || (static_cast<unsigned char>(bytes[start]) >> 4) != 0x1)
                 continue;
-            const unsigned lengthSize = 1u << (static_cast<unsigned char>(bytes[start]) & 0x0F);
+            const std::uint64_t lengthSize = std::uint64_t{1}
+                                             << (static_cast<unsigned char>(bytes[start]) & 0x0F);
             auto length = bigEndian(bytes, start + 1, lengthSize);
             if (!length)
                 continue;
             units = *length;
             start += 1 + lengthSize;
         }
-        if (start > trailer || units > (trailer - start) / 2)
+        if (start > bytes.size())
             continue;
+        // A length running past the end is cut there, as far as the scan is concerned.
+        units = std::min(units, (bytes.size() - start) / 2);
         for (std::uint64_t u = 0; u < units; ++u)
             if (bytes[start + 2 * u] == 0 && bytes[start + 2 * u + 1] == 0)
                 return true;
