@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace host {
 namespace {
@@ -80,8 +81,10 @@ void setColour(cairo_t* cr, const Rgba& c) {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
 
-void drawText(cairo_t* cr, const DrawText& text, const TextShaper& shaper) {
-    PangoLayout* layout = shaper.drawingLayout(cr, text.style, text.wrapWidth);
+void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
+    PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
+    if (!layout)
+        return;
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     cairo_save(cr);
@@ -138,39 +141,74 @@ void addShapePath(cairo_t* cr, views::ShapeKind kind, Rect rect, double cornerRa
     }
 }
 
-void playPaintList(const PaintList& list, cairo_t* cr, const TextShaper& shaper) {
-    int clips = 0;
+namespace {
+
+void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper) {
     for (const PaintCommand& command : list.commands) {
         if (const auto* fill = std::get_if<FillShape>(&command)) {
             addShapePath(cr, fill->kind, fill->rect, fill->cornerRadius);
             setColour(cr, fill->colour);
             cairo_fill(cr);
         } else if (const auto* stroke = std::get_if<StrokeShape>(&command)) {
-            // Stroking the outline inset by half the width keeps the whole line inside.
-            const double half = stroke->lineWidth / 2;
-            const double radius = std::max(0.0, stroke->cornerRadius - half);
-            addShapePath(cr, stroke->kind, inset(stroke->rect, half), radius);
+            // A line lying wholly inside the edge is the band between the outline and the
+            // outline moved in by the line's width; filling that band is what a stroke of the
+            // outline moved in by half the width draws, at a fraction of the cost.
+            const double width =
+                std::min(stroke->lineWidth, std::min(stroke->rect.width, stroke->rect.height) / 2);
+            addShapePath(cr, stroke->kind, stroke->rect, stroke->cornerRadius);
+            addShapePath(cr, stroke->kind, inset(stroke->rect, width),
+                         std::max(0.0, stroke->cornerRadius - width));
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             setColour(cr, stroke->colour);
-            cairo_set_line_width(cr, stroke->lineWidth);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-            cairo_set_miter_limit(cr, 10);
-            cairo_set_dash(cr, nullptr, 0, 0);
-            cairo_stroke(cr);
+            cairo_fill(cr);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         } else if (const auto* text = std::get_if<DrawText>(&command)) {
             drawText(cr, *text, shaper);
-        } else if (const auto* clip = std::get_if<PushClip>(&command)) {
-            cairo_save(cr);
-            addShapePath(cr, clip->kind, clip->rect, clip->cornerRadius);
-            cairo_clip(cr);
-            ++clips;
-        } else if (clips > 0) {
-            cairo_restore(cr);
-            --clips;
         }
     }
-    while (clips-- > 0)
+}
+
+// Clears what lies outside the rounded outline, corner by corner: only the four corner
+// squares can hold such pixels.
+void cutCorners(cairo_t* cr, const Rect& bounds, double radius) {
+    const double reach = std::min(radius * kCornerStart, std::min(bounds.width, bounds.height) / 2);
+    if (reach <= 0)
+        return;
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    const Point corners[4] = {{bounds.x, bounds.y},
+                              {bounds.maxX() - reach, bounds.y},
+                              {bounds.x, bounds.maxY() - reach},
+                              {bounds.maxX() - reach, bounds.maxY() - reach}};
+    for (const Point& corner : corners) {
+        cairo_save(cr);
+        cairo_rectangle(cr, corner.x, corner.y, reach, reach);
+        cairo_clip(cr);
+        cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
+        addShapePath(cr, views::ShapeKind::roundedRectangle, bounds, radius);
+        cairo_fill(cr);
         cairo_restore(cr);
+    }
+    cairo_restore(cr);
+}
+
+} // namespace
+
+void playPaintList(const PaintList& list, cairo_t* cr, TextShaper& shaper) {
+    const Rect bounds{0, 0, list.size.width, list.size.height};
+    if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
+        // On a bitmap, cutting the corners afterwards is far cheaper than clipping every
+        // command to a curved outline.
+        playCommands(list, cr, shaper);
+        cutCorners(cr, bounds, list.cornerRadius);
+        return;
+    }
+    cairo_save(cr);
+    addShapePath(cr, views::ShapeKind::roundedRectangle, bounds, list.cornerRadius);
+    cairo_clip(cr);
+    playCommands(list, cr, shaper);
+    cairo_restore(cr);
 }
 
 int Raster::width() const {
@@ -197,7 +235,7 @@ Rgba Raster::pixel(int x, int y) const {
             (argb & 0xFF) / 255.0 / a, a};
 }
 
-Raster rasterize(const PaintList& list, int scale, const TextShaper& shaper) {
+Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
     scale = std::clamp(scale, kMinScale, kMaxScale);
     const int width = static_cast<int>(std::ceil(list.size.width * scale));
     const int height = static_cast<int>(std::ceil(list.size.height * scale));
@@ -210,8 +248,8 @@ Raster rasterize(const PaintList& list, int scale, const TextShaper& shaper) {
     return Raster(std::move(surface));
 }
 
-platform::Result<std::monostate, std::string>
-writePng(const PaintList& list, int scale, std::string_view path, const TextShaper& shaper) {
+platform::Result<std::monostate, std::string> writePng(const PaintList& list, int scale,
+                                                       std::string_view path, TextShaper& shaper) {
     Raster raster = rasterize(list, scale, shaper);
     const cairo_status_t status =
         cairo_surface_write_to_png(raster.surface(), std::string(path).c_str());
@@ -222,7 +260,7 @@ writePng(const PaintList& list, int scale, std::string_view path, const TextShap
 }
 
 platform::Result<std::monostate, std::string> writeSvg(const PaintList& list, std::string_view path,
-                                                       const TextShaper& shaper) {
+                                                       TextShaper& shaper) {
     SurfacePtr surface(
         cairo_svg_surface_create(std::string(path).c_str(), list.size.width, list.size.height));
     if (auto status = surfaceStatus(surface.get(), path); !status)

@@ -17,7 +17,7 @@
 namespace host {
 
 // Draws `list` on `cr` in points (the caller sets any scale on `cr` first).
-void playPaintList(const PaintList& list, cairo_t* cr, const TextShaper& shaper);
+void playPaintList(const PaintList& list, cairo_t* cr, TextShaper& shaper);
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -41,13 +41,13 @@ private:
 inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 3;
 
-Raster rasterize(const PaintList& list, int scale, const TextShaper& shaper);
+Raster rasterize(const PaintList& list, int scale, TextShaper& shaper);
 
 // Failures carry one line for the user.
 [[nodiscard]] platform::Result<std::monostate, std::string>
-writePng(const PaintList& list, int scale, std::string_view path, const TextShaper& shaper);
+writePng(const PaintList& list, int scale, std::string_view path, TextShaper& shaper);
 [[nodiscard]] platform::Result<std::monostate, std::string>
-writeSvg(const PaintList& list, std::string_view path, const TextShaper& shaper);
+writeSvg(const PaintList& list, std::string_view path, TextShaper& shaper);
 
 // Adds the outline of a shape in `rect` to the current path: a circle is the largest one
 // centred in the rectangle; rounded rectangles get continuous corners; capsules round their

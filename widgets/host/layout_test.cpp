@@ -143,6 +143,12 @@ TEST_F(LayoutTest, TextWrapsUpToItsLineLimit) {
     const LayoutNode free = layoutElement(line(title), {120, 200}, shaper);
     EXPECT_GT(free.text->metrics.lines, 2);
     EXPECT_FALSE(free.text->metrics.truncated);
+    // Offered no width at all, a text shows nothing but keeps one line's height.
+    const LayoutNode none = layoutElement(line(title, 1), {0, 200}, shaper);
+    EXPECT_EQ(none.frame.width, 0);
+    EXPECT_NEAR(none.frame.height, two.frame.height / 2, 0.5);
+    EXPECT_TRUE(none.text->metrics.truncated);
+    EXPECT_EQ(shaper.drawingLayout(none.text->style, none.text->wrapWidth), nullptr);
 }
 
 TEST_F(LayoutTest, FirstTextBaselineAlignsTextsOfDifferentSizes) {

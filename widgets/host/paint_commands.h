@@ -43,22 +43,13 @@ struct DrawText {
     bool operator==(const DrawText&) const = default;
 };
 
-// Everything drawn until the matching PopClip is clipped to the shape.
-struct PushClip {
-    views::ShapeKind kind = views::ShapeKind::roundedRectangle;
-    Rect rect;
-    double cornerRadius = 0;
-    bool operator==(const PushClip&) const = default;
-};
+using PaintCommand = std::variant<FillShape, StrokeShape, DrawText>;
 
-struct PopClip {
-    bool operator==(const PopClip&) const = default;
-};
-
-using PaintCommand = std::variant<FillShape, StrokeShape, DrawText, PushClip, PopClip>;
-
+// A picture: the commands in order, later over earlier, and nothing outside the rectangle of
+// `size` with corners rounded (continuously) by `cornerRadius`.
 struct PaintList {
     Size size; // in points
+    double cornerRadius = 0;
     std::vector<PaintCommand> commands;
     bool operator==(const PaintList&) const = default;
 };

@@ -47,7 +47,8 @@ const char* shapeName(views::ShapeKind kind) {
 } // namespace
 
 std::string dumpPaintList(const PaintList& list) {
-    std::string out = "paint " + number(list.size.width) + 'x' + number(list.size.height) + '\n';
+    std::string out = "paint " + number(list.size.width) + 'x' + number(list.size.height) +
+                      " r=" + number(list.cornerRadius) + '\n';
     for (const PaintCommand& command : list.commands) {
         if (const auto* fill = std::get_if<FillShape>(&command)) {
             out += "fill " + std::string(shapeName(fill->kind)) + ' ' + rect(fill->rect);
@@ -64,11 +65,6 @@ std::string dumpPaintList(const PaintList& list) {
                    number(text->style.font.size) + '/' +
                    std::string(views::fontWeightName(text->style.font.weight)) + ' ' +
                    colour(text->colour);
-        } else if (const auto* clip = std::get_if<PushClip>(&command)) {
-            out += "clip " + std::string(shapeName(clip->kind)) + ' ' + rect(clip->rect) +
-                   " r=" + number(clip->cornerRadius);
-        } else {
-            out += "unclip";
         }
         out += '\n';
     }

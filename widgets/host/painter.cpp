@@ -60,12 +60,10 @@ PaintList paintWidget(const LayoutTree& tree, Appearance appearance) {
     PaintList list;
     list.size = tree.size;
     const Rect bounds{0, 0, tree.size.width, tree.size.height};
-    list.commands.push_back(
-        PushClip{views::ShapeKind::roundedRectangle, bounds, kWidgetCornerRadius});
+    list.cornerRadius = kWidgetCornerRadius;
     list.commands.push_back(
         FillShape{views::ShapeKind::rectangle, bounds, 0, widgetBackground(appearance)});
     Painter(appearance, list.commands).paint(tree.root, 1);
-    list.commands.push_back(PopClip{});
     return list;
 }
 

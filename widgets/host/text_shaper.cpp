@@ -48,13 +48,26 @@ void configureContext(PangoContext* context) {
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
+// The text followed by the raw bytes of everything else that shapes it.
 std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "|%g|%d|%d|%g|%d|%d|%g", style.font.size,
-                  static_cast<int>(style.font.weight), style.font.monospacedDigits ? 1 : 0,
-                  style.tracking, style.lineLimit.value_or(0), static_cast<int>(style.alignment),
-                  wrapWidth.value_or(-1));
-    return style.text + buffer;
+    struct Packed {
+        double size;
+        double tracking;
+        double wrap;
+        int weight;
+        int lineLimit;
+        int alignment;
+        int digits;
+    } packed{style.font.size,
+             style.tracking,
+             wrapWidth.value_or(-1),
+             static_cast<int>(style.font.weight),
+             style.lineLimit.value_or(0),
+             static_cast<int>(style.alignment),
+             style.font.monospacedDigits ? 1 : 0};
+    std::string key = style.text;
+    key.append(reinterpret_cast<const char*>(&packed), sizeof packed);
+    return key;
 }
 
 } // namespace
@@ -96,54 +109,80 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
 }
 
 struct TextShaper::Impl {
+    struct Shaped {
+        TextMetrics metrics;
+        PangoLayout* layout = nullptr; // owned
+    };
     PangoContext* context = nullptr;
-    PangoLayout* layout = nullptr; // reused for every measurement
-    std::unordered_map<std::string, TextMetrics> cache;
+    std::unordered_map<std::string, Shaped> cache;
+
+    const Shaped& shape(const TextStyle& style, std::optional<double> wrapWidth) {
+        std::string key = cacheKey(style, wrapWidth);
+        if (auto found = cache.find(key); found != cache.end())
+            return found->second;
+        PangoLayout* layout = pango_layout_new(context);
+        configureLayout(layout, style, wrapWidth);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        TextMetrics metrics;
+        metrics.width = static_cast<double>(logical.width) / PANGO_SCALE;
+        if (wrapWidth)
+            metrics.width = std::min(metrics.width, std::max(0.0, *wrapWidth));
+        metrics.height = static_cast<double>(logical.height) / PANGO_SCALE;
+        metrics.firstBaseline =
+            static_cast<double>(pango_layout_get_baseline(layout) - logical.y) / PANGO_SCALE;
+        metrics.lines = pango_layout_get_line_count(layout);
+        metrics.truncated = pango_layout_is_ellipsized(layout);
+        return cache.emplace(std::move(key), Shaped{metrics, layout}).first->second;
+    }
 };
 
 TextShaper::TextShaper() : impl_(std::make_unique<Impl>()) {
     impl_->context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     configureContext(impl_->context);
-    impl_->layout = pango_layout_new(impl_->context);
 }
 
 TextShaper::~TextShaper() {
-    g_object_unref(impl_->layout);
+    for (auto& [key, shaped] : impl_->cache)
+        g_object_unref(shaped.layout);
     g_object_unref(impl_->context);
 }
 
-TextMetrics TextShaper::measure(const TextStyle& style, std::optional<double> wrapWidth) {
-    // An empty text takes no room at all.
-    if (style.text.empty())
-        return {};
-    std::string key = cacheKey(style, wrapWidth);
-    if (auto found = impl_->cache.find(key); found != impl_->cache.end())
-        return found->second;
-
-    PangoLayout* layout = impl_->layout;
-    configureLayout(layout, style, wrapWidth);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    TextMetrics metrics;
-    metrics.width = static_cast<double>(logical.width) / PANGO_SCALE;
-    if (wrapWidth)
-        metrics.width = std::min(metrics.width, std::max(0.0, *wrapWidth));
-    metrics.height = static_cast<double>(logical.height) / PANGO_SCALE;
-    metrics.firstBaseline =
-        static_cast<double>(pango_layout_get_baseline(layout) - logical.y) / PANGO_SCALE;
-    metrics.lines = pango_layout_get_line_count(layout);
-    metrics.truncated = pango_layout_is_ellipsized(layout);
-    impl_->cache.emplace(std::move(key), metrics);
-    return metrics;
+bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
+                   std::optional<double> wrapWidth) {
+    if (!wrapWidth)
+        return true;
+    return *wrapWidth >= ideal.width && (!style.lineLimit || ideal.lines <= *style.lineLimit);
 }
 
-PangoLayout* TextShaper::drawingLayout(cairo_t* cr, const TextStyle& style,
-                                       std::optional<double> wrapWidth) const {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    configureContext(pango_layout_get_context(layout));
-    pango_layout_context_changed(layout);
-    configureLayout(layout, style, wrapWidth);
-    return layout;
+// A text that fits on its lines unwrapped is set exactly as it is at any wider width, so it
+// is shaped once, unwrapped, and that answer serves every width it fits in.
+TextMetrics TextShaper::measure(const TextStyle& style, std::optional<double> wrapWidth) {
+    if (style.text.empty())
+        return {};
+    const Impl::Shaped& ideal = impl_->shape(style, std::nullopt);
+    if (fitsUnwrapped(style, ideal.metrics, wrapWidth))
+        return ideal.metrics;
+    if (*wrapWidth <= 0) {
+        // Offered no width at all, a text shows nothing; it keeps the height of its first
+        // line so that what stands around it does not jump.
+        TextMetrics none;
+        none.height = ideal.metrics.lines > 0 ? ideal.metrics.height / ideal.metrics.lines : 0;
+        none.firstBaseline = ideal.metrics.firstBaseline;
+        none.lines = 0;
+        none.truncated = true;
+        return none;
+    }
+    return impl_->shape(style, wrapWidth).metrics;
+}
+
+PangoLayout* TextShaper::drawingLayout(const TextStyle& style, std::optional<double> wrapWidth) {
+    if (style.text.empty() || (wrapWidth && *wrapWidth <= 0))
+        return nullptr;
+    const Impl::Shaped& ideal = impl_->shape(style, std::nullopt);
+    const Impl::Shaped& shaped =
+        fitsUnwrapped(style, ideal.metrics, wrapWidth) ? ideal : impl_->shape(style, wrapWidth);
+    return PANGO_LAYOUT(g_object_ref(shaped.layout));
 }
 
 } // namespace host

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <unordered_map>
 
-typedef struct _cairo cairo_t;
-
 // Text measuring and line breaking with Pango and the Inter family. Layout and drawing share
 // one configuration (no hinting, unrounded glyph positions), so a text is drawn exactly as it
 // was measured at every scale.
@@ -52,10 +50,10 @@ public:
     // Results are kept, so measuring the same text again costs a lookup.
     TextMetrics measure(const TextStyle& style, std::optional<double> wrapWidth);
 
-    // A Pango layout for drawing on `cr` (whose transform may scale), configured exactly as
-    // the one measured. The caller owns the result (g_object_unref).
-    PangoLayout* drawingLayout(cairo_t* cr, const TextStyle& style,
-                               std::optional<double> wrapWidth) const;
+    // The Pango layout the text was measured with, for drawing: a transform on the Cairo
+    // context scales its outlines, and nothing is shaped twice. Null for an empty text; the
+    // caller releases the layout (g_object_unref).
+    PangoLayout* drawingLayout(const TextStyle& style, std::optional<double> wrapWidth);
 
 private:
     struct Impl;
