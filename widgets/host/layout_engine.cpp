@@ -1,26 +1,72 @@
 #include "widgets/host/layout_engine.h"
 #include "widgets/host/layout.h"
 
-#include <functional>
+#include <bit>
+#include <cstdint>
 
 namespace host {
 namespace detail {
 
-std::size_t LayoutEngine::KeyHash::operator()(const Key& key) const {
-    std::size_t h = std::hash<const void*>{}(key.element);
-    h ^= std::hash<double>{}(key.width) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h ^= std::hash<double>{}(key.height) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h ^= static_cast<std::size_t>(key.axis) << 1;
-    return h;
+std::size_t LayoutEngine::MeasureCache::hash(const Key& key) {
+    auto mix = [](std::uint64_t h, std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        return h;
+    };
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(key.element);
+    h = mix(h, std::bit_cast<std::uint64_t>(key.width));
+    h = mix(h, std::bit_cast<std::uint64_t>(key.height));
+    h = mix(h, static_cast<std::uint64_t>(key.axis));
+    // Spread the bits before masking (the finaliser of splitmix64).
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebULL;
+    h ^= h >> 31;
+    return static_cast<std::size_t>(h);
+}
+
+const Measured* LayoutEngine::MeasureCache::find(const Key& key) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.used)
+            return nullptr;
+        if (slot.key == key)
+            return &slot.value;
+    }
+}
+
+void LayoutEngine::MeasureCache::insert(const Key& key, const Measured& value) {
+    if (2 * (count_ + 1) > slots_.size()) {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        count_ = 0;
+        for (const Slot& slot : old)
+            if (slot.used)
+                insert(slot.key, slot.value);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (!slot.used) {
+            slot = {key, value, true};
+            ++count_;
+            return;
+        }
+        if (slot.key == key) {
+            slot.value = value;
+            return;
+        }
+    }
 }
 
 Measured LayoutEngine::measure(const views::Element& element, ProposedSize proposal,
                                StackAxis axis) {
     const Key key{&element, proposal.width.value_or(-1), proposal.height.value_or(-1), axis};
-    if (auto found = cache_.find(key); found != cache_.end())
-        return found->second;
+    if (const Measured* found = cache_.find(key))
+        return *found;
     Measured result = dispatch(element, proposal, {}, nullptr, axis);
-    cache_.emplace(key, result);
+    cache_.insert(key, result);
     return result;
 }
 

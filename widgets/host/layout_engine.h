@@ -6,7 +6,7 @@
 #include "widgets/views/element.h"
 
 #include <cstddef>
-#include <unordered_map>
+#include <vector>
 
 // The engine behind layoutWidget. Sizing and placing run through one function per element
 // kind: with `out` null it only answers how large the element would be for a proposal
@@ -65,12 +65,27 @@ private:
         StackAxis axis;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
+    // The answers of one pass, in an open-addressed table: a layout asks thousands of times
+    // and most questions are repeats.
+    class MeasureCache {
+    public:
+        MeasureCache() : slots_(256) {}
+        const Measured* find(const Key& key) const;
+        void insert(const Key& key, const Measured& value);
+
+    private:
+        struct Slot {
+            Key key{};
+            Measured value;
+            bool used = false;
+        };
+        static std::size_t hash(const Key& key);
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
     };
 
     TextShaper& shaper_;
-    std::unordered_map<Key, Measured, KeyHash> cache_;
+    MeasureCache cache_;
 };
 
 // Where `inner` sits inside `outer` at `alignment`, as an offset from outer's origin.
