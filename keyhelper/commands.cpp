@@ -1,6 +1,7 @@
 #include "keyhelper/commands.h"
 
 #include "keyhelper/key.h"
+#include "keyhelper/key_input.h"
 #include "keyhelper/utf8.h"
 
 #include <algorithm>
@@ -45,6 +46,8 @@ Outcome runCreate(KeyStore& keyStore, const std::function<std::optional<std::str
 }
 
 Outcome runStore(KeyStore& keyStore, std::string_view input) {
+    if (input.size() > maxKeyInput)
+        return stop(Stop::Reason::badInput);
     std::string text = decodedUtf8(input);
     std::string key(trimmedWhitespace(text));
     if (!isValidKey(key))

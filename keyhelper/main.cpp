@@ -4,6 +4,7 @@
 #include "keyhelper/caller_check.h"
 #include "keyhelper/commands.h"
 #include "keyhelper/key.h"
+#include "keyhelper/key_input.h"
 #include "keyhelper/secret_service_store.h"
 #include "platform/paths.h"
 
@@ -60,18 +61,9 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// At most one byte past what a key may take, so that a flood of input is refused, not held.
 std::string readStandardInput() {
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    return bytes;
+    return KeyHelper::readBounded(STDIN_FILENO, KeyHelper::maxKeyInput);
 }
 
 } // namespace
