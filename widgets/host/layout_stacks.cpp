@@ -8,6 +8,8 @@ namespace host::detail {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Lengths are sums and differences of measured lengths; a hundredth of a point is noise.
+constexpr double kLengthSlack = 0.01;
 
 double spacerMinimum(const views::Element& element) {
     return element.as<views::Spacer>().minLength.value_or(kDefaultSpacerLength);
@@ -71,13 +73,25 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
         std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) {
             return flexibility[a] < flexibility[b];
         });
+        // While what is left still holds the ideal lengths of all the children not yet
+        // placed, none is offered less than its own ideal length, so a stack offered its
+        // ideal length lays out exactly as at its ideal size.
+        std::vector<double> ideal(n, 0);
+        double idealLeft = 0;
+        for (std::size_t i : others) {
+            ideal[i] = mainOf(measure(children[i], make(std::nullopt, proposedCross), axis).size);
+            idealLeft += ideal[i];
+        }
         double remaining = *proposedMain - totalGap - spacerMinimums;
         std::size_t left = others.size();
         for (std::size_t i : others) {
-            const double share = std::max(0.0, remaining / static_cast<double>(left));
+            double share = std::max(0.0, remaining / static_cast<double>(left));
+            if (idealLeft <= remaining + kLengthSlack)
+                share = std::max(share, ideal[i]);
             proposals[i] = make(share, proposedCross);
             sizes[i] = measure(children[i], proposals[i], axis);
             remaining -= mainOf(sizes[i].size);
+            idealLeft -= ideal[i];
             --left;
         }
         remaining += spacerMinimums;

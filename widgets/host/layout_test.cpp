@@ -151,6 +151,24 @@ TEST_F(LayoutTest, TextWrapsUpToItsLineLimit) {
     EXPECT_EQ(shaper.drawingLayout(none.text->style, none.text->wrapWidth), nullptr);
 }
 
+TEST_F(LayoutTest, StackOfferedItsIdealWidthSqueezesNothing) {
+    // A sub line of a meeting row: the pill is the less flexible child, and an even split of
+    // exactly the ideal width would have wrapped it.
+    const Element subLine = hstack(
+        VerticalAlignment::center, 4,
+        {Pill("proposed"), text("No project", FontToken::fontCaption, ColourToken::inkFaint)});
+    const LayoutNode ideal = layoutElement(subLine, {}, shaper);
+    for (double extra : {0.0, 0.004, 3.0}) {
+        const LayoutNode row =
+            layoutElement(vstack(HorizontalAlignment::leading, 1, {line("Lunch", 1), subLine}),
+                          {ideal.frame.width + extra, 100}, shaper);
+        for (const LayoutNode* text : nodesOf<Text>(row)) {
+            EXPECT_EQ(text->text->metrics.lines, 1) << text->text->style.text << " +" << extra;
+            EXPECT_FALSE(text->text->metrics.truncated) << text->text->style.text;
+        }
+    }
+}
+
 TEST_F(LayoutTest, FirstTextBaselineAlignsTextsOfDifferentSizes) {
     const LayoutNode row =
         layoutElement(hstack(VerticalAlignment::firstTextBaseline, 4,

@@ -152,7 +152,11 @@ bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
                    std::optional<double> wrapWidth) {
     if (!wrapWidth)
         return true;
-    return *wrapWidth >= ideal.width && (!style.lineLimit || ideal.lines <= *style.lineLimit);
+    // Widths are sums and differences of measured widths, so a text offered exactly its own
+    // width may be offered a hair less; that hair must not wrap it.
+    constexpr double kSlack = 0.01;
+    return *wrapWidth + kSlack >= ideal.width &&
+           (!style.lineLimit || ideal.lines <= *style.lineLimit);
 }
 
 // A text that fits on its lines unwrapped is set exactly as it is at any wider width, so it
