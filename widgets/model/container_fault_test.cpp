@@ -1,0 +1,277 @@
+// The shared container when things go wrong around it: folders that cannot be written,
+// files that are folders, snapshots nested absurdly deep or very large, and another program
+// holding the container's lock.
+
+#include "platform/file.h"
+#include "platform/file_lock.h"
+#include "platform/property_list.h"
+#include "widgets/model/action_codec.h"
+#include "widgets/model/container.h"
+#include "widgets/model/snapshot_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::instantFromSeconds;
+
+namespace {
+
+constexpr const char* kGroup = "TEAM.app.tavlin";
+
+void writeBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+WidgetAction done(std::string id, long long at = 1741944600) {
+    return {"done", std::move(id), std::nullopt, instantFromSeconds(at)};
+}
+
+WidgetSnapshot goodSnapshot() {
+    WidgetSnapshot s;
+    s.at = instantFromSeconds(1741944600);
+    s.names = true;
+    s.todos = {{"t1", "Send the deck", "Atlas", "Slack", std::nullopt, false}};
+    s.todosOpen = 10;
+    return s;
+}
+
+// A snapshot document whose to-dos are the given JSON text.
+std::string snapshotWithTodos(std::string_view todos) {
+    return R"({"at":"2025-03-14T09:30:00Z","names":true,"todos":)" + std::string(todos) +
+           R"(,"todosOpen":1,"meetings":[],"sort":{"total":0,"rows":[]}})";
+}
+
+// Every name in `folder`, to see that a failed write leaves nothing behind.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : fs::directory_iterator(folder))
+        names.push_back(item.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A private data home with an Info.plist naming the group, and the group's container.
+class ContainerFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("tavlin-container-fault-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "bundle/Contents");
+        if (const char* v = std::getenv("XDG_DATA_HOME"))
+            savedDataHome = v;
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        platform::PlistDictionary info{{"TavlinAppGroup", {std::string(kGroup)}}};
+        writeBytes(root / "bundle/Contents/Info.plist", platform::xmlPropertyList(info));
+        overrideInfoPlistPath((root / "bundle/Contents/Info.plist").string());
+        container = root / "data/group-containers" / kGroup;
+        fs::create_directories(container);
+    }
+    void TearDown() override {
+        overrideInfoPlistPath(std::nullopt);
+        setContainerLockWait(5s);
+        if (savedDataHome)
+            ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        fs::permissions(container, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root);
+    }
+
+    fs::path snapshotFile() const { return container / "widgets.json"; }
+    fs::path queueFile() const { return container / "widget-actions.json"; }
+    std::string bytesOf(const fs::path& path) const {
+        return platform::readFile(path.string()).value_or("<unreadable>");
+    }
+
+    // Runs `body` as a user the folder's permissions bind. As root (who may write anywhere)
+    // the test data are handed to "nobody" and `body` runs in a child that has become it.
+    void asUnprivileged(const std::function<void()>& body) {
+        if (::geteuid() != 0) {
+            body();
+            return;
+        }
+        for (const auto& item : fs::recursive_directory_iterator(root))
+            ASSERT_EQ(::lchown(item.path().c_str(), 65534, 65534), 0) << item.path();
+        ASSERT_EQ(::chown(root.c_str(), 65534, 65534), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            body();
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        for (const auto& item : fs::recursive_directory_iterator(root))
+            (void)::lchown(item.path().c_str(), 0, 0);
+    }
+
+    fs::path root;
+    fs::path container;
+    std::optional<std::string> savedDataHome;
+};
+
+} // namespace
+
+// A container the extension may read but not write: the widgets keep showing the last good
+// snapshot, a tap changes neither file and leaves no temporary file behind.
+TEST_F(ContainerFaultTest, ReadOnlyContainerKeepsTheLastGoodFiles) {
+    writeSnapshot(goodSnapshot());
+    writeActions({done("t0")});
+    const std::string snapshotBefore = bytesOf(snapshotFile());
+    const std::string queueBefore = bytesOf(queueFile());
+    const auto namesBefore = namesIn(container);
+
+    fs::permissions(container, fs::perms::owner_read | fs::perms::owner_exec);
+    asUnprivileged([&] {
+        ASSERT_EQ(::access(container.c_str(), W_OK), -1) << "the folder is still writable";
+        setContainerLockWait(200ms);
+        recordAction(done("t1"), [](WidgetSnapshot& s) { s.todos.clear(); });
+        writeSnapshot(WidgetSnapshot{});
+        EXPECT_EQ(loadSnapshot(), goodSnapshot());
+    });
+    fs::permissions(container, fs::perms::owner_all);
+
+    EXPECT_EQ(bytesOf(snapshotFile()), snapshotBefore);
+    EXPECT_EQ(bytesOf(queueFile()), queueBefore);
+    EXPECT_EQ(namesIn(container), namesBefore);
+}
+
+// The two files, or the container itself, replaced by something that is not a file: nothing
+// loads (the widgets show NotYet), a tap goes through without touching what is there, and a
+// folder's contents survive.
+TEST_F(ContainerFaultTest, FilesReplacedByFoldersLoadNothingAndSurviveATap) {
+    fs::create_directories(snapshotFile() / "inner");
+    fs::create_directories(queueFile());
+    writeBytes(snapshotFile() / "inner/keep.txt", "keep");
+    writeBytes(queueFile() / "keep.txt", "keep");
+
+    EXPECT_EQ(loadSnapshot(), std::nullopt);
+    recordAction(done("t1"), [](WidgetSnapshot& s) { s.todos.clear(); });
+    writeSnapshot(goodSnapshot());
+    writeActions({done("t2")});
+    EXPECT_EQ(loadSnapshot(), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(snapshotFile()));
+    EXPECT_TRUE(fs::is_directory(queueFile()));
+    EXPECT_EQ(bytesOf(snapshotFile() / "inner/keep.txt"), "keep");
+    EXPECT_EQ(bytesOf(queueFile() / "keep.txt"), "keep");
+
+    // The container's own path taken by a plain file.
+    fs::remove_all(container);
+    writeBytes(container, "not a folder");
+    EXPECT_EQ(loadSnapshot(), std::nullopt);
+    recordAction(done("t3"), [](WidgetSnapshot& s) { s.todos.clear(); });
+    writeSnapshot(goodSnapshot());
+    EXPECT_EQ(bytesOf(container), "not a folder");
+}
+
+// Nesting a hundred thousand levels deep, in a key nobody reads or where the to-dos belong,
+// is refused without following it down the stack; a queue nested that deep counts as
+// unusable and is replaced by the new tap.
+TEST_F(ContainerFaultTest, DeepNestingIsRefusedNotFollowed) {
+    const std::size_t depth = 100000;
+    const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+    std::string objects;
+    for (std::size_t i = 0; i < depth; ++i)
+        objects += R"({"a":)";
+    objects += "1" + std::string(depth, '}');
+
+    const std::string documents[] = {
+        snapshotWithTodos("[]").insert(1, R"("extra":)" + arrays + ","),
+        snapshotWithTodos("[]").insert(1, R"("extra":)" + objects + ","),
+        snapshotWithTodos(arrays),
+        snapshotWithTodos("[" + objects + "]"),
+    };
+    for (const std::string& document : documents) {
+        writeBytes(snapshotFile(), document);
+        EXPECT_EQ(decodeSnapshot(document), std::nullopt);
+        EXPECT_EQ(loadSnapshot(), std::nullopt);
+    }
+    // The same document, shallow, does decode: it is the depth that is refused.
+    EXPECT_TRUE(decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")));
+
+    writeBytes(queueFile(), arrays);
+    recordAction(done("t1"), {});
+    EXPECT_EQ(decodeActions(bytesOf(queueFile())), std::vector<WidgetAction>{done("t1")});
+}
+
+// A snapshot of some 100 MB loads whole and right.
+TEST_F(ContainerFaultTest, AHundredMegabyteSnapshotLoads) {
+    const std::string todo =
+        R"({"id":"t%07zu","title":"A to-do with a title long enough to fill the file",)"
+        R"("project":"Atlas","from":"Slack","due":"2025-03-14T17:00:00Z","timed":true})";
+    std::string todos = "[";
+    const std::size_t count = 100'000'000 / (todo.size() - 2);
+    todos.reserve(count * (todo.size() + 1) + 2);
+    char buffer[256];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(buffer, sizeof buffer, todo.c_str(), i);
+        if (i > 0)
+            todos += ',';
+        todos += buffer;
+    }
+    todos += "]";
+    std::string document = snapshotWithTodos(todos);
+    ASSERT_GE(document.size(), 100'000'000u);
+    writeBytes(snapshotFile(), document);
+    document.clear();
+    document.shrink_to_fit();
+
+    auto snapshot = loadSnapshot();
+    ASSERT_TRUE(snapshot);
+    ASSERT_EQ(snapshot->todos.size(), count);
+    EXPECT_EQ(snapshot->todos.back().id, "t" + std::to_string(count - 1 + 10'000'000).substr(1));
+    EXPECT_EQ(snapshot->todos.back().project, "Atlas");
+}
+
+// The application holds the container's lock while it carries out the queue and rewrites
+// both files. A tap meanwhile waits for it and then lands on what the application wrote: it
+// is appended to the emptied queue and applied to the fresh snapshot, and nothing it would
+// have read before the application's write survives.
+TEST_F(ContainerFaultTest, ATapWaitsForAnotherWritersLockAndLandsOnItsFiles) {
+    writeSnapshot(goodSnapshot());
+    writeActions({done("old-1"), done("old-2")});
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t application = ::fork();
+    ASSERT_GE(application, 0);
+    if (application == 0) {
+        auto lock = platform::FileLock::acquire((container / ".widgets.lock").string(), 1s);
+        (void)!::write(ready[1], lock ? "y" : "n", 1);
+        ::usleep(300'000); // the tap starts while the lock is held
+        WidgetSnapshot fresh = goodSnapshot();
+        fresh.todosOpen = 50;
+        writeBytes(container / "next.json", *encodeSnapshot(fresh));
+        fs::rename(container / "next.json", snapshotFile());
+        writeBytes(container / "next.json", "[]");
+        fs::rename(container / "next.json", queueFile());
+        ::_exit(0); // the lock goes with the process
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    setContainerLockWait(10s); // far longer than the application holds it
+    recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; });
+    int status = 0;
+    ASSERT_EQ(::waitpid(application, &status, 0), application);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(decodeActions(bytesOf(queueFile())), std::vector<WidgetAction>{done("t1")});
+    auto snapshot = loadSnapshot();
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->todosOpen, 49);
+}
