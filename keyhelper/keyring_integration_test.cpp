@@ -55,6 +55,8 @@ function once() {
     child.stderr.on('data', (d) => err.push(d));
     child.on('close', (code) => resolve({ code: code === null ? -1 : code,
                                           out: Buffer.concat(out), err: Buffer.concat(err) }));
+    // A helper that ends without reading its input closes the pipe under the writer.
+    child.stdin.on('error', () => {});
     child.stdin.end(job.input === undefined ? '' : job.input);
   });
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,32 @@ platform::Result<Ref<SecretService>, Status> connectService() {
     return Ref<SecretService>(service);
 }
 
+// The session in which secrets cross the bus takes a key exchange. It is opened in the
+// background as soon as the service is reached, while the other requests are under way, and
+// waited for only when a secret is about to be read or written. The service object is one
+// per process, and so is this.
+bool sessionOpening = false;
+
+void startOpeningSession(SecretService* service) {
+    if (sessionOpening || secret_service_get_session_dbus_path(service))
+        return;
+    sessionOpening = true;
+    secret_service_ensure_session(
+        service, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            // A failure here shows again, with its status, in the call that needs the session.
+            ErrorHolder error;
+            secret_service_ensure_session_finish(SECRET_SERVICE(source), result, error.out());
+            sessionOpening = false;
+        },
+        nullptr);
+}
+
+void finishOpeningSession() {
+    while (sessionOpening)
+        g_main_context_iteration(nullptr, TRUE);
+}
+
 struct Attributes {
     std::string service;
     std::string account;
@@ -86,23 +113,92 @@ struct Attributes {
     Attributes& operator=(const Attributes&) = delete;
 };
 
-struct ItemList {
-    GList* items = nullptr;
-    ~ItemList() { g_list_free_full(items, g_object_unref); }
+struct Paths {
+    gchar** unlocked = nullptr;
+    gchar** locked = nullptr;
+    ~Paths() {
+        g_strfreev(unlocked);
+        g_strfreev(locked);
+    }
+    bool any() const { return (unlocked && *unlocked) || (locked && *locked); }
 };
 
-// Items of every collection, locked ones included, with the secrets of unlocked ones.
-platform::Result<std::unique_ptr<ItemList>, Status>
-search(SecretService* service, const Attributes& attributes, bool loadSecrets) {
+// The object paths of the matching items of every collection, unlocked and locked apart.
+// Only paths cross the bus, no item objects are built.
+Status search(SecretService* service, const Attributes& attributes, Paths& paths) {
     ErrorHolder error;
-    auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL |
-                                                (loadSecrets ? SECRET_SEARCH_LOAD_SECRETS : 0));
-    auto list = std::make_unique<ItemList>();
-    list->items =
-        secret_service_search_sync(service, nullptr, attributes.table, flags, nullptr, error.out());
-    if (error.error)
+    if (!secret_service_search_for_dbus_paths_sync(service, nullptr, attributes.table, nullptr,
+                                                   &paths.unlocked, &paths.locked, error.out()))
+        return statusOf(error.error);
+    return Statuses::success;
+}
+
+// One property of an object of the service, asked for directly.
+GVariant* property(SecretService* service, const char* path, const char* interface,
+                   const char* name, GError** error) {
+    auto* proxy = G_DBUS_PROXY(service);
+    GVariant* reply = g_dbus_connection_call_sync(
+        g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy), path,
+        "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", interface, name),
+        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, error);
+    if (!reply)
+        return nullptr;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    g_variant_unref(reply);
+    return value;
+}
+
+// True when the collection is locked, or when that cannot be told.
+bool collectionLocked(SecretService* service, const char* path) {
+    ErrorHolder error;
+    GVariant* locked =
+        property(service, path, "org.freedesktop.Secret.Collection", "Locked", error.out());
+    if (!locked)
+        return true;
+    bool result =
+        !g_variant_is_of_type(locked, G_VARIANT_TYPE_BOOLEAN) || g_variant_get_boolean(locked);
+    g_variant_unref(locked);
+    return result;
+}
+
+// True when some collection is locked: a search cannot see into it, so an item may hide there.
+bool anyCollectionLocked(SecretService* service) {
+    ErrorHolder error;
+    GVariant* collections = property(service, "/org/freedesktop/secrets",
+                                     "org.freedesktop.Secret.Service", "Collections", error.out());
+    if (!collections)
+        return true;
+    bool locked = !g_variant_is_of_type(collections, G_VARIANT_TYPE_OBJECT_PATH_ARRAY);
+    if (!locked) {
+        GVariantIter iterator;
+        g_variant_iter_init(&iterator, collections);
+        const gchar* path = nullptr;
+        while (!locked && g_variant_iter_next(&iterator, "&o", &path))
+            locked = collectionLocked(service, path);
+    }
+    g_variant_unref(collections);
+    return locked;
+}
+
+// The object path of the default collection; empty when there is none. Asked of the service
+// object directly, in one round trip.
+platform::Result<std::string, Status> defaultCollection(SecretService* service) {
+    ErrorHolder error;
+    GVariant* reply = g_dbus_proxy_call_sync(
+        G_DBUS_PROXY(service), "ReadAlias", g_variant_new("(s)", SECRET_COLLECTION_DEFAULT),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, error.out());
+    if (!reply)
         return platform::Err{statusOf(error.error)};
-    return list;
+    std::string path;
+    if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(o)"))) {
+        const gchar* text = nullptr;
+        g_variant_get(reply, "(&o)", &text);
+        if (text && std::string_view(text) != "/")
+            path = text;
+    }
+    g_variant_unref(reply);
+    return path;
 }
 
 // An exclusive flock held for the object's life.
@@ -131,19 +227,6 @@ public:
 private:
     int fd_ = -1;
 };
-
-// True when some collection is locked: a search cannot see into it, so an item may hide there.
-bool anyCollectionLocked(SecretService* service) {
-    ErrorHolder error;
-    if (!secret_service_load_collections_sync(service, nullptr, error.out()))
-        return true;
-    GList* collections = secret_service_get_collections(service);
-    bool locked = false;
-    for (GList* node = collections; node; node = node->next)
-        locked = locked || secret_collection_get_locked(static_cast<SecretCollection*>(node->data));
-    g_list_free_full(collections, g_object_unref);
-    return locked;
-}
 
 bool isOwnDirectory(const std::string& path) {
     struct stat info;
@@ -180,33 +263,29 @@ platform::Result<std::string, Status> SecretServiceStore::find(std::string_view 
     auto connection = connectService();
     if (!connection)
         return platform::Err{connection.error()};
+    SecretService* secretService = connection.value().get();
+    startOpeningSession(secretService);
     Attributes attributes(service, account);
-    auto found = search(connection.value().get(), attributes, true);
-    if (!found)
-        return platform::Err{found.error()};
-    GList* items = found.value()->items;
-    if (!items) {
-        if (anyCollectionLocked(connection.value().get()))
+    Paths paths;
+    if (Status status = search(secretService, attributes, paths); status != Statuses::success)
+        return platform::Err{status};
+    if (!paths.unlocked || !*paths.unlocked) {
+        // Found only behind a lock, or perhaps hidden behind one.
+        if ((paths.locked && *paths.locked) || anyCollectionLocked(secretService))
             return platform::Err{Statuses::interactionNotAllowed};
         return platform::Err{Statuses::itemNotFound};
     }
-    bool anyUnlocked = false;
-    for (GList* node = items; node; node = node->next) {
-        auto* item = static_cast<SecretItem*>(node->data);
-        if (secret_item_get_locked(item))
-            continue;
-        anyUnlocked = true;
-        SecretValue* value = secret_item_get_secret(item);
-        if (!value)
-            continue;
-        gsize length = 0;
-        const gchar* bytes = secret_value_get(value, &length);
-        std::string data(bytes ? bytes : "", bytes ? length : 0);
-        secret_value_unref(value);
-        return data;
-    }
-    // Found, but every match sits in a locked collection, or gave no secret.
-    return platform::Err{anyUnlocked ? Statuses::success : Statuses::interactionNotAllowed};
+    finishOpeningSession();
+    ErrorHolder error;
+    SecretValue* value = secret_service_get_secret_for_dbus_path_sync(
+        secretService, paths.unlocked[0], nullptr, error.out());
+    if (!value)
+        return platform::Err{error.error ? statusOf(error.error) : Statuses::success};
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    std::string data(bytes ? bytes : "", bytes ? length : 0);
+    secret_value_unref(value);
+    return data;
 }
 
 Status SecretServiceStore::add(std::string_view service, std::string_view account,
@@ -218,36 +297,46 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
     if (!connection)
         return connection.error();
     SecretService* secretService = connection.value().get();
+    startOpeningSession(secretService);
     Attributes attributes(service, account);
-    auto existing = search(secretService, attributes, false);
-    if (!existing)
-        return existing.error();
-    if (existing.value()->items)
+    Paths existing;
+    if (Status status = search(secretService, attributes, existing); status != Statuses::success)
+        return status;
+    if (existing.any())
         return Statuses::duplicateItem;
     // An item in a locked collection may not show in a search; adding now could make a
     // second key beside it.
     if (anyCollectionLocked(secretService))
         return Statuses::interactionNotAllowed;
-
-    ErrorHolder error;
-    Ref<SecretCollection> collection(secret_collection_for_alias_sync(
-        secretService, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.out()));
-    if (error.error)
-        return statusOf(error.error);
+    auto collection = defaultCollection(secretService);
     if (!collection)
+        return collection.error();
+    if (collection.value().empty())
         return Statuses::noDefaultKeychain;
-    if (secret_collection_get_locked(collection.get()))
-        return Statuses::interactionNotAllowed;
 
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE("a{ss}"));
+    g_variant_builder_add(&builder, "{ss}", "service", attributes.service.c_str());
+    g_variant_builder_add(&builder, "{ss}", "account", attributes.account.c_str());
     std::string labelText(label);
+    GHashTable* properties = g_hash_table_new_full(
+        g_str_hash, g_str_equal, nullptr, reinterpret_cast<GDestroyNotify>(g_variant_unref));
+    g_hash_table_insert(properties, const_cast<char*>("org.freedesktop.Secret.Item.Label"),
+                        g_variant_ref_sink(g_variant_new_string(labelText.c_str())));
+    g_hash_table_insert(properties, const_cast<char*>("org.freedesktop.Secret.Item.Attributes"),
+                        g_variant_ref_sink(g_variant_builder_end(&builder)));
     SecretValue* value =
         secret_value_new(data.data(), static_cast<gssize>(data.size()), "text/plain");
-    Ref<SecretItem> item(secret_item_create_sync(collection.get(), nullptr, attributes.table,
-                                                 labelText.c_str(), value, SECRET_ITEM_CREATE_NONE,
-                                                 nullptr, error.out()));
+    finishOpeningSession();
+    ErrorHolder error;
+    gchar* item = secret_service_create_item_dbus_path_sync(
+        secretService, collection.value().c_str(), properties, value, SECRET_ITEM_CREATE_NONE,
+        nullptr, error.out());
     secret_value_unref(value);
+    g_hash_table_unref(properties);
     if (!item)
         return error.error ? statusOf(error.error) : Statuses::internalComponent;
+    g_free(item);
     return Statuses::success;
 }
 
@@ -255,11 +344,9 @@ bool SecretServiceStore::loginKeychainExists() {
     auto connection = connectService();
     if (!connection)
         return false;
-    ErrorHolder error;
-    Ref<SecretCollection> collection(
-        secret_collection_for_alias_sync(connection.value().get(), SECRET_COLLECTION_DEFAULT,
-                                         SECRET_COLLECTION_NONE, nullptr, error.out()));
-    return collection != nullptr;
+    startOpeningSession(connection.value().get());
+    auto collection = defaultCollection(connection.value().get());
+    return collection && !collection.value().empty();
 }
 
 } // namespace KeyHelper
