@@ -108,6 +108,22 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
     }
 }
 
+// Pango limits the lines of each paragraph, not of the whole text: a text with line breaks
+// is cut after its last allowed line and ends in an ellipsis there.
+bool limitParagraphs(PangoLayout* layout, const TextStyle& style, int limit) {
+    limit = std::max(1, limit);
+    if (pango_layout_get_line_count(layout) <= limit)
+        return false;
+    PangoLayoutLine* last = pango_layout_get_line_readonly(layout, limit - 1);
+    std::string kept =
+        style.text.substr(0, static_cast<std::size_t>(last->start_index + last->length));
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r'))
+        kept.pop_back();
+    kept += "\u2026";
+    pango_layout_set_text(layout, kept.data(), static_cast<int>(kept.size()));
+    return true;
+}
+
 struct TextShaper::Impl {
     struct Shaped {
         TextMetrics metrics;
@@ -122,6 +138,8 @@ struct TextShaper::Impl {
             return found->second;
         PangoLayout* layout = pango_layout_new(context);
         configureLayout(layout, style, wrapWidth);
+        const bool cut =
+            style.lineLimit && wrapWidth && limitParagraphs(layout, style, *style.lineLimit);
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         TextMetrics metrics;
@@ -132,7 +150,7 @@ struct TextShaper::Impl {
         metrics.firstBaseline =
             static_cast<double>(pango_layout_get_baseline(layout) - logical.y) / PANGO_SCALE;
         metrics.lines = pango_layout_get_line_count(layout);
-        metrics.truncated = pango_layout_is_ellipsized(layout);
+        metrics.truncated = cut || pango_layout_is_ellipsized(layout);
         return cache.emplace(std::move(key), Shaped{metrics, layout}).first->second;
     }
 };
