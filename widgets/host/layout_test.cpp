@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <limits>
 
 namespace host {
@@ -29,21 +30,33 @@ Text line(std::string_view s, std::optional<int> lineLimit = std::nullopt, bool 
 
 class LayoutTest : public test::FixedZone {
 protected:
+    // Lays `element` out, keeping it (and the result) alive as long as the test: layout
+    // nodes point into the tree they were laid out from.
+    const LayoutNode& lay(Element element, ProposedSize proposal) {
+        kept_.push_back(std::move(element));
+        nodes_.push_back(layoutElement(kept_.back(), proposal, shaper));
+        return nodes_.back();
+    }
+
     TextShaper shaper;
+
+private:
+    std::deque<Element> kept_;
+    std::deque<LayoutNode> nodes_;
 };
 
 TEST_F(LayoutTest, MarkAndTickAre16SquareWhateverTheyAreOffered) {
     const ProposedSize offers[] = {{0, 0}, {100, 40}, {}, {kInf, kInf}};
     for (const ProposedSize& offer : offers) {
         for (const Element& component : {Mark(), Tick()}) {
-            const LayoutNode node = layoutElement(component, offer, shaper);
+            const LayoutNode& node = lay(component, offer);
             EXPECT_EQ(node.frame, (Rect{0, 0, 16, 16}));
         }
     }
     // The dot of the Mark: 4 by 4 centred at (11.5, 5.5).
     // Nodes point into the element they were laid out from: keep it alive.
     const Element markElement = Mark();
-    const LayoutNode mark = layoutElement(markElement, {50, 50}, shaper);
+    const LayoutNode& mark = lay(markElement, {50, 50});
     std::vector<Rect> circles;
     for (const LayoutNode* shape : nodesOf<Shape>(mark))
         circles.push_back(shape->frame);
@@ -55,7 +68,7 @@ TEST_F(LayoutTest, MarkAndTickAre16SquareWhateverTheyAreOffered) {
 TEST_F(LayoutTest, HeadingPutsItsMarkAtTheTrailingEnd) {
     for (double width : {150.0, 332.0}) {
         const Element headingElement = Heading("To-dos", "4 open");
-        const LayoutNode heading = layoutElement(headingElement, {width, 100}, shaper);
+        const LayoutNode& heading = lay(headingElement, {width, 100});
         EXPECT_EQ(heading.frame.width, width);
         const LayoutNode* mark = nodesOf<Frame>(heading).front();
         EXPECT_EQ(mark->frame.width, 16);
@@ -69,17 +82,16 @@ TEST_F(LayoutTest, HeadingPutsItsMarkAtTheTrailingEnd) {
 
 TEST_F(LayoutTest, StacksHonourSpacingAndAlignment) {
     // Default spacing 8; explicit spacing; centre and leading alignment across the stack.
-    const LayoutNode column = layoutElement(
-        vstack(HorizontalAlignment::center, std::nullopt, {fixedBox(40, 10), fixedBox(20, 10)}),
-        {100, 100}, shaper);
+    const LayoutNode& column =
+        lay(vstack(HorizontalAlignment::center, std::nullopt, {fixedBox(40, 10), fixedBox(20, 10)}),
+            {100, 100});
     ASSERT_EQ(column.children.size(), 2u);
     EXPECT_EQ(column.frame, (Rect{0, 0, 40, 28}));
     EXPECT_EQ(column.children[1].frame, (Rect{10, 18, 20, 10}));
 
-    const LayoutNode row =
-        layoutElement(hstack(VerticalAlignment::bottom, 5,
-                             {fixedBox(10, 30), fixedBox(10, 10), fixedBox(10, 20)}),
-                      {100, 100}, shaper);
+    const LayoutNode& row = lay(hstack(VerticalAlignment::bottom, 5,
+                                       {fixedBox(10, 30), fixedBox(10, 10), fixedBox(10, 20)}),
+                                {100, 100});
     EXPECT_EQ(row.frame, (Rect{0, 0, 40, 30}));
     EXPECT_EQ(row.children[1].frame, (Rect{15, 20, 10, 10}));
     EXPECT_EQ(row.children[2].frame, (Rect{30, 10, 10, 20}));
@@ -94,17 +106,16 @@ TEST_F(LayoutTest, SpacersTakeWhatIsLeftButKeepTheirMinimum) {
     // 30 + 8 + spacer + 8 + 20 in the offered width; the spacer's minimum is 12.
     const Case cases[] = {{200, 134, 180}, {78, 12, 58}, {50, 12, 58}};
     for (const Case& c : cases) {
-        const LayoutNode row =
-            layoutElement(hstack(VerticalAlignment::center, std::nullopt,
-                                 {fixedBox(30, 10), spacer(12), fixedBox(20, 10)}),
-                          {c.offered, 50}, shaper);
+        const LayoutNode& row = lay(hstack(VerticalAlignment::center, std::nullopt,
+                                           {fixedBox(30, 10), spacer(12), fixedBox(20, 10)}),
+                                    {c.offered, 50});
         EXPECT_EQ(row.children[1].frame.width, c.spacerWidth) << c.offered;
         EXPECT_EQ(row.children[2].frame.x, c.lastX) << c.offered;
     }
     // Along a vertical stack a spacer pushes what follows to the bottom.
-    const LayoutNode column = layoutElement(
+    const LayoutNode& column = lay(
         vstack(HorizontalAlignment::leading, 0, {fixedBox(10, 10), spacer(0), fixedBox(10, 10)}),
-        {50, 100}, shaper);
+        {50, 100});
     EXPECT_EQ(column.frame.height, 100);
     EXPECT_EQ(column.children[2].frame.y, 90);
 }
@@ -112,10 +123,10 @@ TEST_F(LayoutTest, SpacersTakeWhatIsLeftButKeepTheirMinimum) {
 TEST_F(LayoutTest, LineLimitedTitleTruncatesBeforeItsFixedSizeDueLabel) {
     const std::string longTitle = "Send the launch checklist to everyone on the team before Friday";
     for (double width : {120.0, 200.0, 332.0}) {
-        const LayoutNode row = layoutElement(
-            hstack(VerticalAlignment::center, 8,
-                   {line(longTitle, 1), spacer(4), line("3 days late", std::nullopt, true)}),
-            {width, 50}, shaper);
+        const LayoutNode& row =
+            lay(hstack(VerticalAlignment::center, 8,
+                       {line(longTitle, 1), spacer(4), line("3 days late", std::nullopt, true)}),
+                {width, 50});
         const LayoutNode* title = textNode(row, longTitle);
         const LayoutNode* due = textNode(row, "3 days late");
         ASSERT_TRUE(title && due);
@@ -129,22 +140,22 @@ TEST_F(LayoutTest, LineLimitedTitleTruncatesBeforeItsFixedSizeDueLabel) {
         EXPECT_LE(title->frame.maxX() + 8 + 4, due->frame.x + 1e-6);
     }
     // Fixed size is never truncated or wrapped, even with no room at all.
-    const LayoutNode squeezed = layoutElement(line("Tomorrow", 1, true), {5, 5}, shaper);
+    const LayoutNode& squeezed = lay(line("Tomorrow", 1, true), {5, 5});
     EXPECT_FALSE(squeezed.text->metrics.truncated);
     EXPECT_GT(squeezed.frame.width, 30);
 }
 
 TEST_F(LayoutTest, TextWrapsUpToItsLineLimit) {
     const std::string title = "Send the launch checklist to everyone on the team";
-    const LayoutNode two = layoutElement(line(title, 2), {120, 200}, shaper);
+    const LayoutNode& two = lay(line(title, 2), {120, 200});
     EXPECT_EQ(two.text->metrics.lines, 2);
     EXPECT_TRUE(two.text->metrics.truncated);
     EXPECT_LE(two.frame.width, 120);
-    const LayoutNode free = layoutElement(line(title), {120, 200}, shaper);
+    const LayoutNode& free = lay(line(title), {120, 200});
     EXPECT_GT(free.text->metrics.lines, 2);
     EXPECT_FALSE(free.text->metrics.truncated);
     // Offered no width at all, a text shows nothing but keeps one line's height.
-    const LayoutNode none = layoutElement(line(title, 1), {0, 200}, shaper);
+    const LayoutNode& none = lay(line(title, 1), {0, 200});
     EXPECT_EQ(none.frame.width, 0);
     EXPECT_NEAR(none.frame.height, two.frame.height / 2, 0.5);
     EXPECT_TRUE(none.text->metrics.truncated);
@@ -157,11 +168,11 @@ TEST_F(LayoutTest, StackOfferedItsIdealWidthSqueezesNothing) {
     const Element subLine = hstack(
         VerticalAlignment::center, 4,
         {Pill("proposed"), text("No project", FontToken::fontCaption, ColourToken::inkFaint)});
-    const LayoutNode ideal = layoutElement(subLine, {}, shaper);
+    const LayoutNode& ideal = lay(subLine, {});
     for (double extra : {0.0, 0.004, 3.0}) {
-        const LayoutNode row =
-            layoutElement(vstack(HorizontalAlignment::leading, 1, {line("Lunch", 1), subLine}),
-                          {ideal.frame.width + extra, 100}, shaper);
+        const LayoutNode& row =
+            lay(vstack(HorizontalAlignment::leading, 1, {line("Lunch", 1), subLine}),
+                {ideal.frame.width + extra, 100});
         for (const LayoutNode* text : nodesOf<Text>(row)) {
             EXPECT_EQ(text->text->metrics.lines, 1) << text->text->style.text << " +" << extra;
             EXPECT_FALSE(text->text->metrics.truncated) << text->text->style.text;
@@ -170,11 +181,10 @@ TEST_F(LayoutTest, StackOfferedItsIdealWidthSqueezesNothing) {
 }
 
 TEST_F(LayoutTest, FirstTextBaselineAlignsTextsOfDifferentSizes) {
-    const LayoutNode row =
-        layoutElement(hstack(VerticalAlignment::firstTextBaseline, 4,
-                             {text("4", FontToken::fontHero, ColourToken::ink),
-                              text("open", FontToken::fontLead, ColourToken::inkMuted)}),
-                      {200, 100}, shaper);
+    const LayoutNode& row = lay(hstack(VerticalAlignment::firstTextBaseline, 4,
+                                       {text("4", FontToken::fontHero, ColourToken::ink),
+                                        text("open", FontToken::fontLead, ColourToken::inkMuted)}),
+                                {200, 100});
     const LayoutNode* big = textNode(row, "4");
     const LayoutNode* small = textNode(row, "open");
     ASSERT_TRUE(big && small);
@@ -186,26 +196,24 @@ TEST_F(LayoutTest, FirstTextBaselineAlignsTextsOfDifferentSizes) {
 TEST_F(LayoutTest, FramesAndModifiersPlaceTheirContent) {
     // A maximum frame takes all the offer and aligns its content; padding adds to the size;
     // an offset moves only the drawing; an overlay is sized by its base.
-    const LayoutNode framed = layoutElement(
-        maxFrame(fixedBox(10, 10), true, true, Alignment::topLeading()), {80, 60}, shaper);
+    const LayoutNode& framed =
+        lay(maxFrame(fixedBox(10, 10), true, true, Alignment::topLeading()), {80, 60});
     EXPECT_EQ(framed.frame, (Rect{0, 0, 80, 60}));
     EXPECT_EQ(framed.children[0].frame, (Rect{0, 0, 10, 10}));
 
-    const LayoutNode padded =
-        layoutElement(padding(fixedBox(10, 10), edgeAll, 5), {80, 60}, shaper);
+    const LayoutNode& padded = lay(padding(fixedBox(10, 10), edgeAll, 5), {80, 60});
     EXPECT_EQ(padded.frame, (Rect{0, 0, 20, 20}));
     EXPECT_EQ(padded.children[0].frame, (Rect{5, 5, 10, 10}));
 
-    const LayoutNode moved =
-        layoutElement(vstack(HorizontalAlignment::leading, 0,
-                             {offset(fixedBox(10, 10), 3, -2), fixedBox(10, 10)}),
-                      {80, 60}, shaper);
+    const LayoutNode& moved = lay(vstack(HorizontalAlignment::leading, 0,
+                                         {offset(fixedBox(10, 10), 3, -2), fixedBox(10, 10)}),
+                                  {80, 60});
     EXPECT_EQ(moved.frame.height, 20);
     EXPECT_EQ(moved.children[0].children[0].frame, (Rect{3, -2, 10, 10}));
     EXPECT_EQ(moved.children[1].frame.y, 10);
 
-    const LayoutNode covered = layoutElement(
-        overlay(fixedBox(30, 20), filled(ShapeKind::circle, ColourToken::red)), {80, 60}, shaper);
+    const LayoutNode& covered =
+        lay(overlay(fixedBox(30, 20), filled(ShapeKind::circle, ColourToken::red)), {80, 60});
     EXPECT_EQ(covered.frame, (Rect{0, 0, 30, 20}));
     EXPECT_EQ(covered.children[1].frame, (Rect{0, 0, 30, 20}));
 
@@ -215,7 +223,7 @@ TEST_F(LayoutTest, FramesAndModifiersPlaceTheirContent) {
                {frame(filled(ShapeKind::roundedRectangle, ColourToken::ink, 1.5), 3, std::nullopt),
                 vstack(HorizontalAlignment::leading, 2, {line("Standup"), line("9:30 AM")})}),
         false, true);
-    const LayoutNode row = layoutElement(rowElement, {200, 300}, shaper);
+    const LayoutNode& row = lay(rowElement, {200, 300});
     const LayoutNode* bar = nodesOf<Shape>(row).front();
     EXPECT_LT(row.frame.height, 60);
     EXPECT_EQ(bar->frame.height, row.frame.height);
