@@ -41,7 +41,9 @@ Timeline buildTimeline(const std::optional<WidgetSnapshot>& snapshot, platform::
     Timeline timeline;
     std::vector<platform::Instant> moments = timelineMoments(snapshot, now);
     timeline.entries.reserve(moments.size());
+    // One decoded value, shared by every entry.
+    const SharedSnapshot shared(snapshot);
     for (platform::Instant moment : moments)
-        timeline.entries.push_back(Entry{moment, snapshot});
+        timeline.entries.push_back(Entry{moment, shared});
     return timeline;
 }
