@@ -88,12 +88,6 @@ void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     cairo_save(cr);
-    // A text never draws outside the frame it was given a line limit for.
-    if (text.style.lineLimit && text.wrapWidth) {
-        cairo_rectangle(cr, text.frame.x - 1, text.frame.y, text.frame.width + 2,
-                        text.frame.height);
-        cairo_clip(cr);
-    }
     setColour(cr, text.colour);
     cairo_move_to(cr, text.frame.x - static_cast<double>(logical.x) / PANGO_SCALE,
                   text.frame.y - static_cast<double>(logical.y) / PANGO_SCALE);
