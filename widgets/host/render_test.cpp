@@ -3,6 +3,7 @@
 #include "widgets/host/layout.h"
 #include "widgets/host/painter.h"
 #include "widgets/host/render.h"
+#include "widgets/views/sort_view.h"
 #include "widgets/views/todos_view.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,20 @@ TEST_F(RenderTest, MarkDotAndLateLabelShowTheirColoursWhereLayoutPutsThem) {
             if (distance(raster.pixel(x, y), red) < 0.04)
                 ++redInSoon;
     EXPECT_EQ(redInSoon, 0);
+}
+
+TEST_F(RenderTest, PaintListsOfBothAppearances) {
+    // The small sort widget of the sample: a capsule in ink with windowBackground text, the
+    // Mark, and texts in ink and its opacities, resolved once for light and once for dark.
+    const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+    const views::WidgetTree tree = views::SortView(entry, WidgetFamily::systemSmall);
+    std::string dump;
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        RenderSettings settings;
+        settings.appearance = appearance;
+        dump += dumpPaintList(paintTree(tree, WidgetFamily::systemSmall, settings, shaper_));
+    }
+    EXPECT_TRUE(test::matchesGolden("sort_small.paint", dump));
 }
 
 TEST_F(RenderTest, StrokesLieInsideTheShapesEdge) {
