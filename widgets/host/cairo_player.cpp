@@ -4,9 +4,11 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -17,58 +19,71 @@ namespace {
 // approximation, per unit of radius, for the top-right corner of a rectangle.
 constexpr double kCornerStart = 1.52866483;
 
-void addContinuousRoundedRect(cairo_t* cr, Rect r, double radius) {
+// One corner of a rectangle, for the template of the top-right corner: (u, v) are distances
+// from the corner back along the edge coming in and along the edge going out.
+struct Corner {
+    double cx, cy; // the rectangle's corner
+    double ux, uy; // direction back along the incoming edge
+    double vx, vy; // direction along the outgoing edge
+
+    Point at(double u, double v, double radius) const {
+        return {cx + (ux * u + vx * v) * radius, cy + (uy * u + vy * v) * radius};
+    }
+};
+
+// Clockwise from the top-right.
+std::array<Corner, 4> cornersOf(const Rect& r) {
+    return {{{r.maxX(), r.y, -1, 0, 0, 1},
+             {r.maxX(), r.maxY(), 0, -1, -1, 0},
+             {r.x, r.maxY(), 1, 0, 0, -1},
+             {r.x, r.y, 0, 1, 1, 0}}};
+}
+
+// The radius circular corners fall back to when a rectangle is too small for the smooth
+// transition; nothing when the continuous corner fits.
+std::optional<double> circularFallback(const Rect& r, double radius) {
     const double limit = std::min(r.width, r.height) / 2;
+    if (radius * kCornerStart > limit)
+        return std::min(radius, limit);
+    return std::nullopt;
+}
+
+// The curve of one corner, from the incoming edge to the outgoing one; the current point
+// is where the curve starts.
+void addCornerCurve(cairo_t* cr, const Corner& c, double radius) {
+    const double control[3][6] = {
+        {1.08849323, 0, 0.86840689, 0.02305394, 0.63149399, 0.07491100},
+        {0.36840689, 0.17035305, 0.17035305, 0.36840689, 0.07491100, 0.63149399},
+        {0.02305394, 0.86840689, 0, 1.08849323, 0, kCornerStart},
+    };
+    for (const auto& k : control) {
+        const Point a = c.at(k[0], k[1], radius);
+        const Point b = c.at(k[2], k[3], radius);
+        const Point e = c.at(k[4], k[5], radius);
+        cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
+    }
+}
+
+void addContinuousRoundedRect(cairo_t* cr, Rect r, double radius) {
     radius = std::max(0.0, radius);
-    if (radius * kCornerStart > limit) {
-        // No room for the smooth transition: fall back to circular corners that fit.
-        const double arc = std::min(radius, limit);
+    if (const std::optional<double> arc = circularFallback(r, radius)) {
         const double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
         cairo_new_sub_path(cr);
-        cairo_arc(cr, x1 - arc, y0 + arc, arc, -M_PI / 2, 0);
-        cairo_arc(cr, x1 - arc, y1 - arc, arc, 0, M_PI / 2);
-        cairo_arc(cr, x0 + arc, y1 - arc, arc, M_PI / 2, M_PI);
-        cairo_arc(cr, x0 + arc, y0 + arc, arc, M_PI, 3 * M_PI / 2);
+        cairo_arc(cr, x1 - *arc, y0 + *arc, *arc, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - *arc, y1 - *arc, *arc, 0, M_PI / 2);
+        cairo_arc(cr, x0 + *arc, y1 - *arc, *arc, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + *arc, y0 + *arc, *arc, M_PI, 3 * M_PI / 2);
         cairo_close_path(cr);
         return;
     }
-    // Draws each corner by rotating the top-right template: (u, v) are distances from the
-    // corner along the edge being left and the edge being entered.
-    struct Corner {
-        double cx, cy; // the rectangle's corner
-        double ux, uy; // direction back along the incoming edge
-        double vx, vy; // direction along the outgoing edge
-    };
-    const Corner corners[4] = {
-        {r.maxX(), r.y, -1, 0, 0, 1},
-        {r.maxX(), r.maxY(), 0, -1, -1, 0},
-        {r.x, r.maxY(), 1, 0, 0, -1},
-        {r.x, r.y, 0, 1, 1, 0},
-    };
-    auto at = [&](const Corner& c, double u, double v, double& x, double& y) {
-        x = c.cx + c.ux * u * radius + c.vx * v * radius;
-        y = c.cy + c.uy * u * radius + c.vy * v * radius;
-    };
+    const std::array<Corner, 4> corners = cornersOf(r);
     cairo_new_sub_path(cr);
-    double x, y;
-    at(corners[3], 0, kCornerStart, x, y); // on the top edge, leaving the top-left corner
-    cairo_move_to(cr, x, y);
+    const Point first = corners[3].at(0, kCornerStart, radius); // leaving the top-left corner
+    cairo_move_to(cr, first.x, first.y);
     for (const Corner& c : corners) {
-        double x1, y1, x2, y2, x3, y3;
-        at(c, kCornerStart, 0, x, y);
-        cairo_line_to(cr, x, y);
-        at(c, 1.08849323, 0, x1, y1);
-        at(c, 0.86840689, 0.02305394, x2, y2);
-        at(c, 0.63149399, 0.07491100, x3, y3);
-        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
-        at(c, 0.36840689, 0.17035305, x1, y1);
-        at(c, 0.17035305, 0.36840689, x2, y2);
-        at(c, 0.07491100, 0.63149399, x3, y3);
-        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
-        at(c, 0.02305394, 0.86840689, x1, y1);
-        at(c, 0, 1.08849323, x2, y2);
-        at(c, 0, kCornerStart, x3, y3);
-        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+        const Point start = c.at(kCornerStart, 0, radius);
+        cairo_line_to(cr, start.x, start.y);
+        addCornerCurve(cr, c, radius);
     }
     cairo_close_path(cr);
 }
@@ -162,27 +177,32 @@ void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper) {
     }
 }
 
-// Clears what lies outside the rounded outline, corner by corner: only the four corner
-// squares can hold such pixels.
+// Clears what lies outside the rounded outline: the four small regions between each corner
+// of the rectangle and its curve.
 void cutCorners(cairo_t* cr, const Rect& bounds, double radius) {
-    const double reach = std::min(radius * kCornerStart, std::min(bounds.width, bounds.height) / 2);
-    if (reach <= 0)
+    radius = std::max(0.0, radius);
+    if (radius == 0 || bounds.width <= 0 || bounds.height <= 0)
         return;
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    const Point corners[4] = {{bounds.x, bounds.y},
-                              {bounds.maxX() - reach, bounds.y},
-                              {bounds.x, bounds.maxY() - reach},
-                              {bounds.maxX() - reach, bounds.maxY() - reach}};
-    for (const Point& corner : corners) {
-        cairo_save(cr);
-        cairo_rectangle(cr, corner.x, corner.y, reach, reach);
-        cairo_clip(cr);
-        cairo_rectangle(cr, bounds.x, bounds.y, bounds.width, bounds.height);
-        addShapePath(cr, views::ShapeKind::roundedRectangle, bounds, radius);
+    const std::optional<double> arc = circularFallback(bounds, radius);
+    for (const Corner& c : cornersOf(bounds)) {
+        cairo_move_to(cr, c.cx, c.cy);
+        if (arc) {
+            // The arc's centre lies a radius in from both edges.
+            const Point centre = c.at(*arc, *arc, 1);
+            const Point start = c.at(*arc, 0, 1);
+            const double from = std::atan2(start.y - centre.y, start.x - centre.x);
+            cairo_line_to(cr, start.x, start.y);
+            cairo_arc(cr, centre.x, centre.y, *arc, from, from + M_PI / 2);
+        } else {
+            const Point start = c.at(kCornerStart, 0, radius);
+            cairo_line_to(cr, start.x, start.y);
+            addCornerCurve(cr, c, radius);
+        }
+        cairo_close_path(cr);
+        // One fill per corner: a fill's cost follows the extent of its path.
         cairo_fill(cr);
-        cairo_restore(cr);
     }
     cairo_restore(cr);
 }

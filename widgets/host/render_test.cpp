@@ -137,6 +137,19 @@ TEST_F(RenderTest, PaintListsOfBothAppearances) {
     EXPECT_TRUE(test::matchesGolden("sort_small.paint", dump));
 }
 
+TEST_F(RenderTest, CornersTooLargeForThePictureBecomeCircular) {
+    PaintList list;
+    list.size = {20, 20};
+    list.cornerRadius = kWidgetCornerRadius;
+    list.commands.push_back(
+        FillShape{views::ShapeKind::rectangle, {0, 0, 20, 20}, 0, {1, 0, 0, 1}});
+    const Raster raster = rasterize(list, 1, shaper_);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{19, 0}, std::pair{18, 18}})
+        EXPECT_EQ(raster.pixel(x, y).alpha, 0) << x << "," << y;
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{10, 1}, std::pair{1, 10}, std::pair{18, 10}})
+        EXPECT_EQ(raster.pixel(x, y).alpha, 1) << x << "," << y;
+}
+
 TEST_F(RenderTest, StrokesLieInsideTheShapesEdge) {
     PaintList list;
     list.size = {20, 20};
