@@ -72,32 +72,6 @@ platform::Result<Ref<SecretService>, Status> connectService() {
     return Ref<SecretService>(service);
 }
 
-// The session in which secrets cross the bus takes a key exchange. It is opened in the
-// background as soon as the service is reached, while the other requests are under way, and
-// waited for only when a secret is about to be read or written. The service object is one
-// per process, and so is this.
-bool sessionOpening = false;
-
-void startOpeningSession(SecretService* service) {
-    if (sessionOpening || secret_service_get_session_dbus_path(service))
-        return;
-    sessionOpening = true;
-    secret_service_ensure_session(
-        service, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer) {
-            // A failure here shows again, with its status, in the call that needs the session.
-            ErrorHolder error;
-            secret_service_ensure_session_finish(SECRET_SERVICE(source), result, error.out());
-            sessionOpening = false;
-        },
-        nullptr);
-}
-
-void finishOpeningSession() {
-    while (sessionOpening)
-        g_main_context_iteration(nullptr, TRUE);
-}
-
 struct Attributes {
     std::string service;
     std::string account;
@@ -264,7 +238,6 @@ platform::Result<std::string, Status> SecretServiceStore::find(std::string_view 
     if (!connection)
         return platform::Err{connection.error()};
     SecretService* secretService = connection.value().get();
-    startOpeningSession(secretService);
     Attributes attributes(service, account);
     Paths paths;
     if (Status status = search(secretService, attributes, paths); status != Statuses::success)
@@ -275,7 +248,6 @@ platform::Result<std::string, Status> SecretServiceStore::find(std::string_view 
             return platform::Err{Statuses::interactionNotAllowed};
         return platform::Err{Statuses::itemNotFound};
     }
-    finishOpeningSession();
     ErrorHolder error;
     SecretValue* value = secret_service_get_secret_for_dbus_path_sync(
         secretService, paths.unlocked[0], nullptr, error.out());
@@ -297,7 +269,6 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
     if (!connection)
         return connection.error();
     SecretService* secretService = connection.value().get();
-    startOpeningSession(secretService);
     Attributes attributes(service, account);
     Paths existing;
     if (Status status = search(secretService, attributes, existing); status != Statuses::success)
@@ -327,7 +298,6 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
                         g_variant_ref_sink(g_variant_builder_end(&builder)));
     SecretValue* value =
         secret_value_new(data.data(), static_cast<gssize>(data.size()), "text/plain");
-    finishOpeningSession();
     ErrorHolder error;
     gchar* item = secret_service_create_item_dbus_path_sync(
         secretService, collection.value().c_str(), properties, value, SECRET_ITEM_CREATE_NONE,
@@ -344,7 +314,6 @@ bool SecretServiceStore::loginKeychainExists() {
     auto connection = connectService();
     if (!connection)
         return false;
-    startOpeningSession(connection.value().get());
     auto collection = defaultCollection(connection.value().get());
     return collection && !collection.value().empty();
 }
