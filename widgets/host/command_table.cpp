@@ -24,7 +24,7 @@ constexpr Command commands[] = {
     {"view", "--kind K --family F [--format text|json]", "the element tree one widget shows for the entry at --now", runView},
     {"perform", "done --id ID | file --key KEY --project ID", "run a widget intent against the container, as a tap does", runPerform},
     {"render", "--kind K --family F --out FILE.png|FILE.svg [--appearance light|dark] [--scale 1|2|3]", "draw one widget for the entry at --now (PNG at scale 2 unless told)", runRender},
-    {"tap", "--kind K --family F --x X --y Y [--open]", "tap a widget at a point (in points): run its intent in place, or print (and with --open, open) its URL", runTap},
+    {"tap", "--kind K --family F --x X --y Y [--open]", "tap a widget at a point (in points): run its intent in place (not with --sample or --snapshot), or print (and with --open, open) its URL", runTap},
     {"gallery", "--out DIR", "draw every kind, family and appearance, and every timeline entry, with an index.html", runGallery},
 };
 // clang-format on

@@ -160,10 +160,14 @@ CommandResult runTap(const CommandInvocation& invocation) {
     const host::LayoutTree layout = host::layoutWidget(tree, choice.value().family, shaper);
     const host::TapResult result = host::hitTest(layout, point);
 
+    const bool fromContainer = !invocation.options.sample && !invocation.options.snapshotFile;
     if (const auto* intent = std::get_if<host::TapIntent>(&result)) {
         // In place, against the container, as the extension runs it; the next render reads
-        // the changed snapshot.
-        views::performIntent(intent->intent);
+        // the changed snapshot. A widget drawn from the sample or from a file shows to-dos
+        // and chats the container may not hold: running the intent would still queue the
+        // action and lower the container's counts, so such a tap only names its intent.
+        if (fromContainer)
+            views::performIntent(intent->intent);
     } else if (const auto* open = std::get_if<host::TapOpen>(&result); open && args.has("--open")) {
         if (auto opened = host::openURL(open->url); !opened)
             return platform::Err{CommandFailure{opened.error(), exitFailure}};

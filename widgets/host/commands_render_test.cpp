@@ -192,6 +192,38 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     EXPECT_NE(failed.err.find("xdg-open"), std::string::npos);
 }
 
+TEST_F(RenderCommandTest, TapOnAWidgetNotDrawnFromTheContainerRunsNoIntent) {
+    store(kStored);
+    const fs::path file = dir_ / "other.json";
+    std::ofstream(file) << kStored;
+    const views::WidgetTree tree = views::TodosView(
+        Entry{test::fixedNow(), decodeSnapshot(kStored)}, WidgetFamily::systemMedium);
+    TextShaper shaper;
+    const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
+    const Point tick = test::centre(test::nodesOf<views::IntentButton>(layout.root)[0]->frame);
+    for (const std::vector<std::string>& source :
+         {std::vector<std::string>{"--snapshot", file.string()},
+          std::vector<std::string>{"--sample"}}) {
+        std::vector<std::string> args = {"tap",
+                                         "--kind",
+                                         "app.tavlin.todos",
+                                         "--family",
+                                         "medium",
+                                         "--x",
+                                         std::to_string(tick.x),
+                                         "--y",
+                                         std::to_string(tick.y),
+                                         "--now",
+                                         kNow};
+        args.insert(args.end(), source.begin(), source.end());
+        const Outcome o = run(args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(o.out.starts_with("intent done id=")) << o.out;
+    }
+    EXPECT_FALSE(fs::exists(container_ / "widget-actions.json"));
+    EXPECT_EQ(slurp(container_ / "widgets.json"), kStored);
+}
+
 TEST_F(RenderCommandTest, GalleryDrawsEveryKindFamilyAppearanceAndEntry) {
     const fs::path folder = dir_ / "gallery";
     const Outcome o = run({"gallery", "--sample", "--out", folder.string(), "--now", kNow});
