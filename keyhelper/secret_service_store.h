@@ -25,8 +25,10 @@ public:
     // The service answers and has a default collection.
     bool loginKeychainExists() override;
 
-    // "tavlin-keyhelper.lock" in $XDG_RUNTIME_DIR; when that is unset or not absolute, in
-    // /run/user/<uid> if that folder is ours; otherwise in $XDG_CACHE_HOME or ~/.cache.
+    // "tavlin-keyhelper.lock" in $XDG_RUNTIME_DIR; when that is unset, not absolute or not a
+    // folder, in /run/user/<uid> if that folder is ours; otherwise in $XDG_CACHE_HOME (when
+    // absolute) or ~/.cache, made with mode 0700 when missing. Every helper of the session
+    // sees the same variables and folders, so all of them take the same file.
     static std::string lockFilePath();
 
 private:

@@ -218,7 +218,7 @@ SecretServiceStore::SecretServiceStore(std::string lockFile) : lockFile_(std::mo
 std::string SecretServiceStore::lockFilePath() {
     constexpr std::string_view name = "tavlin-keyhelper.lock";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
+    if (runtime && runtime[0] == '/' && platform::isDirectory(runtime))
         return platform::appendingComponent(runtime, name);
     std::string userRuntime = "/run/user/" + std::to_string(getuid());
     if (isOwnDirectory(userRuntime))
