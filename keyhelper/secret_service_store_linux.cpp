@@ -65,10 +65,9 @@ Status statusOf(const GError* error) {
 platform::Result<Ref<SecretService>, Status> connectService() {
     silenceLibraryMessages();
     ErrorHolder error;
-    SecretService* service =
-        secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.out());
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, error.out());
     if (!service)
-        return platform::Err{Statuses::notAvailable}; // no bus, no service, or no session
+        return platform::Err{Statuses::notAvailable}; // no bus, or no service on it
     return Ref<SecretService>(service);
 }
 
