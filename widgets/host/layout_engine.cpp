@@ -37,7 +37,7 @@ const Measured* LayoutEngine::MeasureCache::find(const Key& key) const {
 }
 
 void LayoutEngine::MeasureCache::insert(const Key& key, const Measured& value) {
-    if (2 * (count_ + 1) > slots_.size()) {
+    if (4 * (count_ + 1) > 3 * slots_.size()) {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
         count_ = 0;

@@ -69,7 +69,7 @@ private:
     // and most questions are repeats.
     class MeasureCache {
     public:
-        MeasureCache() : slots_(256) {}
+        MeasureCache() : slots_(1024) {}
         const Measured* find(const Key& key) const;
         void insert(const Key& key, const Measured& value);
 

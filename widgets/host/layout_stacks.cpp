@@ -1,8 +1,12 @@
 #include "widgets/host/layout_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
+#include <vector>
 
 namespace host::detail {
 namespace {
@@ -42,8 +46,12 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
     if (n == 0)
         return {};
     const double totalGap = gap * static_cast<double>(n - 1);
-    std::vector<ProposedSize> proposals(n);
-    std::vector<Measured> sizes(n);
+    // A stack's scratch lists live on the stack: layout asks for many sizes, and most stacks
+    // have a handful of children.
+    std::array<std::byte, 2048> scratch;
+    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
+    std::pmr::vector<ProposedSize> proposals(n, &arena);
+    std::pmr::vector<Measured> sizes(n, &arena);
 
     if (!proposedMain || std::isinf(*proposedMain)) {
         // Asked for its ideal (or largest) length, every child is asked the same.
@@ -52,8 +60,8 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
             sizes[i] = measure(children[i], proposals[i], axis);
         }
     } else {
-        std::vector<std::size_t> others;
-        std::vector<std::size_t> spacers;
+        std::pmr::vector<std::size_t> others(&arena);
+        std::pmr::vector<std::size_t> spacers(&arena);
         double spacerMinimums = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (children[i].is<views::Spacer>()) {
@@ -63,7 +71,7 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
                 others.push_back(i);
             }
         }
-        std::vector<double> flexibility(n, 0);
+        std::pmr::vector<double> flexibility(n, 0, &arena);
         for (std::size_t i : others) {
             const double least = mainOf(measure(children[i], make(0, proposedCross), axis).size);
             const double most =
@@ -76,7 +84,7 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
         // While what is left still holds the ideal lengths of all the children not yet
         // placed, none is offered less than its own ideal length, so a stack offered its
         // ideal length lays out exactly as at its ideal size.
-        std::vector<double> ideal(n, 0);
+        std::pmr::vector<double> ideal(n, 0, &arena);
         double idealLeft = 0;
         for (std::size_t i : others) {
             ideal[i] = mainOf(measure(children[i], make(std::nullopt, proposedCross), axis).size);
@@ -121,7 +129,7 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
     }
 
     // Cross-axis placement.
-    std::vector<double> crossOffsets(n, 0);
+    std::pmr::vector<double> crossOffsets(n, 0, &arena);
     double baseline = 0;
     if (horizontal && hstack->alignment == views::VerticalAlignment::firstTextBaseline) {
         double highest = 0;
@@ -160,7 +168,9 @@ Measured LayoutEngine::layoutZStack(const views::ZStack& stack, ProposedSize pro
                                     LayoutNode* out) {
     if (stack.children.empty())
         return {};
-    std::vector<Measured> sizes;
+    std::array<std::byte, 1024> scratch;
+    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
+    std::pmr::vector<Measured> sizes(&arena);
     Size total;
     for (const views::Element& element : stack.children) {
         sizes.push_back(measure(element, proposal));

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace host {
 namespace {
@@ -131,11 +133,24 @@ struct TextShaper::Impl {
     };
     PangoContext* context = nullptr;
     std::unordered_map<std::string, Shaped> cache;
+    // Per text and style (the key without a wrap width): the wrap widths it was set at
+    // without being cut short.
+    std::unordered_map<std::string, std::vector<std::pair<double, const Shaped*>>> wrapped;
 
     const Shaped& shape(const TextStyle& style, std::optional<double> wrapWidth) {
         std::string key = cacheKey(style, wrapWidth);
         if (auto found = cache.find(key); found != cache.end())
             return found->second;
+        // Set at a wider width W' and no wider than W, a text breaks into the same lines at
+        // W: every line that fitted W' fits W, and a line that W' could not take more of
+        // cannot take more at W.
+        std::vector<std::pair<double, const Shaped*>>* widths = nullptr;
+        if (wrapWidth) {
+            widths = &wrapped[cacheKey(style, std::nullopt)];
+            for (const auto& [wider, shaped] : *widths)
+                if (wider >= *wrapWidth && shaped->metrics.width <= *wrapWidth)
+                    return *shaped;
+        }
         PangoLayout* layout = pango_layout_new(context);
         configureLayout(layout, style, wrapWidth);
         const bool cut =
@@ -151,7 +166,10 @@ struct TextShaper::Impl {
             static_cast<double>(pango_layout_get_baseline(layout) - logical.y) / PANGO_SCALE;
         metrics.lines = pango_layout_get_line_count(layout);
         metrics.truncated = cut || pango_layout_is_ellipsized(layout);
-        return cache.emplace(std::move(key), Shaped{metrics, layout}).first->second;
+        const Shaped& shaped = cache.emplace(std::move(key), Shaped{metrics, layout}).first->second;
+        if (widths && !metrics.truncated)
+            widths->emplace_back(*wrapWidth, &shaped);
+        return shaped;
     }
 };
 
