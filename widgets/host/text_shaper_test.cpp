@@ -75,6 +75,17 @@ TEST(TextShaperTest, MetricsFollowTheWrapWidthAndLineLimit) {
     EXPECT_GT(wrapped.lines, 2);
     EXPECT_LE(wrapped.width, 100);
     EXPECT_NEAR(wrapped.firstBaseline, ideal.firstBaseline, 1e-9);
+    // Down to its own width the wrapped text keeps its lines (and its layout); below it, it
+    // breaks anew.
+    EXPECT_EQ(shaper.measure(title, wrapped.width), wrapped);
+    PangoLayout* at100 = shaper.drawingLayout(title, 100);
+    PangoLayout* atOwn = shaper.drawingLayout(title, wrapped.width);
+    EXPECT_EQ(at100, atOwn);
+    g_object_unref(at100);
+    g_object_unref(atOwn);
+    const TextMetrics narrower = shaper.measure(title, wrapped.width - 10);
+    EXPECT_LE(narrower.width, wrapped.width - 10);
+    EXPECT_GE(narrower.lines, wrapped.lines);
 
     title.lineLimit = 1;
     const TextMetrics one = shaper.measure(title, 100);
