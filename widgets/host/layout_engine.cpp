@@ -62,7 +62,12 @@ void LayoutEngine::MeasureCache::insert(const Key& key, const Measured& value) {
 
 Measured LayoutEngine::measure(const views::Element& element, ProposedSize proposal,
                                StackAxis axis) {
-    const Key key{&element, proposal.width.value_or(-1), proposal.height.value_or(-1), axis};
+    Key key{&element, proposal.width.value_or(-1), proposal.height.value_or(-1), axis};
+    if (element.is<views::Text>()) {
+        // A text's size depends on the width it is offered alone.
+        key.height = -1;
+        key.axis = StackAxis::none;
+    }
     if (const Measured* found = cache_.find(key))
         return *found;
     Measured result = dispatch(element, proposal, {}, nullptr, axis);

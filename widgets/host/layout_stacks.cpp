@@ -71,8 +71,12 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
                 others.push_back(i);
             }
         }
+        const double available = *proposedMain - totalGap - spacerMinimums;
         std::pmr::vector<double> flexibility(n, 0, &arena);
-        for (std::size_t i : others) {
+        // With nothing to share every child is offered nothing, whatever the order; the
+        // ordering and the ideal lengths are needed only when there is room to divide.
+        const bool room = available > 0;
+        for (std::size_t i : room ? others : std::pmr::vector<std::size_t>(&arena)) {
             const double least = mainOf(measure(children[i], make(0, proposedCross), axis).size);
             const double most =
                 mainOf(measure(children[i], make(kInfinity, proposedCross), axis).size);
@@ -86,11 +90,13 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
         // ideal length lays out exactly as at its ideal size.
         std::pmr::vector<double> ideal(n, 0, &arena);
         double idealLeft = 0;
-        for (std::size_t i : others) {
+        for (std::size_t i : room ? others : std::pmr::vector<std::size_t>(&arena)) {
             ideal[i] = mainOf(measure(children[i], make(std::nullopt, proposedCross), axis).size);
             idealLeft += ideal[i];
         }
-        double remaining = *proposedMain - totalGap - spacerMinimums;
+        if (!room)
+            idealLeft = kInfinity;
+        double remaining = available;
         std::size_t left = others.size();
         for (std::size_t i : others) {
             double share = std::max(0.0, remaining / static_cast<double>(left));
