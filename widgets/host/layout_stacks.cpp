@@ -76,7 +76,9 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
         // With nothing to share every child is offered nothing, whatever the order; the
         // ordering and the ideal lengths are needed only when there is room to divide.
         const bool room = available > 0;
-        for (std::size_t i : room ? others : std::pmr::vector<std::size_t>(&arena)) {
+        for (std::size_t i : others) {
+            if (!room)
+                break;
             const double least = mainOf(measure(children[i], make(0, proposedCross), axis).size);
             const double most =
                 mainOf(measure(children[i], make(kInfinity, proposedCross), axis).size);
@@ -90,7 +92,9 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
         // ideal length lays out exactly as at its ideal size.
         std::pmr::vector<double> ideal(n, 0, &arena);
         double idealLeft = 0;
-        for (std::size_t i : room ? others : std::pmr::vector<std::size_t>(&arena)) {
+        for (std::size_t i : others) {
+            if (!room)
+                break;
             ideal[i] = mainOf(measure(children[i], make(std::nullopt, proposedCross), axis).size);
             idealLeft += ideal[i];
         }
