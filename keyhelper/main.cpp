@@ -74,7 +74,9 @@ int main(int argc, char** argv) {
     std::string plist =
         platform::appendingComponent(platform::homeDirectory(), KeyHelper::launchAgentSettings);
 
-    KeyHelper::SecretServiceStore store;
+    KeyHelper::SecretServiceStore store(
+        KeyHelper::SecretServiceStore::lockFilePath(),
+        {std::string(KeyHelper::service), std::string(KeyHelper::account)});
     KeyHelper::Seams seams{
         .trusted = [&] { return KeyHelper::trusted(helper, plist); },
         .parent = [] { return KeyHelper::parent(); },

@@ -2,7 +2,9 @@
 
 #include "keyhelper/key_store.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace KeyHelper {
 
@@ -15,8 +17,18 @@ namespace KeyHelper {
 // make two items.
 class SecretServiceStore final : public KeyStore {
 public:
+    // An item that the program is about to look for.
+    struct ItemName {
+        std::string service;
+        std::string account;
+        bool operator==(const ItemName&) const = default;
+    };
+
     SecretServiceStore();
     explicit SecretServiceStore(std::string lockFile);
+    // With an expected item, the keyring check searches for it beside its own request, so
+    // that both share one round trip; the next `find` of that item takes the answer.
+    SecretServiceStore(std::string lockFile, ItemName expected);
 
     platform::Result<std::string, Status> find(std::string_view service,
                                                std::string_view account) override;
@@ -31,8 +43,22 @@ public:
     // sees the same variables and folders, so all of them take the same file.
     static std::string lockFilePath();
 
+    // What a search found: the object paths of unlocked and of locked matches.
+    struct Found {
+        std::vector<std::string> unlocked;
+        std::vector<std::string> locked;
+    };
+
 private:
+    struct Searched {
+        ItemName name;
+        Status status = 0;
+        Found found;
+    };
+
     std::string lockFile_;
+    std::optional<ItemName> expected_;
+    std::optional<Searched> searched_; // taken by the next find of `expected_`
 };
 
 } // namespace KeyHelper

@@ -86,25 +86,67 @@ struct Attributes {
     Attributes& operator=(const Attributes&) = delete;
 };
 
-struct Paths {
-    gchar** unlocked = nullptr;
-    gchar** locked = nullptr;
-    ~Paths() {
-        g_strfreev(unlocked);
-        g_strfreev(locked);
-    }
-    bool any() const { return (unlocked && *unlocked) || (locked && *locked); }
-};
+using Found = SecretServiceStore::Found;
+
+std::vector<std::string> pathList(gchar** paths) {
+    std::vector<std::string> list;
+    for (gchar** path = paths; path && *path; ++path)
+        list.emplace_back(*path);
+    g_strfreev(paths);
+    return list;
+}
 
 // The object paths of the matching items of every collection, unlocked and locked apart.
 // Only paths cross the bus, no item objects are built.
-Status search(SecretService* service, const Attributes& attributes, Paths& paths) {
+Status search(SecretService* service, const Attributes& attributes, Found& found) {
     ErrorHolder error;
-    if (!secret_service_search_for_dbus_paths_sync(service, nullptr, attributes.table, nullptr,
-                                                   &paths.unlocked, &paths.locked, error.out()))
-        return statusOf(error.error);
-    return Statuses::success;
+    gchar** unlocked = nullptr;
+    gchar** locked = nullptr;
+    gboolean ok = secret_service_search_for_dbus_paths_sync(
+        service, nullptr, attributes.table, nullptr, &unlocked, &locked, error.out());
+    found.unlocked = pathList(unlocked);
+    found.locked = pathList(locked);
+    return ok ? Statuses::success : statusOf(error.error);
 }
+
+// The same search, sent now and answered later by `wait`.
+class PendingSearch {
+public:
+    PendingSearch(SecretService* service, std::string_view s, std::string_view a)
+        : attributes_(s, a) {
+        secret_service_search_for_dbus_paths(service, nullptr, attributes_.table, nullptr, done,
+                                             this);
+    }
+    PendingSearch(const PendingSearch&) = delete;
+    PendingSearch& operator=(const PendingSearch&) = delete;
+    ~PendingSearch() { wait(); }
+
+    Status wait() {
+        while (!finished_)
+            g_main_context_iteration(nullptr, TRUE);
+        return status_;
+    }
+    Found& found() { return found_; }
+
+private:
+    static void done(GObject* source, GAsyncResult* result, gpointer data) {
+        auto* self = static_cast<PendingSearch*>(data);
+        ErrorHolder error;
+        gchar** unlocked = nullptr;
+        gchar** locked = nullptr;
+        gboolean ok = secret_service_search_for_dbus_paths_finish(SECRET_SERVICE(source), result,
+                                                                  &unlocked, &locked, error.out());
+        self->found_.unlocked = pathList(unlocked);
+        self->found_.locked = pathList(locked);
+        self->status_ = ok ? Statuses::success : statusOf(error.error);
+        self->finished_ = true;
+    }
+
+    Attributes attributes_;
+    Found found_;
+    Status status_ = Statuses::internalComponent;
+    bool finished_ = false;
+};
 
 // One property of an object of the service, asked for directly.
 GVariant* property(SecretService* service, const char* path, const char* interface,
@@ -214,6 +256,11 @@ SecretServiceStore::SecretServiceStore(std::string lockFile) : lockFile_(std::mo
     silenceLibraryMessages();
 }
 
+SecretServiceStore::SecretServiceStore(std::string lockFile, ItemName expected)
+    : lockFile_(std::move(lockFile)), expected_(std::move(expected)) {
+    silenceLibraryMessages();
+}
+
 std::string SecretServiceStore::lockFilePath() {
     constexpr std::string_view name = "tavlin-keyhelper.lock";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -237,19 +284,28 @@ platform::Result<std::string, Status> SecretServiceStore::find(std::string_view 
     if (!connection)
         return platform::Err{connection.error()};
     SecretService* secretService = connection.value().get();
-    Attributes attributes(service, account);
-    Paths paths;
-    if (Status status = search(secretService, attributes, paths); status != Statuses::success)
-        return platform::Err{status};
-    if (!paths.unlocked || !*paths.unlocked) {
+    Found found;
+    ItemName name{std::string(service), std::string(account)};
+    if (searched_ && searched_->name == name) {
+        Searched searched = std::move(*searched_);
+        searched_.reset();
+        if (searched.status != Statuses::success)
+            return platform::Err{searched.status};
+        found = std::move(searched.found);
+    } else {
+        Attributes attributes(service, account);
+        if (Status status = search(secretService, attributes, found); status != Statuses::success)
+            return platform::Err{status};
+    }
+    if (found.unlocked.empty()) {
         // Found only behind a lock, or perhaps hidden behind one.
-        if ((paths.locked && *paths.locked) || anyCollectionLocked(secretService))
+        if (!found.locked.empty() || anyCollectionLocked(secretService))
             return platform::Err{Statuses::interactionNotAllowed};
         return platform::Err{Statuses::itemNotFound};
     }
     ErrorHolder error;
     SecretValue* value = secret_service_get_secret_for_dbus_path_sync(
-        secretService, paths.unlocked[0], nullptr, error.out());
+        secretService, found.unlocked.front().c_str(), nullptr, error.out());
     if (!value)
         return platform::Err{error.error ? statusOf(error.error) : Statuses::success};
     gsize length = 0;
@@ -269,10 +325,10 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
         return connection.error();
     SecretService* secretService = connection.value().get();
     Attributes attributes(service, account);
-    Paths existing;
+    Found existing;
     if (Status status = search(secretService, attributes, existing); status != Statuses::success)
         return status;
-    if (existing.any())
+    if (!existing.unlocked.empty() || !existing.locked.empty())
         return Statuses::duplicateItem;
     // An item in a locked collection may not show in a search; adding now could make a
     // second key beside it.
@@ -313,7 +369,17 @@ bool SecretServiceStore::loginKeychainExists() {
     auto connection = connectService();
     if (!connection)
         return false;
-    auto collection = defaultCollection(connection.value().get());
+    SecretService* secretService = connection.value().get();
+    std::optional<PendingSearch> pending;
+    if (expected_) {
+        searched_.reset();
+        pending.emplace(secretService, expected_->service, expected_->account);
+    }
+    auto collection = defaultCollection(secretService);
+    if (pending) {
+        Status status = pending->wait();
+        searched_ = Searched{*expected_, status, std::move(pending->found())};
+    }
     return collection && !collection.value().empty();
 }
 
