@@ -1,42 +1,19 @@
 #include "platform/calendar.h"
 
+#include "platform/time_zone_test_support.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 using namespace std::chrono_literals;
 using platform::Instant;
+using platform::test::utc;
 
 namespace {
 
-// 2026-03-29T10:00:00Z and the like, in UTC.
-Instant utc(int year, unsigned month, unsigned day, int hour, int minute = 0) {
-    return Instant{std::chrono::sys_days{std::chrono::year{year} / std::chrono::month{month} /
-                                         std::chrono::day{day}} +
-                   std::chrono::hours{hour} + std::chrono::minutes{minute}};
-}
-
-// Runs a test in one named zone and puts the environment's TZ back afterwards.
-class ZoneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        if (tz)
-            saved_ = tz;
-    }
-    void TearDown() override {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-    static void useZone(const char* zone) { setenv("TZ", zone, 1); }
-
-private:
-    std::optional<std::string> saved_;
-};
+// Each test picks its zones with useZone; the environment's TZ is put back afterwards.
+using platform::test::ZoneTest;
 
 struct MidnightCase {
     const char* zone;

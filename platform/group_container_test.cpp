@@ -1,5 +1,7 @@
 #include "platform/group_container.h"
 
+#include "platform/time_zone_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,24 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Env {
-    std::string name;
-    std::optional<std::string> saved;
-    Env(std::string n, const char* value) : name(std::move(n)) {
-        if (const char* v = std::getenv(name.c_str()))
-            saved = v;
-        if (value)
-            ::setenv(name.c_str(), value, 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-    ~Env() {
-        if (saved)
-            ::setenv(name.c_str(), saved->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-};
+using Env = platform::test::ScopedEnv;
 
 unsigned modeOf(const fs::path& p) {
     struct stat info {};

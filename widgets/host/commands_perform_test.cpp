@@ -1,84 +1,21 @@
 // Runs `TavlinWidgets perform` as the host does on a tap, against a container below a scratch
 // XDG_DATA_HOME, and checks the files it leaves and what it prints.
 
-#include "platform/property_list.h"
+#include "widgets/host/host_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using host::test::Outcome;
+using host::test::readAll;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& word) {
-    std::string q = "'";
-    for (char c : word)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class PerformCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tavlin-perform-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        // The group named in the built bundle's Info.plist, beside Contents/MacOS/.
-        const fs::path infoPlist =
-            fs::path(TAVLIN_WIDGETS_EXE).parent_path().parent_path() / "Info.plist";
-        auto info = platform::readPropertyListDictionary(infoPlist.string());
-        ASSERT_TRUE(info);
-        const std::string* group = (*info)["TavlinAppGroup"].string();
-        ASSERT_TRUE(group);
-        container_ = dir_ / "data" / "group-containers" / *group;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    Outcome run(const std::vector<std::string>& args) {
-        std::string command = "env XDG_DATA_HOME=" + quoted((dir_ / "data").string()) + " " +
-                              quoted(TAVLIN_WIDGETS_EXE);
-        for (const std::string& arg : args)
-            command += " " + quoted(arg);
-        command += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string());
-        const int raw = std::system(command.c_str());
-        Outcome result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = slurp(dir_ / "out");
-        result.err = slurp(dir_ / "err");
-        return result;
-    }
-
-    void store(const std::string& snapshot) {
-        fs::create_directories(container_);
-        std::ofstream(container_ / "widgets.json", std::ios::binary) << snapshot;
-    }
-
-    fs::path dir_;
-    fs::path container_;
-};
+class PerformCommandTest : public host::test::ProgramTest {};
 
 const std::string kStored =
     R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":true,"sort":{"rows":[)"
@@ -97,10 +34,10 @@ TEST_F(PerformCommandTest, TapsChangeTheContainerAndPrintNothing) {
     EXPECT_EQ(file.status, 0) << file.err;
     EXPECT_EQ(file.out, "");
 
-    EXPECT_EQ(slurp(container_ / "widget-actions.json"),
+    EXPECT_EQ(readAll(container_ / "widget-actions.json"),
               R"([{"at":"2026-12-31T09:00:00Z","id":"a-1","kind":"done"},)"
               R"({"at":"2026-12-31T09:00:05Z","id":"r 1","kind":"file","project":"p-7"}])");
-    EXPECT_EQ(slurp(container_ / "widgets.json"),
+    EXPECT_EQ(readAll(container_ / "widgets.json"),
               R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":true,"sort":{"rows":[)"
               R"({"key":"r2","label":"Ben","place":"Mail"}],"total":3},)"
               R"("todos":[{"from":"Mail","id":"b","timed":false,"title":"Two"}],"todosOpen":1})");
@@ -133,7 +70,7 @@ TEST_F(PerformCommandTest, WrongCommandLinesChangeNothing) {
         EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << line << o.err; // one line
     }
     EXPECT_FALSE(fs::exists(container_ / "widget-actions.json"));
-    EXPECT_EQ(slurp(container_ / "widgets.json"), kStored);
+    EXPECT_EQ(readAll(container_ / "widgets.json"), kStored);
 }
 
 TEST_F(PerformCommandTest, HelpShowsUsageAndRunsNothing) {

@@ -1,7 +1,6 @@
 // Runs `TavlinWidgets render`, `tap` and `gallery` as a person would, against a container
 // below a scratch XDG_DATA_HOME.
 
-#include "platform/property_list.h"
 #include "widgets/host/host_test_support.h"
 #include "widgets/host/layout.h"
 #include "widgets/model/snapshot_codec.h"
@@ -9,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -25,25 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& word) {
-    std::string q = "'";
-    for (char c : word)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::Outcome;
+using test::readAll;
 
 const std::string kNow = "2026-12-31T10:00:00Z";
 
@@ -52,48 +30,17 @@ const std::string kStored =
     R"("todos":[{"from":"Slack","id":"a-1","timed":false,"title":"One"},)"
     R"({"from":"Mail","id":"b","timed":false,"title":"Two"}],"todosOpen":2})";
 
-class RenderCommandTest : public test::FixedZone {
+// A stand-in xdg-open put in <scratch>/bin, first on the program's PATH, records the arguments
+// it was given. The tests lay widgets out here as the program does, in UTC.
+class RenderCommandTest : public test::ProgramTest {
 protected:
+    RenderCommandTest() : ProgramTest("UTC") {}
     void SetUp() override {
-        test::FixedZone::SetUp();
-        dir_ = fs::temp_directory_path() /
-               ("tavlin-render-cmd-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        ProgramTest::SetUp();
+        ::tzset();
         fs::create_directories(dir_ / "bin");
-        const fs::path infoPlist =
-            fs::path(TAVLIN_WIDGETS_EXE).parent_path().parent_path() / "Info.plist";
-        auto info = platform::readPropertyListDictionary(infoPlist.string());
-        ASSERT_TRUE(info);
-        const std::string* group = (*info)["TavlinAppGroup"].string();
-        ASSERT_TRUE(group);
-        container_ = dir_ / "data" / "group-containers" / *group;
+        env_ = {"PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin"};
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    Outcome run(const std::vector<std::string>& args) {
-        // A stand-in xdg-open on the PATH records the arguments it was given.
-        std::string command = "env TZ=UTC XDG_DATA_HOME=" + quoted((dir_ / "data").string()) +
-                              " PATH=" + quoted((dir_ / "bin").string() + ":/usr/bin:/bin") + " " +
-                              quoted(TAVLIN_WIDGETS_EXE);
-        for (const std::string& arg : args)
-            command += " " + quoted(arg);
-        command += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string());
-        const int raw = std::system(command.c_str());
-        Outcome result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = slurp(dir_ / "out");
-        result.err = slurp(dir_ / "err");
-        return result;
-    }
-
-    void store(const std::string& snapshot) {
-        fs::create_directories(container_);
-        std::ofstream(container_ / "widgets.json", std::ios::binary) << snapshot;
-    }
-
-    fs::path dir_;
-    fs::path container_;
 };
 
 TEST_F(RenderCommandTest, RenderWritesThePictureAtItsScale) {
@@ -102,14 +49,14 @@ TEST_F(RenderCommandTest, RenderWritesThePictureAtItsScale) {
              (dir_ / "s.png").string(), "--scale", "3", "--appearance", "dark", "--sample"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "");
-    const std::string png = slurp(dir_ / "s.png");
+    const std::string png = readAll(dir_ / "s.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(static_cast<unsigned char>(png[18]) * 256 + static_cast<unsigned char>(png[19]), 510);
     const Outcome svg = run({"render", "--kind", "app.tavlin.todos", "--family", "large", "--out",
                              (dir_ / "t.svg").string()});
     ASSERT_EQ(svg.status, 0) << svg.err; // no container: NotYet
-    EXPECT_NE(slurp(dir_ / "t.svg").find("<svg"), std::string::npos);
+    EXPECT_NE(readAll(dir_ / "t.svg").find("<svg"), std::string::npos);
 }
 
 TEST_F(RenderCommandTest, WrongRenderAndTapArgumentsAreUsageFailures) {
@@ -165,7 +112,7 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     const Outcome done = run(tap);
     ASSERT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out, "intent done id=b\n");
-    EXPECT_NE(slurp(container_ / "widget-actions.json").find(R"("id":"b","kind":"done")"),
+    EXPECT_NE(readAll(container_ / "widget-actions.json").find(R"("id":"b","kind":"done")"),
               std::string::npos);
     const Outcome view =
         run({"view", "--kind", "app.tavlin.todos", "--family", "medium", "--now", kNow});
@@ -183,7 +130,7 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     const Outcome open = run(again);
     ASSERT_EQ(open.status, 0) << open.err;
     EXPECT_EQ(open.out, "open tavlin://widget/todos\n");
-    EXPECT_EQ(slurp(dir_ / "opened"), "1\ntavlin://widget/todos\n");
+    EXPECT_EQ(readAll(dir_ / "opened"), "1\ntavlin://widget/todos\n");
 
     // An opener that fails is reported.
     std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
@@ -221,14 +168,14 @@ TEST_F(RenderCommandTest, TapOnAWidgetNotDrawnFromTheContainerRunsNoIntent) {
         EXPECT_TRUE(o.out.starts_with("intent done id=")) << o.out;
     }
     EXPECT_FALSE(fs::exists(container_ / "widget-actions.json"));
-    EXPECT_EQ(slurp(container_ / "widgets.json"), kStored);
+    EXPECT_EQ(readAll(container_ / "widgets.json"), kStored);
 }
 
 TEST_F(RenderCommandTest, GalleryDrawsEveryKindFamilyAppearanceAndEntry) {
     const fs::path folder = dir_ / "gallery";
     const Outcome o = run({"gallery", "--sample", "--out", folder.string(), "--now", kNow});
     ASSERT_EQ(o.status, 0) << o.err;
-    const std::string index = slurp(folder / "index.html");
+    const std::string index = readAll(folder / "index.html");
     // Three kinds: 3 + 2 + 2 families, in two appearances each.
     for (const char* file : {"todos-small-light.png", "todos-large-dark.png",
                              "meetings-medium-dark.png", "sort-small-light.png"}) {

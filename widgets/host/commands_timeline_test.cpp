@@ -1,15 +1,10 @@
 // Runs the built TavlinWidgets program and checks what it prints and how it exits.
 
-#include "platform/property_list.h"
+#include "widgets/host/host_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,60 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& word) {
-    std::string q = "'";
-    for (char c : word)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using host::test::Outcome;
 
 // A scratch folder per test: the program's output files and its data home (an empty
-// container unless a test writes into it).
-class ProgramTest : public ::testing::Test {
+// container unless a test writes into it). The program runs in UTC.
+class ProgramTest : public host::test::ProgramTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tavlin-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    Outcome run(const std::vector<std::string>& args) {
-        std::string command = "env TZ=UTC XDG_DATA_HOME=" + quoted((dir_ / "data").string()) + " " +
-                              quoted(TAVLIN_WIDGETS_EXE);
-        for (const std::string& arg : args)
-            command += " " + quoted(arg);
-        command += " >" + quoted((dir_ / "out").string()) + " 2>" + quoted((dir_ / "err").string());
-        int raw = std::system(command.c_str());
-        Outcome result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = slurp(dir_ / "out");
-        result.err = slurp(dir_ / "err");
-        return result;
-    }
-
-    fs::path write(const std::string& name, const std::string& text) {
-        fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    fs::path dir_;
+    ProgramTest() : host::test::ProgramTest("UTC") {}
 };
 
 // The sample snapshot made at 09:00 UTC on 31 December 2026.
@@ -125,20 +73,12 @@ TEST_F(ProgramTest, RequestsWithoutAndWithASnapshotFile) {
 }
 
 TEST_F(ProgramTest, BundleReadsTheContainerOfItsGroup) {
-    // The group named in the built bundle's Info.plist, beside Contents/MacOS/.
-    const fs::path infoPlist =
-        fs::path(TAVLIN_WIDGETS_EXE).parent_path().parent_path() / "Info.plist";
-    auto info = platform::readPropertyListDictionary(infoPlist.string());
-    ASSERT_TRUE(info);
-    const std::string* group = (*info)["TavlinAppGroup"].string();
-    ASSERT_TRUE(group);
-    const fs::path container = dir_ / "data" / "group-containers" / *group;
-    fs::create_directories(container);
+    // The fixture found the group named in the built bundle's Info.plist.
     const std::string stored =
         R"({"at":"2026-12-31T08:00:00Z","meetings":[{"allDay":false,"id":"x",)"
         R"("proposed":false,"start":"2026-12-31T11:00:00Z","sub":"","title":"Standup"}],)"
         R"("names":true,"sort":{"rows":[],"total":0},"todos":[],"todosOpen":0})";
-    write("data/group-containers/" + *group + "/widgets.json", stored);
+    store(stored);
 
     const std::string now = "2026-12-31T09:00:00Z";
     EXPECT_EQ(run({"snapshot", "--now", now}).out, entry(now, stored) + "\n");

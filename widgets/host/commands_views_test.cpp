@@ -1,6 +1,7 @@
 // Runs the built TavlinWidgets program's `widgets` and `view` commands and checks what they
 // print and how they exit.
 
+#include "widgets/host/host_test_support.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/components.h"
 #include "widgets/views/element_dump.h"
@@ -9,15 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,25 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string shellQuoted(const std::string& word) {
-    std::string q = "'";
-    for (char c : word)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using host::test::Outcome;
 
 // 10:00 in New York on Wednesday 30 December 2026.
 const char* const kNowText = "2026-12-30T15:00:00Z";
@@ -51,52 +26,9 @@ const platform::Instant kNow = platform::instantFromSeconds(1798642800);
 
 // Each test gets an empty data home (so an empty container) and runs the program, and its own
 // in-process views, in New York with US English formats.
-class ViewCommands : public ::testing::Test {
+class ViewCommands : public host::test::ProgramTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tavlin-views-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        const char* tz = std::getenv("TZ");
-        const char* lc = std::getenv("LC_ALL");
-        savedTZ_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-        savedLC_ = lc ? std::optional<std::string>(lc) : std::nullopt;
-        ::setenv("TZ", "America/New_York", 1);
-        ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        savedTZ_ ? ::setenv("TZ", savedTZ_->c_str(), 1) : ::unsetenv("TZ");
-        savedLC_ ? ::setenv("LC_ALL", savedLC_->c_str(), 1) : ::unsetenv("LC_ALL");
-    }
-
-    Outcome run(const std::vector<std::string>& args) {
-        std::string command = "env TZ=America/New_York LC_ALL=en_US.UTF-8 XDG_DATA_HOME=" +
-                              shellQuoted((dir_ / "data").string()) + " " +
-                              shellQuoted(TAVLIN_WIDGETS_EXE);
-        for (const std::string& arg : args)
-            command += " " + shellQuoted(arg);
-        command += " >" + shellQuoted((dir_ / "out").string()) + " 2>" +
-                   shellQuoted((dir_ / "err").string());
-        const int raw = std::system(command.c_str());
-        Outcome result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readAll(dir_ / "out");
-        result.err = readAll(dir_ / "err");
-        return result;
-    }
-
-    fs::path write(const std::string& name, const std::string& text) {
-        fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    fs::path dir_;
-    std::optional<std::string> savedTZ_;
-    std::optional<std::string> savedLC_;
+    ViewCommands() : ProgramTest("America/New_York", "en_US.UTF-8") {}
 };
 
 TEST_F(ViewCommands, WidgetsPrintsTheBundle) {

@@ -39,17 +39,11 @@ protected:
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                "<key>TavlinAppGroup</key><string>test.group</string></dict></plist>\n";
         overrideInfoPlistPath(plist.string());
-        const char* old = std::getenv("XDG_DATA_HOME");
-        if (old)
-            oldDataHome_ = old;
-        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        dataHome_.emplace("XDG_DATA_HOME", (dir_ / "data").c_str());
     }
     void TearDown() override {
         overrideInfoPlistPath(std::nullopt);
-        if (oldDataHome_)
-            ::setenv("XDG_DATA_HOME", oldDataHome_->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
+        dataHome_.reset();
         fs::remove_all(dir_);
     }
 
@@ -67,7 +61,7 @@ protected:
     }
 
     fs::path dir_;
-    std::optional<std::string> oldDataHome_;
+    std::optional<platform::test::ScopedEnv> dataHome_;
     views::WidgetTree tree_;
     TextShaper shaper_;
 };

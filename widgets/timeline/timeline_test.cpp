@@ -2,6 +2,8 @@
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/timeline/timeline.h"
 
+#include "platform/time_zone_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,14 +13,9 @@
 
 using namespace std::chrono_literals;
 using platform::Instant;
+using platform::test::utc;
 
 namespace {
-
-Instant utc(int year, unsigned month, unsigned day, int hour, int minute = 0) {
-    return Instant{std::chrono::sys_days{std::chrono::year{year} / std::chrono::month{month} /
-                                         std::chrono::day{day}} +
-                   std::chrono::hours{hour} + std::chrono::minutes{minute}};
-}
 
 WidgetSnapshot::Meeting meeting(std::string id, Instant start,
                                 std::optional<Instant> end = std::nullopt) {
@@ -45,23 +42,11 @@ std::vector<Instant> dates(const Timeline& timeline) {
     return result;
 }
 
-// Every test runs in a named zone; the environment's TZ is put back afterwards.
-class TimelineTest : public ::testing::Test {
+// Every test runs in UTC unless it moves to another zone; the environment's TZ is put back
+// afterwards.
+class TimelineTest : public platform::test::ZoneTest {
 protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ"))
-            saved_ = tz;
-        setenv("TZ", "UTC", 1);
-    }
-    void TearDown() override {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-
-private:
-    std::optional<std::string> saved_;
+    TimelineTest() : ZoneTest("UTC") {}
 };
 
 // 09:00 UTC: the next midnight is 15 hours ahead.
@@ -143,7 +128,7 @@ TEST_F(TimelineTest, FiftyMeetingsKeepTheEarliestForty) {
 }
 
 TEST_F(TimelineTest, MidnightTenMinutesAhead) {
-    setenv("TZ", "Europe/Berlin", 1);
+    useZone("Europe/Berlin");
     const Instant late = utc(2026, 12, 31, 22, 50); // 23:50 in Berlin
     EXPECT_EQ(timelineMoments(std::nullopt, late), (std::vector<Instant>{late, late + 10min}));
     EXPECT_EQ(timelineMoments(withMeetings(late, {meeting("a", late + 40min)}), late),
@@ -151,7 +136,7 @@ TEST_F(TimelineTest, MidnightTenMinutesAhead) {
 }
 
 TEST_F(TimelineTest, MidnightOnDaylightSavingDays) {
-    setenv("TZ", "Europe/Berlin", 1);
+    useZone("Europe/Berlin");
     // Noon on the 23-hour day: midnight is 12 hours ahead, not 13.
     const Instant springNoon = utc(2026, 3, 29, 10);
     EXPECT_EQ(timelineMoments(std::nullopt, springNoon),

@@ -1,22 +1,20 @@
 #include "widgets/views/todos_labels.h"
 
+#include "platform/time_zone_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
 
 using namespace std::chrono;
 using platform::Instant;
+using platform::test::utc;
 using todos::DueLabel;
 using todos::Todo;
 
-Instant utc(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
-    return Instant{sys_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi} + seconds{s}};
-}
 // London wall-clock time on a date in British Summer Time (UTC+1).
 Instant bst(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
     return utc(y, mo, d, h, mi, s) - hours{1};
@@ -35,22 +33,10 @@ Todo dueAt(Instant due, bool timed) {
     return t;
 }
 
-// Runs each test in one named zone, whatever the machine's.
-class ZoneTest : public ::testing::Test {
+// Runs each test in London unless it moves to another zone, whatever the machine's.
+class ZoneTest : public platform::test::ZoneTest {
 protected:
-    void useZone(const char* zone) { setenv("TZ", zone, 1); }
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        oldTz_ = old ? std::optional<std::string>(old) : std::nullopt;
-        useZone("Europe/London");
-    }
-    void TearDown() override {
-        if (oldTz_)
-            setenv("TZ", oldTz_->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-    std::optional<std::string> oldTz_;
+    ZoneTest() : platform::test::ZoneTest("Europe/London") {}
 };
 
 struct DueCase {

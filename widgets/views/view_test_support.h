@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/time_zone_test_support.h"
 #include "widgets/views/element.h"
+#include "widgets/views/golden_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,30 +16,7 @@
 // and a fixture that pins the time zone.
 namespace views::test {
 
-// Compares `actual` with widgets/views/testdata/<name> byte for byte. With
-// TAVLIN_UPDATE_GOLDEN=1 in the environment the fixture is rewritten instead (and the
-// comparison passes), so that a deliberate change can be reviewed as a diff of the fixture.
-inline ::testing::AssertionResult matchesGolden(std::string_view name, const std::string& actual) {
-    const std::string path =
-        std::string(TAVLIN_SOURCE_DIR) + "/widgets/views/testdata/" + std::string(name);
-    const char* update = std::getenv("TAVLIN_UPDATE_GOLDEN");
-    if (update && std::string_view(update) == "1") {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << actual;
-        if (!out)
-            return ::testing::AssertionFailure() << "cannot write " << path;
-        return ::testing::AssertionSuccess();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return ::testing::AssertionFailure()
-               << "missing fixture " << path << " (run with TAVLIN_UPDATE_GOLDEN=1)";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    if (expected.str() == actual)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << name << " differs; got:\n" << actual;
-}
+using views::testing::matchesGolden;
 
 // Calls `visit` for `element` and every element below it, depth first, in drawing order.
 inline void walk(const Element& element, const std::function<void(const Element&)>& visit) {
@@ -106,23 +82,10 @@ inline const std::vector<Element>& topLevel(const WidgetTree& tree) {
     return tree.body.as<VStack>().children;
 }
 
-// Sets TZ for the test and puts back what was there before.
-class ZonedViewTest : public ::testing::Test {
+// Runs each test in London.
+class ZonedViewTest : public platform::test::ZoneTest {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        saved_ = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("TZ", "Europe/London", 1);
-    }
-    void TearDown() override {
-        if (saved_)
-            ::setenv("TZ", saved_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-    }
-
-private:
-    std::optional<std::string> saved_;
+    ZonedViewTest() : ZoneTest("Europe/London") {}
 };
 
 } // namespace views::test
