@@ -7,6 +7,7 @@
 #include "platform/property_list.h"
 #include "widgets/model/action_codec.h"
 #include "widgets/model/container.h"
+#include "widgets/model/container_test_support.h"
 #include "widgets/model/snapshot_codec.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,9 @@ using platform::instantFromSeconds;
 
 namespace {
 
-constexpr const char* kGroup = "TEAM.app.tavlin";
-
-void writeBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-WidgetAction done(std::string id, long long at = 1741944600) {
-    return {"done", std::move(id), std::nullopt, instantFromSeconds(at)};
-}
+using container_test::done;
+using container_test::kGroup;
+using container_test::writeBytes;
 
 WidgetSnapshot goodSnapshot() {
     WidgetSnapshot s;
@@ -61,32 +56,15 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 }
 
 // A private data home with an Info.plist naming the group, and the group's container.
-class ContainerFaultTest : public ::testing::Test {
+class ContainerFaultTest : public container_test::TemporaryContainerTest {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("tavlin-container-fault-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "bundle/Contents");
-        if (const char* v = std::getenv("XDG_DATA_HOME"))
-            savedDataHome = v;
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        platform::PlistDictionary info{{"TavlinAppGroup", {std::string(kGroup)}}};
-        writeBytes(root / "bundle/Contents/Info.plist", platform::xmlPropertyList(info));
-        overrideInfoPlistPath((root / "bundle/Contents/Info.plist").string());
-        container = root / "data/group-containers" / kGroup;
+        TemporaryContainerTest::SetUp();
         fs::create_directories(container);
     }
     void TearDown() override {
-        overrideInfoPlistPath(std::nullopt);
-        setContainerLockWait(5s);
-        if (savedDataHome)
-            ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
         fs::permissions(container, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(root);
+        TemporaryContainerTest::TearDown();
     }
 
     fs::path snapshotFile() const { return container / "widgets.json"; }
@@ -119,10 +97,6 @@ protected:
         for (const auto& item : fs::recursive_directory_iterator(root))
             (void)::lchown(item.path().c_str(), 0, 0);
     }
-
-    fs::path root;
-    fs::path container;
-    std::optional<std::string> savedDataHome;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/file_lock.h"
 #include "platform/property_list.h"
 #include "widgets/model/action_codec.h"
+#include "widgets/model/container_test_support.h"
 #include "widgets/model/snapshot_codec.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,9 @@ using platform::instantFromSeconds;
 
 namespace {
 
-constexpr const char* kGroup = "TEAM.app.tavlin";
-
-void writeText(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-WidgetAction done(std::string id, long long at = 1741944600) {
-    return {"done", std::move(id), std::nullopt, instantFromSeconds(at)};
-}
+using container_test::done;
+using container_test::kGroup;
+using container_test::writeBytes;
 
 WidgetSnapshot smallSnapshot() {
     WidgetSnapshot s;
@@ -44,38 +39,8 @@ WidgetSnapshot smallSnapshot() {
 }
 
 // A private data home with an Info.plist that names the group, pointed at by the container.
-class ContainerTest : public ::testing::Test {
+class ContainerTest : public container_test::TemporaryContainerTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("tavlin-container-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "bundle/Contents");
-        if (const char* v = std::getenv("XDG_DATA_HOME"))
-            savedDataHome = v;
-        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setGroup(platform::PlistValue{std::string(kGroup)});
-        overrideInfoPlistPath(plistPath().string());
-        container = root / "data/group-containers" / kGroup;
-    }
-    void TearDown() override {
-        overrideInfoPlistPath(std::nullopt);
-        setContainerLockWait(5s);
-        if (savedDataHome)
-            ::setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        fs::remove_all(root);
-    }
-    fs::path plistPath() const { return root / "bundle/Contents/Info.plist"; }
-    void setGroup(std::optional<platform::PlistValue> group, bool binary = false) {
-        platform::PlistDictionary dict{{"CFBundleIdentifier", {std::string("app.tavlin.widgets")}}};
-        if (group)
-            dict.emplace("TavlinAppGroup", *group);
-        writeText(plistPath(),
-                  binary ? platform::binaryPropertyList(dict) : platform::xmlPropertyList(dict));
-    }
     std::optional<std::string> queueBytes() const {
         return platform::readFile((container / "widget-actions.json").string());
     }
@@ -84,10 +49,6 @@ protected:
         auto actions = bytes ? decodeActions(*bytes) : std::nullopt;
         return actions.value_or(std::vector<WidgetAction>{});
     }
-
-    fs::path root;
-    fs::path container;
-    std::optional<std::string> savedDataHome;
 };
 
 } // namespace
@@ -117,7 +78,7 @@ TEST_F(ContainerTest, SnapshotWritesAndLoads) {
     EXPECT_EQ(loadSnapshot(), smallSnapshot());
     EXPECT_EQ(platform::readFile((container / "widgets.json").string()),
               encodeSnapshot(smallSnapshot()));
-    writeText(container / "widgets.json", R"({"at":"2025-03-14T09:30:00Z"})");
+    writeBytes(container / "widgets.json", R"({"at":"2025-03-14T09:30:00Z"})");
     EXPECT_EQ(loadSnapshot(), std::nullopt); // does not decode
 }
 
@@ -162,14 +123,14 @@ TEST_F(ContainerTest, UnusableQueueIsReplacedByTheNewAction) {
         fs::remove(container / "widget-actions.json");
         if (before) {
             fs::create_directories(container);
-            writeText(container / "widget-actions.json", before);
+            writeBytes(container / "widget-actions.json", before);
         }
         recordAction(done("t9"), nullptr);
         EXPECT_EQ(queueBytes(), R"([{"at":"2025-03-14T09:30:00Z","id":"t9","kind":"done"}])")
             << (before ? before : "(none)");
     }
     // A readable queue is kept, also with null projects and unknown keys.
-    writeText(
+    writeBytes(
         container / "widget-actions.json",
         R"([{"kind":"done","id":"t1","project":null,"at":"2025-03-14T10:30:00+01:00","by":"x"}])");
     recordAction(done("t2"), nullptr);
@@ -188,7 +149,7 @@ TEST_F(ContainerTest, TapUpdatesOnlyASnapshotThatLoads) {
 
     // A snapshot that does not decode stays as it is.
     const std::string broken = R"({"at":"2025-03-14T09:30:00Z","names":1})";
-    writeText(container / "widgets.json", broken);
+    writeBytes(container / "widgets.json", broken);
     recordAction(done("t1"), removeFirst);
     EXPECT_EQ(platform::readFile((container / "widgets.json").string()), broken);
     EXPECT_EQ(queue().size(), 2u);

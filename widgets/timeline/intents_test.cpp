@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/property_list.h"
 #include "widgets/model/container.h"
+#include "widgets/model/container_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -54,35 +55,15 @@ std::vector<std::string> keys(const WidgetSnapshot& s) {
 }
 
 // A real container below a temporary XDG_DATA_HOME, found through a temporary Info.plist.
-class IntentContainerTest : public ::testing::Test {
+class IntentContainerTest : public container_test::TemporaryContainerTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "intents-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        const auto plist = root_ / "Info.plist";
-        std::ofstream(plist) << platform::xmlPropertyList(
-            {{"TavlinAppGroup", platform::PlistValue{std::string("TEAM.app.tavlin")}}});
-        const char* old = std::getenv("XDG_DATA_HOME");
-        oldXdg_ = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        overrideInfoPlistPath(plist.string());
+        TemporaryContainerTest::SetUp();
         ASSERT_TRUE(actionsURL().has_value());
         ASSERT_TRUE(snapshotURL().has_value());
     }
-    void TearDown() override {
-        overrideInfoPlistPath(std::nullopt);
-        if (oldXdg_)
-            setenv("XDG_DATA_HOME", oldXdg_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(root_);
-    }
 
     static std::string queueText() { return platform::readFile(*actionsURL()).value_or("<none>"); }
-
-    std::filesystem::path root_;
-    std::optional<std::string> oldXdg_;
 };
 
 WidgetSnapshot baseSnapshot() {
