@@ -1,6 +1,7 @@
 // Drawing widgets (`render`, `gallery`) and tapping them (`tap`).
 
 #include "widgets/host/cli.h"
+#include "widgets/host/commands_widget.h"
 #include "widgets/host/gallery.h"
 #include "widgets/host/hit_testing.h"
 #include "widgets/host/layout.h"
@@ -16,55 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string kindList() {
-    std::string list;
-    for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
-        if (!list.empty())
-            list += ", ";
-        list += widget.kind;
-    }
-    return list;
-}
-
-struct WidgetChoice {
-    const views::WidgetDescription* widget = nullptr;
-    WidgetFamily family = WidgetFamily::systemSmall;
-};
-
-// --kind and --family, checked against the bundle.
-platform::Result<WidgetChoice, CommandFailure> chooseWidget(std::string_view command,
-                                                            const ParsedArguments& args) {
-    const std::optional<std::string_view> kind = args.value("--kind");
-    if (!kind)
-        return platform::Err{
-            usageFailure(std::string(command) + " needs --kind K, one of " + kindList())};
-    const views::WidgetDescription* widget = views::widgetOfKind(*kind);
-    if (!widget)
-        return platform::Err{usageFailure("unknown widget kind '" + std::string(*kind) +
-                                          "'; the kinds are " + kindList())};
-    const std::optional<std::string_view> familyText = args.value("--family");
-    if (!familyText)
-        return platform::Err{
-            usageFailure(std::string(command) + " needs --family small, medium or large")};
-    const std::optional<WidgetFamily> family = familyFromName(*familyText);
-    if (!family)
-        return platform::Err{usageFailure("unknown widget family '" + std::string(*familyText) +
-                                          "'; the families are small, medium, large")};
-    if (!widget->supports(*family))
-        return platform::Err{usageFailure(std::string(widget->kind) + " cannot be placed in the " +
-                                          std::string(*familyText) + " family")};
-    return WidgetChoice{widget, *family};
-}
-
-// The entry at the command's moment, with the snapshot read first as the provider does.
-platform::Result<Entry, CommandFailure> currentEntry(const CommonOptions& options) {
-    auto source = commandSnapshotSource(options);
-    if (!source)
-        return platform::Err{source.error()};
-    std::optional<WidgetSnapshot> snap = source.value()();
-    return Entry{commandClock(options)(), std::move(snap)};
-}
 
 std::optional<double> parseNumber(std::string_view text) {
     const std::string copy(text);
