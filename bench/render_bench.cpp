@@ -68,8 +68,9 @@ void BM_PangoShapingFloor(benchmark::State& state) {
             if (const auto* text = std::get_if<host::DrawText>(&command))
                 texts.push_back(*text);
     }
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     for (auto _ : state) {
+        // Set up as the renderer's shaper is, and as fresh: one context per render.
+        PangoContext* context = host::createShapingContext();
         for (const host::DrawText& text : texts) {
             PangoLayout* layout = pango_layout_new(context);
             host::configureLayout(layout, text.style, text.wrapWidth);
@@ -78,8 +79,8 @@ void BM_PangoShapingFloor(benchmark::State& state) {
             benchmark::DoNotOptimize(logical);
             g_object_unref(layout);
         }
+        g_object_unref(context);
     }
-    g_object_unref(context);
     state.SetLabel(std::string(c.kind) + " " + std::string(familyName(c.family)) + ", " +
                    std::to_string(texts.size()) + " texts");
 }

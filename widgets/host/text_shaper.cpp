@@ -173,9 +173,14 @@ struct TextShaper::Impl {
     }
 };
 
+PangoContext* createShapingContext() {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    configureContext(context);
+    return context;
+}
+
 TextShaper::TextShaper() : impl_(std::make_unique<Impl>()) {
-    impl_->context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    configureContext(impl_->context);
+    impl_->context = createShapingContext();
 }
 
 TextShaper::~TextShaper() {

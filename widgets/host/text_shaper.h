@@ -60,6 +60,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A Pango context over the default Cairo font map, set up as every shaper's: no hinting,
+// unrounded glyph positions. The caller releases it (g_object_unref).
+PangoContext* createShapingContext();
+
 // Sets up `layout` for `style`: font, tracking, digits, wrapping, line limit, alignment.
 void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth);
 
