@@ -51,13 +51,16 @@ private:
 // set, never applied with tzset(): code that reads the zone must notice a change by itself.
 class ZoneTest : public ::testing::Test {
 protected:
+    // The variables are set here, before the members of a derived fixture are made: a member
+    // that starts a thread reading the environment (a text shaper's font setup does) must not
+    // race a setenv that grows it.
     explicit ZoneTest(const char* zone = nullptr, const char* locale = nullptr)
-        : zone_(zone), locale_(locale) {}
-
-    void SetUp() override {
+        : zone_(zone), locale_(locale) {
         tz_.emplace("TZ", zone_ ? zone_ : std::getenv("TZ"));
         lcAll_.emplace("LC_ALL", locale_ ? locale_ : std::getenv("LC_ALL"));
     }
+
+    void SetUp() override {}
     void TearDown() override {
         tz_.reset();
         lcAll_.reset();

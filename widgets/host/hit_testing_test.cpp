@@ -40,6 +40,9 @@ protected:
                "<key>TavlinAppGroup</key><string>test.group</string></dict></plist>\n";
         overrideInfoPlistPath(plist.string());
         dataHome_.emplace("XDG_DATA_HOME", (dir_ / "data").c_str());
+        // Made after the environment is set: its font setup reads the environment on a
+        // thread of its own, which a setenv must not race.
+        shaper_.emplace();
     }
     void TearDown() override {
         overrideInfoPlistPath(std::nullopt);
@@ -50,7 +53,7 @@ protected:
     // The stored snapshot's entry at the fixed moment, laid out for `family`.
     LayoutTree layout(views::WidgetView view, WidgetFamily family) {
         tree_ = view(Entry{test::fixedNow(), loadSnapshot()}, family);
-        return layoutWidget(tree_, family, shaper_);
+        return layoutWidget(tree_, family, *shaper_);
     }
 
     std::string queue() {
@@ -63,7 +66,7 @@ protected:
     fs::path dir_;
     std::optional<platform::test::ScopedEnv> dataHome_;
     views::WidgetTree tree_;
-    TextShaper shaper_;
+    std::optional<TextShaper> shaper_;
 };
 
 TEST_F(TapTest, TickOnTheSecondRowMarksThatToDoDone) {
