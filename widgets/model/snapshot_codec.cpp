@@ -12,56 +12,59 @@ using simdjson::dom::element;
 using simdjson::dom::object;
 namespace rd = json_read;
 
-// Each reader below walks the fields of one object once, marks the required keys it met with
-// a non-null value, and fails at the first value of the wrong kind.
+// What reading one field gave: the field was of the wrong kind (stop), or it was read; a
+// required field also names its place among the object's required fields.
+constexpr int kWrongKind = -1;
+constexpr int kRead = 0;
 
-bool readProject(element value, WidgetSnapshot::Sort::Project& out) {
+constexpr int required(bool read, unsigned place) {
+    return read ? int(1u << place) : kWrongKind;
+}
+constexpr int optional(bool read) {
+    return read ? kRead : kWrongKind;
+}
+
+// Walks the fields of the object `value` once, handing each to `field(key, value)` (which
+// gives one of the results above; kRead for a key it does not know), and stops at the first
+// field of the wrong kind. True when `value` is an object, every field could be read, and each
+// of the `requiredCount` required fields was met with a non-null value.
+template <typename Field> bool readObject(element value, unsigned requiredCount, Field field) {
     object fields;
     if (value.get_object().get(fields) != simdjson::SUCCESS) {
         return false;
     }
     unsigned seen = 0;
-    for (auto field : fields) {
-        std::string_view key = field.key;
-        if (key == "id") {
-            if (!rd::text(field.value, out.id))
-                return false;
-            seen |= 1;
-        } else if (key == "name") {
-            if (!rd::text(field.value, out.name))
-                return false;
-            seen |= 2;
-        }
+    for (auto item : fields) {
+        const int result = field(item.key, item.value);
+        if (result == kWrongKind)
+            return false;
+        seen |= unsigned(result);
     }
-    return seen == 3;
+    return seen == (1u << requiredCount) - 1;
+}
+
+bool readProject(element value, WidgetSnapshot::Sort::Project& out) {
+    return readObject(value, 2, [&](std::string_view key, element v) {
+        if (key == "id")
+            return required(rd::text(v, out.id), 0);
+        if (key == "name")
+            return required(rd::text(v, out.name), 1);
+        return kRead;
+    });
 }
 
 bool readRow(element value, WidgetSnapshot::Sort::Row& out) {
-    object fields;
-    if (value.get_object().get(fields) != simdjson::SUCCESS) {
-        return false;
-    }
-    unsigned seen = 0;
-    for (auto field : fields) {
-        std::string_view key = field.key;
-        if (key == "key") {
-            if (!rd::text(field.value, out.key))
-                return false;
-            seen |= 1;
-        } else if (key == "label") {
-            if (!rd::text(field.value, out.label))
-                return false;
-            seen |= 2;
-        } else if (key == "place") {
-            if (!rd::text(field.value, out.place))
-                return false;
-            seen |= 4;
-        } else if (key == "suggest") {
-            if (!rd::optional(field.value, out.suggest, readProject))
-                return false;
-        }
-    }
-    return seen == 7;
+    return readObject(value, 3, [&](std::string_view key, element v) {
+        if (key == "key")
+            return required(rd::text(v, out.key), 0);
+        if (key == "label")
+            return required(rd::text(v, out.label), 1);
+        if (key == "place")
+            return required(rd::text(v, out.place), 2);
+        if (key == "suggest")
+            return optional(rd::optional(v, out.suggest, readProject));
+        return kRead;
+    });
 }
 
 template <typename T, typename Read> bool readList(element value, std::vector<T>& out, Read read) {
@@ -80,139 +83,71 @@ template <typename T, typename Read> bool readList(element value, std::vector<T>
 }
 
 bool readSort(element value, WidgetSnapshot::Sort& out) {
-    object fields;
-    if (value.get_object().get(fields) != simdjson::SUCCESS) {
-        return false;
-    }
-    unsigned seen = 0;
-    for (auto field : fields) {
-        std::string_view key = field.key;
-        if (key == "total") {
-            if (!rd::integer(field.value, out.total))
-                return false;
-            seen |= 1;
-        } else if (key == "rows") {
-            if (!readList(field.value, out.rows, readRow))
-                return false;
-            seen |= 2;
-        }
-    }
-    return seen == 3;
+    return readObject(value, 2, [&](std::string_view key, element v) {
+        if (key == "total")
+            return required(rd::integer(v, out.total), 0);
+        if (key == "rows")
+            return required(readList(v, out.rows, readRow), 1);
+        return kRead;
+    });
 }
 
 bool readTodo(element value, WidgetSnapshot::Todo& out) {
-    object fields;
-    if (value.get_object().get(fields) != simdjson::SUCCESS) {
-        return false;
-    }
-    unsigned seen = 0;
-    for (auto field : fields) {
-        std::string_view key = field.key;
-        if (key == "id") {
-            if (!rd::text(field.value, out.id))
-                return false;
-            seen |= 1;
-        } else if (key == "title") {
-            if (!rd::text(field.value, out.title))
-                return false;
-            seen |= 2;
-        } else if (key == "from") {
-            if (!rd::text(field.value, out.from))
-                return false;
-            seen |= 4;
-        } else if (key == "timed") {
-            if (!rd::flag(field.value, out.timed))
-                return false;
-            seen |= 8;
-        } else if (key == "project") {
-            if (!rd::optional(field.value, out.project, rd::text))
-                return false;
-        } else if (key == "due") {
-            if (!rd::optional(field.value, out.due, rd::instant))
-                return false;
-        }
-    }
-    return seen == 15;
+    return readObject(value, 4, [&](std::string_view key, element v) {
+        if (key == "id")
+            return required(rd::text(v, out.id), 0);
+        if (key == "title")
+            return required(rd::text(v, out.title), 1);
+        if (key == "from")
+            return required(rd::text(v, out.from), 2);
+        if (key == "timed")
+            return required(rd::flag(v, out.timed), 3);
+        if (key == "project")
+            return optional(rd::optional(v, out.project, rd::text));
+        if (key == "due")
+            return optional(rd::optional(v, out.due, rd::instant));
+        return kRead;
+    });
 }
 
 bool readMeeting(element value, WidgetSnapshot::Meeting& out) {
-    object fields;
-    if (value.get_object().get(fields) != simdjson::SUCCESS) {
-        return false;
-    }
-    unsigned seen = 0;
-    for (auto field : fields) {
-        std::string_view key = field.key;
-        if (key == "id") {
-            if (!rd::text(field.value, out.id))
-                return false;
-            seen |= 1;
-        } else if (key == "title") {
-            if (!rd::text(field.value, out.title))
-                return false;
-            seen |= 2;
-        } else if (key == "start") {
-            if (!rd::instant(field.value, out.start))
-                return false;
-            seen |= 4;
-        } else if (key == "allDay") {
-            if (!rd::flag(field.value, out.allDay))
-                return false;
-            seen |= 8;
-        } else if (key == "proposed") {
-            if (!rd::flag(field.value, out.proposed))
-                return false;
-            seen |= 16;
-        } else if (key == "sub") {
-            if (!rd::text(field.value, out.sub))
-                return false;
-            seen |= 32;
-        } else if (key == "end") {
-            if (!rd::optional(field.value, out.end, rd::instant))
-                return false;
-        } else if (key == "project") {
-            if (!rd::optional(field.value, out.project, rd::text))
-                return false;
-        }
-    }
-    return seen == 63;
+    return readObject(value, 6, [&](std::string_view key, element v) {
+        if (key == "id")
+            return required(rd::text(v, out.id), 0);
+        if (key == "title")
+            return required(rd::text(v, out.title), 1);
+        if (key == "start")
+            return required(rd::instant(v, out.start), 2);
+        if (key == "allDay")
+            return required(rd::flag(v, out.allDay), 3);
+        if (key == "proposed")
+            return required(rd::flag(v, out.proposed), 4);
+        if (key == "sub")
+            return required(rd::text(v, out.sub), 5);
+        if (key == "end")
+            return optional(rd::optional(v, out.end, rd::instant));
+        if (key == "project")
+            return optional(rd::optional(v, out.project, rd::text));
+        return kRead;
+    });
 }
 
 bool readSnapshot(element value, WidgetSnapshot& out) {
-    object fields;
-    if (value.get_object().get(fields) != simdjson::SUCCESS) {
-        return false;
-    }
-    unsigned seen = 0;
-    for (auto field : fields) {
-        std::string_view key = field.key;
-        if (key == "at") {
-            if (!rd::instant(field.value, out.at))
-                return false;
-            seen |= 1;
-        } else if (key == "names") {
-            if (!rd::flag(field.value, out.names))
-                return false;
-            seen |= 2;
-        } else if (key == "todos") {
-            if (!readList(field.value, out.todos, readTodo))
-                return false;
-            seen |= 4;
-        } else if (key == "todosOpen") {
-            if (!rd::integer(field.value, out.todosOpen))
-                return false;
-            seen |= 8;
-        } else if (key == "meetings") {
-            if (!readList(field.value, out.meetings, readMeeting))
-                return false;
-            seen |= 16;
-        } else if (key == "sort") {
-            if (!readSort(field.value, out.sort))
-                return false;
-            seen |= 32;
-        }
-    }
-    return seen == 63;
+    return readObject(value, 6, [&](std::string_view key, element v) {
+        if (key == "at")
+            return required(rd::instant(v, out.at), 0);
+        if (key == "names")
+            return required(rd::flag(v, out.names), 1);
+        if (key == "todos")
+            return required(readList(v, out.todos, readTodo), 2);
+        if (key == "todosOpen")
+            return required(rd::integer(v, out.todosOpen), 3);
+        if (key == "meetings")
+            return required(readList(v, out.meetings, readMeeting), 4);
+        if (key == "sort")
+            return required(readSort(v, out.sort), 5);
+        return kRead;
+    });
 }
 
 // Writing. Keys go out in code-point order, which is not the order of the fields.
