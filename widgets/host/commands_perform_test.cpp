@@ -60,9 +60,7 @@ TEST_F(PerformCommandTest, WrongCommandLinesChangeNothing) {
         {"perform", "done", "--id", "a-1", "--now", "yesterday"},
     };
     for (const auto& args : cases) {
-        std::string line;
-        for (const auto& a : args)
-            line += a + " ";
+        const std::string line = host::test::shownLine(args);
         const Outcome o = run(args);
         EXPECT_EQ(o.status, 2) << line;
         EXPECT_EQ(o.out, "") << line;

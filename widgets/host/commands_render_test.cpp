@@ -30,6 +30,34 @@ const std::string kStored =
     R"("todos":[{"from":"Slack","id":"a-1","timed":false,"title":"One"},)"
     R"({"from":"Mail","id":"b","timed":false,"title":"Two"}],"todosOpen":2})";
 
+// The centres of the ticks in the medium to-dos widget showing kStored at the fixed moment,
+// laid out here exactly as the program lays it out.
+std::vector<Point> storedTicks() {
+    const views::WidgetTree tree = views::TodosView(
+        Entry{test::fixedNow(), decodeSnapshot(kStored)}, WidgetFamily::systemMedium);
+    TextShaper shaper;
+    const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
+    std::vector<Point> centres;
+    for (const LayoutNode* node : test::nodesOf<views::IntentButton>(layout.root))
+        centres.push_back(test::centre(node->frame));
+    return centres;
+}
+
+// A tap on the medium to-dos widget at `point`, at kNow.
+std::vector<std::string> tapAt(Point point) {
+    return {"tap",
+            "--kind",
+            "app.tavlin.todos",
+            "--family",
+            "medium",
+            "--x",
+            std::to_string(point.x),
+            "--y",
+            std::to_string(point.y),
+            "--now",
+            kNow};
+}
+
 // A stand-in xdg-open put in <scratch>/bin, first on the program's PATH, records the arguments
 // it was given. The tests lay widgets out here as the program does, in UTC.
 class RenderCommandTest : public test::ProgramTest {
@@ -76,9 +104,7 @@ TEST_F(RenderCommandTest, WrongRenderAndTapArgumentsAreUsageFailures) {
         {"gallery"},
     };
     for (const auto& args : cases) {
-        std::string line;
-        for (const auto& a : args)
-            line += a + " ";
+        const std::string line = test::shownLine(args);
         const Outcome o = run(args);
         EXPECT_EQ(o.status, 2) << line;
         EXPECT_EQ(o.out, "") << line;
@@ -89,26 +115,10 @@ TEST_F(RenderCommandTest, WrongRenderAndTapArgumentsAreUsageFailures) {
 
 TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     store(kStored);
-    // Where the second row's tick lies, laid out here exactly as the program lays it out.
-    const views::WidgetTree tree = views::TodosView(
-        Entry{test::fixedNow(), decodeSnapshot(kStored)}, WidgetFamily::systemMedium);
-    TextShaper shaper;
-    const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
-    const auto ticks = test::nodesOf<views::IntentButton>(layout.root);
+    // Where the second row's tick lies.
+    const std::vector<Point> ticks = storedTicks();
     ASSERT_EQ(ticks.size(), 2u);
-    const Point tick = test::centre(ticks[1]->frame);
-
-    const std::vector<std::string> tap = {"tap",
-                                          "--kind",
-                                          "app.tavlin.todos",
-                                          "--family",
-                                          "medium",
-                                          "--x",
-                                          std::to_string(tick.x),
-                                          "--y",
-                                          std::to_string(tick.y),
-                                          "--now",
-                                          kNow};
+    const std::vector<std::string> tap = tapAt(ticks[1]);
     const Outcome done = run(tap);
     ASSERT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out, "intent done id=b\n");
@@ -143,25 +153,11 @@ TEST_F(RenderCommandTest, TapOnAWidgetNotDrawnFromTheContainerRunsNoIntent) {
     store(kStored);
     const fs::path file = dir_ / "other.json";
     std::ofstream(file) << kStored;
-    const views::WidgetTree tree = views::TodosView(
-        Entry{test::fixedNow(), decodeSnapshot(kStored)}, WidgetFamily::systemMedium);
-    TextShaper shaper;
-    const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
-    const Point tick = test::centre(test::nodesOf<views::IntentButton>(layout.root)[0]->frame);
+    const Point tick = storedTicks()[0];
     for (const std::vector<std::string>& source :
          {std::vector<std::string>{"--snapshot", file.string()},
           std::vector<std::string>{"--sample"}}) {
-        std::vector<std::string> args = {"tap",
-                                         "--kind",
-                                         "app.tavlin.todos",
-                                         "--family",
-                                         "medium",
-                                         "--x",
-                                         std::to_string(tick.x),
-                                         "--y",
-                                         std::to_string(tick.y),
-                                         "--now",
-                                         kNow};
+        std::vector<std::string> args = tapAt(tick);
         args.insert(args.end(), source.begin(), source.end());
         const Outcome o = run(args);
         ASSERT_EQ(o.status, 0) << o.err;

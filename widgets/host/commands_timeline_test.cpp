@@ -120,10 +120,7 @@ TEST_F(ProgramTest, WrongCommandLinesAreUsageFailures) {
         {"timeline", "--sample", "--snapshot", "x.json"},
     };
     for (const std::vector<std::string>& line : lines) {
-        std::string shown;
-        for (const std::string& word : line)
-            shown += word + " ";
-        SCOPED_TRACE(shown);
+        SCOPED_TRACE(host::test::shownLine(line));
         Outcome r = run(line);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");

@@ -89,6 +89,14 @@ inline std::string shellQuoted(std::string_view word) {
     return q + "'";
 }
 
+// A command line's words joined for a failure message.
+inline std::string shownLine(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words)
+        line += word + " ";
+    return line;
+}
+
 // The whole of a file; empty when it cannot be read.
 inline std::string readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

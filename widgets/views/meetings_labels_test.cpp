@@ -155,7 +155,7 @@ TEST_F(MeetingsLabels, DateHeaderFollowsTheZone) {
     EXPECT_EQ(headerDay(kNow), "30");
     EXPECT_EQ(headerDay(local(2027, 1, 7, 9, 0)), "7");
     // 19:30 in New York is already Thursday the 31st in Tokyo.
-    ::setenv("TZ", "Asia/Tokyo", 1);
+    useZone("Asia/Tokyo");
     EXPECT_EQ(headerWeekday(local(2026, 12, 30, 19, 30)), "THU");
     EXPECT_EQ(headerDay(local(2026, 12, 30, 19, 30)), "31");
 }

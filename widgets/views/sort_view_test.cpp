@@ -16,6 +16,7 @@ namespace {
 
 using namespace std::chrono;
 using test::all;
+using test::dividers;
 using test::findText;
 using test::matchesGolden;
 using test::shownTexts;
@@ -51,13 +52,6 @@ WidgetSnapshot withSort(std::int64_t total, int rows) {
     for (int i = 0; i < rows; ++i)
         s.sort.rows.push_back(chat("k" + std::to_string(i), "Chat " + std::to_string(i)));
     return s;
-}
-
-std::size_t dividers(const WidgetTree& tree) {
-    std::size_t n = 0;
-    for (const Element& e : topLevel(tree))
-        n += e == Divider();
-    return n;
 }
 
 TEST(SortView, GoldenTrees) {

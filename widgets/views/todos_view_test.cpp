@@ -15,6 +15,7 @@ namespace {
 
 using namespace std::chrono;
 using test::all;
+using test::dividers;
 using test::findText;
 using test::matchesGolden;
 using test::showsText;
@@ -41,13 +42,6 @@ WidgetSnapshot withTodos(int count, std::int64_t open) {
         s.todos.push_back(todoNumber(i));
     s.todosOpen = open;
     return s;
-}
-
-std::size_t dividers(const WidgetTree& tree) {
-    std::size_t n = 0;
-    for (const Element& e : topLevel(tree))
-        n += e == Divider();
-    return n;
 }
 
 class TodosViewTest : public test::ZonedViewTest {};

@@ -82,6 +82,14 @@ inline const std::vector<Element>& topLevel(const WidgetTree& tree) {
     return tree.body.as<VStack>().children;
 }
 
+// How many dividers stand between the body's top-level rows.
+inline std::size_t dividers(const WidgetTree& tree) {
+    std::size_t n = 0;
+    for (const Element& e : topLevel(tree))
+        n += e == Divider();
+    return n;
+}
+
 // Runs each test in London.
 class ZonedViewTest : public platform::test::ZoneTest {
 protected:
