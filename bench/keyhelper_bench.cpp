@@ -37,9 +37,9 @@ struct Bundle {
         platform::PlistDictionary settings{
             {"Label", platform::PlistValue{std::string("app.tavlin.serve")}},
             {"ProgramArguments",
-             platform::PlistValue{platform::PlistArray{platform::PlistValue{node},
-                                                       platform::PlistValue{dist + "/cli.js"},
-                                                       platform::PlistValue{std::string("serve")}}}},
+             platform::PlistValue{platform::PlistArray{
+                 platform::PlistValue{node}, platform::PlistValue{dist + "/cli.js"},
+                 platform::PlistValue{std::string("serve")}}}},
             {"RunAtLoad", platform::PlistValue{true}}};
         xmlSettings = root + "/xml.plist";
         binarySettings = root + "/binary.plist";
@@ -59,13 +59,15 @@ Bundle& bundle() {
 KeyHelper::Parent serviceParent() {
     KeyHelper::Parent parent{bundle().node, {"node", bundle().dist + "/cli.js", "serve"}, {}, "/"};
     for (int i = 0; i < 40; ++i)
-        parent.environment.push_back("VARIABLE_" + std::to_string(i) + "=/some/value/" + std::to_string(i));
+        parent.environment.push_back("VARIABLE_" + std::to_string(i) + "=/some/value/" +
+                                     std::to_string(i));
     return parent;
 }
 
 void BM_TrustedInBundle(benchmark::State& state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(KeyHelper::trusted(bundle().helper, bundle().root + "/none.plist"));
+        benchmark::DoNotOptimize(
+            KeyHelper::trusted(bundle().helper, bundle().root + "/none.plist"));
 }
 BENCHMARK(BM_TrustedInBundle);
 

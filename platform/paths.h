@@ -30,8 +30,8 @@ std::string deletingLastComponent(std::string_view path);
 // `base` joined with `component` by exactly one "/" (components may hold further "/").
 std::string appendingComponent(std::string_view base, std::string_view component);
 
-bool fileExists(std::string_view path);            // anything at the path, links followed
-bool isExecutableFile(std::string_view path);      // a regular file we may execute
+bool fileExists(std::string_view path);       // anything at the path, links followed
+bool isExecutableFile(std::string_view path); // a regular file we may execute
 bool isDirectory(std::string_view path);
 
 } // namespace platform

@@ -7,16 +7,15 @@
 namespace platform {
 
 // Wraps a failure so that Result can be built from either side without ambiguity.
-template <typename E> struct Err {
-    E error;
-};
+template <typename E> struct Err { E error; };
 template <typename E> Err(E) -> Err<E>;
 
 // A value or a failure; no exceptions cross a module.
 template <typename T, typename E> class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    template <typename F> Result(Err<F> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
+    template <typename F>
+    Result(Err<F> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
