@@ -1,0 +1,101 @@
+#include "widgets/host/cairo_player.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace host {
+namespace {
+
+// The picture as a bitmap was drawn before the corners came from a traced mask: the commands,
+// then the four regions between the rectangle's corners and the rounded outline cleared by
+// Cairo, one antialiased fill with the clear operator each (what playPaintList still does on
+// an image surface). Clearing outside the whole outline in one even-odd fill is no exact
+// reference: Cairo's coverage of a few pixels on the curve differs there by one level.
+SurfacePtr clearedByCairo(const PaintList& list, int scale, TextShaper& shaper) {
+    SurfacePtr surface(cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(list.size.width * scale)),
+        static_cast<int>(std::ceil(list.size.height * scale))));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_scale(cr, scale, scale);
+    playPaintList(list, cr, shaper);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+// Empty when both bitmaps hold the same bytes in every pixel; else how many pixels differ
+// and the first of them.
+std::string differences(cairo_surface_t* actual, cairo_surface_t* expected) {
+    const int width = cairo_image_surface_get_width(expected);
+    const int height = cairo_image_surface_get_height(expected);
+    if (cairo_image_surface_get_width(actual) != width ||
+        cairo_image_surface_get_height(actual) != height)
+        return "the sizes differ";
+    cairo_surface_flush(actual);
+    int count = 0;
+    std::ostringstream first;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t a, e;
+            std::memcpy(&a,
+                        cairo_image_surface_get_data(actual) +
+                            std::ptrdiff_t(y) * cairo_image_surface_get_stride(actual) + 4 * x,
+                        4);
+            std::memcpy(&e,
+                        cairo_image_surface_get_data(expected) +
+                            std::ptrdiff_t(y) * cairo_image_surface_get_stride(expected) + 4 * x,
+                        4);
+            if (a != e && count++ == 0)
+                first << std::hex << "; first at (" << std::dec << x << "," << y
+                      << "): " << std::hex << a << " for " << e;
+        }
+    }
+    if (count == 0)
+        return {};
+    return std::to_string(count) + " pixels differ" + first.str();
+}
+
+TEST(CornerCutTest, BitmapCornersMatchCairoClearingOutsideTheOutline) {
+    struct Case {
+        Size size;
+        double radius;
+        Rgba colour;
+    };
+    const Case cases[] = {
+        // A widget's picture with an opaque background.
+        {{170, 170}, kWidgetCornerRadius, {0.9, 0.3, 0.1, 1}},
+        {{364, 170}, kWidgetCornerRadius, {0.12, 0.12, 0.125, 1}},
+        // A translucent fill, another radius: partly covered corner pixels scale every
+        // channel, alpha too.
+        {{170, 170}, 12, {0.2, 0.7, 0.4, 0.55}},
+        // Too small for the continuous corner: circular corners instead.
+        {{30, 20}, kWidgetCornerRadius, {0.1, 0.4, 0.95, 1}},
+        // The bitmap is rounded up to whole pixels beyond the right and bottom edges.
+        {{100.5, 60.25}, 9.5, {0.6, 0.1, 0.8, 1}},
+    };
+    TextShaper shaper;
+    for (const Case& c : cases) {
+        for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+            PaintList list;
+            list.size = c.size;
+            list.cornerRadius = c.radius;
+            list.commands.push_back(FillShape{
+                views::ShapeKind::rectangle, {0, 0, c.size.width, c.size.height}, 0, c.colour});
+            const Raster raster = rasterize(list, scale, shaper);
+            const SurfacePtr expected = clearedByCairo(list, scale, shaper);
+            EXPECT_EQ(differences(raster.surface(), expected.get()), "")
+                << c.size.width << "×" << c.size.height << " radius " << c.radius << " at scale "
+                << scale;
+        }
+    }
+}
+
+} // namespace
+} // namespace host
