@@ -9,33 +9,23 @@ namespace {
 
 using simdjson::dom::element;
 namespace rd = json_read;
+using rd::kRead;
+using rd::optional;
+using rd::readObject;
+using rd::required;
 
 bool readAction(element value, WidgetAction& out) {
-    simdjson::dom::object fields;
-    if (value.get_object().get(fields) != simdjson::SUCCESS) {
-        return false;
-    }
-    unsigned seen = 0;
-    for (auto field : fields) {
-        std::string_view key = field.key;
-        if (key == "kind") {
-            if (!rd::text(field.value, out.kind))
-                return false;
-            seen |= 1;
-        } else if (key == "id") {
-            if (!rd::text(field.value, out.id))
-                return false;
-            seen |= 2;
-        } else if (key == "at") {
-            if (!rd::instant(field.value, out.at))
-                return false;
-            seen |= 4;
-        } else if (key == "project") {
-            if (!rd::optional(field.value, out.project, rd::text))
-                return false;
-        }
-    }
-    return seen == 7;
+    return readObject(value, 3, [&](std::string_view key, element v) {
+        if (key == "kind")
+            return required(rd::text(v, out.kind), 0);
+        if (key == "id")
+            return required(rd::text(v, out.id), 1);
+        if (key == "at")
+            return required(rd::instant(v, out.at), 2);
+        if (key == "project")
+            return optional(rd::optional(v, out.project, rd::text));
+        return kRead;
+    });
 }
 
 } // namespace

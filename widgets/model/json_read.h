@@ -9,10 +9,11 @@
 #include <optional>
 #include <string>
 
-// Strict readers of single JSON values for the record decoders: each gives false, and leaves
-// `out` unspecified, when the value is not of its kind. No conversions between kinds: a flag
-// is only `true` or `false`, an integer only a number written without fraction or exponent
-// that fits a signed 64-bit integer.
+// Strict readers of single JSON values for the record decoders, and the one walk over an
+// object's fields they share. Each reader gives false, and leaves `out` unspecified, when the
+// value is not of its kind. No conversions between kinds: a flag is only `true` or `false`,
+// an integer only a number written without fraction or exponent that fits a signed 64-bit
+// integer.
 namespace json_read {
 
 using simdjson::dom::element;
@@ -65,6 +66,38 @@ bool optional(element value, std::optional<T>& out, Read read) {
     }
     out = std::move(held);
     return true;
+}
+
+// Reading an object's fields. What reading one field gave: the field was of the wrong kind
+// (stop), or it was read; a required field also names its place among the object's required
+// fields.
+inline constexpr int kWrongKind = -1;
+inline constexpr int kRead = 0;
+
+constexpr int required(bool read, unsigned place) {
+    return read ? int(1u << place) : kWrongKind;
+}
+constexpr int optional(bool read) {
+    return read ? kRead : kWrongKind;
+}
+
+// Walks the fields of the object `value` once, handing each to `field(key, value)` (which
+// gives one of the results above; kRead for a key it does not know), and stops at the first
+// field of the wrong kind. True when `value` is an object, every field could be read, and each
+// of the `requiredCount` required fields was met with a non-null value.
+template <typename Field> bool readObject(element value, unsigned requiredCount, Field field) {
+    simdjson::dom::object fields;
+    if (value.get_object().get(fields) != simdjson::SUCCESS) {
+        return false;
+    }
+    unsigned seen = 0;
+    for (auto item : fields) {
+        const int result = field(item.key, item.value);
+        if (result == kWrongKind)
+            return false;
+        seen |= unsigned(result);
+    }
+    return seen == (1u << requiredCount) - 1;
 }
 
 } // namespace json_read

@@ -9,39 +9,11 @@ namespace {
 
 using simdjson::dom::array;
 using simdjson::dom::element;
-using simdjson::dom::object;
 namespace rd = json_read;
-
-// What reading one field gave: the field was of the wrong kind (stop), or it was read; a
-// required field also names its place among the object's required fields.
-constexpr int kWrongKind = -1;
-constexpr int kRead = 0;
-
-constexpr int required(bool read, unsigned place) {
-    return read ? int(1u << place) : kWrongKind;
-}
-constexpr int optional(bool read) {
-    return read ? kRead : kWrongKind;
-}
-
-// Walks the fields of the object `value` once, handing each to `field(key, value)` (which
-// gives one of the results above; kRead for a key it does not know), and stops at the first
-// field of the wrong kind. True when `value` is an object, every field could be read, and each
-// of the `requiredCount` required fields was met with a non-null value.
-template <typename Field> bool readObject(element value, unsigned requiredCount, Field field) {
-    object fields;
-    if (value.get_object().get(fields) != simdjson::SUCCESS) {
-        return false;
-    }
-    unsigned seen = 0;
-    for (auto item : fields) {
-        const int result = field(item.key, item.value);
-        if (result == kWrongKind)
-            return false;
-        seen |= unsigned(result);
-    }
-    return seen == (1u << requiredCount) - 1;
-}
+using rd::kRead;
+using rd::optional;
+using rd::readObject;
+using rd::required;
 
 bool readProject(element value, WidgetSnapshot::Sort::Project& out) {
     return readObject(value, 2, [&](std::string_view key, element v) {
