@@ -7,56 +7,49 @@
 namespace host {
 namespace detail {
 
-std::size_t LayoutEngine::MeasureCache::hash(const Key& key) {
-    auto mix = [](std::uint64_t h, std::uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        return h;
-    };
+std::uint64_t LayoutEngine::MeasureCache::hash(const Key& key) {
     std::uint64_t h = reinterpret_cast<std::uintptr_t>(key.element);
-    h = mix(h, std::bit_cast<std::uint64_t>(key.width));
-    h = mix(h, std::bit_cast<std::uint64_t>(key.height));
-    h = mix(h, static_cast<std::uint64_t>(key.axis));
-    // Spread the bits before masking (the finaliser of splitmix64).
-    h ^= h >> 30;
-    h *= 0xbf58476d1ce4e5b9ULL;
-    h ^= h >> 27;
-    h *= 0x94d049bb133111ebULL;
+    h ^= std::bit_cast<std::uint64_t>(key.width) * 0x9e3779b97f4a7c15ULL;
+    h = std::rotl(h, 29) ^ std::bit_cast<std::uint64_t>(key.height) * 0xbf58476d1ce4e5b9ULL;
+    h ^= static_cast<std::uint64_t>(key.axis);
+    // Bring the high bits down before masking.
     h ^= h >> 31;
-    return static_cast<std::size_t>(h);
+    h *= 0x94d049bb133111ebULL;
+    h ^= h >> 32;
+    return h;
 }
 
-const Measured* LayoutEngine::MeasureCache::find(const Key& key) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (!slot.used)
+const Measured* LayoutEngine::MeasureCache::find(const Key& key, std::uint64_t hash) const {
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = index_[i];
+        if (slot == 0)
             return nullptr;
-        if (slot.key == key)
-            return &slot.value;
+        const Entry& entry = entries_[slot - 1];
+        if (entry.hash == hash && entry.key == key)
+            return &entry.value;
     }
 }
 
-void LayoutEngine::MeasureCache::insert(const Key& key, const Measured& value) {
-    if (4 * (count_ + 1) > 3 * slots_.size()) {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        count_ = 0;
-        for (const Slot& slot : old)
-            if (slot.used)
-                insert(slot.key, slot.value);
-    }
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
-        Slot& slot = slots_[i];
-        if (!slot.used) {
-            slot = {key, value, true};
-            ++count_;
-            return;
-        }
-        if (slot.key == key) {
-            slot.value = value;
-            return;
-        }
+void LayoutEngine::MeasureCache::insert(const Key& key, std::uint64_t hash, const Measured& value) {
+    if (4 * (entries_.size() + 1) > 3 * index_.size())
+        grow();
+    entries_.push_back({key, value, hash});
+    const std::size_t mask = index_.size() - 1;
+    std::size_t i = hash & mask;
+    while (index_[i] != 0)
+        i = (i + 1) & mask;
+    index_[i] = static_cast<std::uint32_t>(entries_.size());
+}
+
+void LayoutEngine::MeasureCache::grow() {
+    index_.assign(index_.size() * 2, 0);
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        std::size_t i = entries_[e].hash & mask;
+        while (index_[i] != 0)
+            i = (i + 1) & mask;
+        index_[i] = static_cast<std::uint32_t>(e + 1);
     }
 }
 
@@ -68,10 +61,13 @@ Measured LayoutEngine::measure(const views::Element& element, ProposedSize propo
         key.height = -1;
         key.axis = StackAxis::none;
     }
-    if (const Measured* found = cache_.find(key))
+    const std::uint64_t hash = MeasureCache::hash(key);
+    if (const Measured* found = cache_.find(key, hash))
         return *found;
     Measured result = dispatch(element, proposal, {}, nullptr, axis);
-    cache_.insert(key, result);
+    // Sizing an element never asks for its own size again with the same proposal, so the
+    // key is still new here.
+    cache_.insert(key, hash, result);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/views/element.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The engine behind layoutWidget. Sizing and placing run through one function per element
@@ -65,23 +66,27 @@ private:
         StackAxis axis;
         bool operator==(const Key&) const = default;
     };
-    // The answers of one pass, in an open-addressed table: a layout asks thousands of times
-    // and most questions are repeats.
+    // The answers of one pass: a layout asks thousands of times and most questions are
+    // repeats. The answers sit in insertion order; an open-addressed table of small indexes
+    // finds them, so a fresh table clears a few kilobytes, and growing it moves no answers.
     class MeasureCache {
     public:
-        MeasureCache() : slots_(1024) {}
-        const Measured* find(const Key& key) const;
-        void insert(const Key& key, const Measured& value);
+        MeasureCache() : index_(kInitialSlots, 0) { entries_.reserve(kInitialSlots / 2); }
+        static std::uint64_t hash(const Key& key);
+        const Measured* find(const Key& key, std::uint64_t hash) const;
+        // For a key not yet held.
+        void insert(const Key& key, std::uint64_t hash, const Measured& value);
 
     private:
-        struct Slot {
-            Key key{};
+        static constexpr std::size_t kInitialSlots = 1024;
+        struct Entry {
+            Key key;
             Measured value;
-            bool used = false;
+            std::uint64_t hash;
         };
-        static std::size_t hash(const Key& key);
-        std::vector<Slot> slots_;
-        std::size_t count_ = 0;
+        void grow();
+        std::vector<std::uint32_t> index_; // 0: empty, else 1 + the answer's place in entries_
+        std::vector<Entry> entries_;
     };
 
     TextShaper& shaper_;
