@@ -84,9 +84,15 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
                 mainOf(measure(children[i], make(kInfinity, proposedCross), axis).size);
             flexibility[i] = std::isinf(most) ? kInfinity : most - least;
         }
-        std::stable_sort(others.begin(), others.end(), [&](std::size_t a, std::size_t b) {
-            return flexibility[a] < flexibility[b];
-        });
+        // A stable insertion sort: a stack has a handful of children, and std::stable_sort
+        // would take its buffer from the heap.
+        for (std::size_t k = 1; k < others.size(); ++k) {
+            const std::size_t moving = others[k];
+            std::size_t j = k;
+            for (; j > 0 && flexibility[moving] < flexibility[others[j - 1]]; --j)
+                others[j] = others[j - 1];
+            others[j] = moving;
+        }
         // While what is left still holds the ideal lengths of all the children not yet
         // placed, none is offered less than its own ideal length, so a stack offered its
         // ideal length lays out exactly as at its ideal size.
@@ -160,6 +166,7 @@ Measured LayoutEngine::layoutStack(const views::Element& element, ProposedSize p
     }
 
     if (out) {
+        out->children.reserve(out->children.size() + n);
         double position = 0;
         for (std::size_t i = 0; i < n; ++i) {
             const Point at = horizontal ? Point{origin.x + position, origin.y + crossOffsets[i]}
@@ -189,6 +196,7 @@ Measured LayoutEngine::layoutZStack(const views::ZStack& stack, ProposedSize pro
     }
     const double firstY = alignOffset(total.height, sizes[0].size.height, stack.alignment.vertical);
     if (out) {
+        out->children.reserve(out->children.size() + stack.children.size());
         for (std::size_t i = 0; i < stack.children.size(); ++i) {
             const Point at{origin.x + alignOffset(total.width, sizes[i].size.width,
                                                   stack.alignment.horizontal),
