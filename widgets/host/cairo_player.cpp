@@ -155,10 +155,71 @@ void addShapePath(cairo_t* cr, views::ShapeKind kind, Rect rect, double cornerRa
 
 namespace {
 
-void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper) {
+// Cairo fills a translucent colour over a curved outline at a far higher cost than an opaque
+// one. Filled opaquely into a scratch coverage mask that lies on whole pixels of the bitmap,
+// the path leaves in it the coverage the direct fill applies, and painting the colour
+// through the mask blends it as the direct fill does, to the same bytes.
+template <typename AddPath>
+void fillThroughMask(cairo_t* cr, Rect bounds, const Rgba& colour, cairo_fill_rule_t rule,
+                     AddPath addPath) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    double x0 = bounds.x, y0 = bounds.y, x1 = bounds.maxX(), y1 = bounds.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int left = static_cast<int>(std::floor(std::min(x0, x1))) - 1;
+    const int top = static_cast<int>(std::floor(std::min(y0, y1))) - 1;
+    const int right = static_cast<int>(std::ceil(std::max(x0, x1))) + 1;
+    const int bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + 1;
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top));
+    if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) {
+        // Without scratch memory the shape is drawn directly.
+        addPath(cr);
+        cairo_set_fill_rule(cr, rule);
+        setColour(cr, colour);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        return;
+    }
+    cairo_t* m = cairo_create(mask.get());
+    matrix.x0 -= left;
+    matrix.y0 -= top;
+    cairo_set_matrix(m, &matrix);
+    addPath(m);
+    cairo_set_fill_rule(m, rule);
+    cairo_fill(m);
+    cairo_destroy(m);
+    cairo_save(cr);
+    setColour(cr, colour);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, mask.get(), left, top);
+    cairo_restore(cr);
+}
+
+// Whether a translucent shape is cheaper filled through a mask: a curved outline on a
+// small area. Cairo fills rectangles as boxes, and a large shape's cost lies in its area,
+// which the mask would add to rather than save.
+bool throughMask(cairo_t* cr, views::ShapeKind kind, Rect rect, const Rgba& colour) {
+    constexpr double kMaxMaskPixels = 4096;
+    if (colour.alpha >= 1 || kind == views::ShapeKind::rectangle)
+        return false;
+    double width = rect.width, height = rect.height;
+    cairo_user_to_device_distance(cr, &width, &height);
+    return std::abs(width * height) <= kMaxMaskPixels;
+}
+
+// `bitmap`: `cr` draws into an image surface through a scale alone.
+void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, bool bitmap = false) {
     for (const PaintCommand& command : list.commands) {
         if (const auto* fill = std::get_if<FillShape>(&command)) {
-            addShapePath(cr, fill->kind, fill->rect, fill->cornerRadius);
+            auto addPath = [&](cairo_t* to) {
+                addShapePath(to, fill->kind, fill->rect, fill->cornerRadius);
+            };
+            if (bitmap && throughMask(cr, fill->kind, fill->rect, fill->colour)) {
+                fillThroughMask(cr, fill->rect, fill->colour, CAIRO_FILL_RULE_WINDING, addPath);
+                continue;
+            }
+            addPath(cr);
             setColour(cr, fill->colour);
             cairo_fill(cr);
         } else if (const auto* stroke = std::get_if<StrokeShape>(&command)) {
@@ -167,9 +228,17 @@ void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper) {
             // outline moved in by half the width draws, at a fraction of the cost.
             const double width =
                 std::min(stroke->lineWidth, std::min(stroke->rect.width, stroke->rect.height) / 2);
-            addShapePath(cr, stroke->kind, stroke->rect, stroke->cornerRadius);
-            addShapePath(cr, stroke->kind, inset(stroke->rect, width),
-                         std::max(0.0, stroke->cornerRadius - width));
+            auto addPath = [&](cairo_t* to) {
+                addShapePath(to, stroke->kind, stroke->rect, stroke->cornerRadius);
+                addShapePath(to, stroke->kind, inset(stroke->rect, width),
+                             std::max(0.0, stroke->cornerRadius - width));
+            };
+            if (bitmap && throughMask(cr, stroke->kind, stroke->rect, stroke->colour)) {
+                fillThroughMask(cr, stroke->rect, stroke->colour, CAIRO_FILL_RULE_EVEN_ODD,
+                                addPath);
+                continue;
+            }
+            addPath(cr);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             setColour(cr, stroke->colour);
             cairo_fill(cr);
@@ -385,7 +454,7 @@ Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
     }
     cairo_t* cr = cairo_create(surface.get());
     cairo_scale(cr, scale, scale);
-    playCommands(list, cr, shaper);
+    playCommands(list, cr, shaper, /*bitmap=*/true);
     cairo_destroy(cr);
     const double radius = std::max(0.0, list.cornerRadius);
     if (radius > 0 && width > 0 && height > 0 &&
