@@ -1,6 +1,7 @@
 // recordAction beside its floor: the two durable atomic replaces it must make (the queue of 50
 // actions and the snapshot), of the same bytes, in the same folder.
 #include "platform/atomic_file.h"
+#include "platform/notification.h"
 #include "platform/property_list.h"
 #include "widgets/model/action_codec.h"
 #include "widgets/model/container.h"
@@ -101,5 +102,16 @@ void BM_TwoDurableReplaces(benchmark::State& state) {
     state.counters["snapshot_bytes"] = double(snapshotBytes.size());
 }
 BENCHMARK(BM_TwoDurableReplaces)->UseRealTime();
+
+// The broadcast recordAction ends with, alone; without a session bus it only finds none.
+void BM_PostNotification(benchmark::State& state) {
+    bool sent = platform::postNotification("app.tavlin.widgets.tapped");
+    for (auto _ : state) {
+        sent = platform::postNotification("app.tavlin.widgets.tapped");
+        benchmark::DoNotOptimize(sent);
+    }
+    state.counters["sent"] = sent ? 1 : 0;
+}
+BENCHMARK(BM_PostNotification)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/notification.h"
 
-#include <gio/gio.h>
+#include <dbus/dbus.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -26,18 +26,23 @@ std::string sessionBusAddress() {
         std::string socket = std::string(runtime) + "/bus";
         struct stat info {};
         if (::stat(socket.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
-            gchar* escaped = g_dbus_address_escape_value(socket.c_str());
+            char* escaped = dbus_address_escape_value(socket.c_str());
+            if (escaped == nullptr) {
+                return {};
+            }
             std::string result = std::string("unix:path=") + escaped;
-            g_free(escaped);
+            dbus_free(escaped);
             return result;
         }
     }
     return {};
 }
 
-// One connection to the session bus, made at the first broadcast and kept for the process's
-// life like the platform's notify centre. It is made again when the bus address changes or the
-// bus closed it, and never used across a fork (its worker thread stays in the parent).
+// One private connection to the session bus, made at the first broadcast and kept for the
+// process's life like the platform's notify centre. The signal is written on the caller's
+// thread, with no worker thread to hand it to. The connection is made again when the bus
+// address changes or the bus closed it, and never used across a fork (the parent still writes
+// on the same socket).
 class SessionBus {
 public:
     // Sends the signal and flushes it; false when no bus is reachable or sending failed.
@@ -48,58 +53,76 @@ public:
             drop();
             return false;
         }
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        DBusMessage* message =
+            dbus_message_new_signal(path.c_str(), interface.c_str(), member.c_str());
+        if (message == nullptr) {
+            return false;
+        }
+        bool sent = false;
+        for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
             if (bus_ != nullptr && (address != address_ || owner_ != ::getpid() ||
-                                    g_dbus_connection_is_closed(bus_))) {
+                                    !dbus_connection_get_is_connected(bus_))) {
                 drop();
             }
             if (bus_ == nullptr && !connect(address)) {
-                return false;
+                break;
             }
-            GError* error = nullptr;
-            bool sent =
-                g_dbus_connection_emit_signal(bus_, nullptr, path.c_str(), interface.c_str(),
-                                              member.c_str(), nullptr, &error) != FALSE &&
-                g_dbus_connection_flush_sync(bus_, nullptr, &error) != FALSE;
-            g_clear_error(&error);
-            if (sent) {
-                return true;
+            sent = send(message);
+            if (!sent) {
+                drop(); // a connection the bus closed under us: try once with a fresh one
             }
-            drop(); // a connection the bus closed under us: try once with a fresh one
         }
-        return false;
+        dbus_message_unref(message);
+        return sent;
     }
 
 private:
     bool connect(const std::string& address) {
-        GError* error = nullptr;
-        bus_ = g_dbus_connection_new_for_address_sync(
-            address.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        g_clear_error(&error);
-        if (bus_ == nullptr) {
+        DBusError error;
+        dbus_error_init(&error);
+        DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
+        if (bus == nullptr) {
+            dbus_error_free(&error);
             return false;
         }
-        g_dbus_connection_set_exit_on_close(bus_, FALSE);
+        dbus_connection_set_exit_on_disconnect(bus, FALSE);
+        if (!dbus_bus_register(bus, &error)) {
+            dbus_error_free(&error);
+            dbus_connection_close(bus);
+            dbus_connection_unref(bus);
+            return false;
+        }
+        bus_ = bus;
         address_ = address;
         owner_ = ::getpid();
         return true;
     }
 
+    // Queues the message, writes it out and throws away what the bus sent us meanwhile (its
+    // greeting); nothing here listens. False when the connection is gone afterwards.
+    bool send(DBusMessage* message) {
+        if (!dbus_connection_send(bus_, message, nullptr)) {
+            return false;
+        }
+        dbus_connection_flush(bus_);
+        while (DBusMessage* incoming = dbus_connection_pop_message(bus_)) {
+            dbus_message_unref(incoming);
+        }
+        return dbus_connection_get_is_connected(bus_) != FALSE;
+    }
+
     void drop() {
         if (bus_ != nullptr && owner_ == ::getpid()) {
-            g_dbus_connection_close_sync(bus_, nullptr, nullptr);
-            g_object_unref(bus_);
+            dbus_connection_close(bus_);
+            dbus_connection_unref(bus_);
         }
-        // A connection inherited through fork is left alone: its worker lives in the parent.
+        // A connection inherited through fork is left alone: its socket is the parent's too.
         bus_ = nullptr;
         address_.clear();
     }
 
     std::mutex mutex_;
-    GDBusConnection* bus_ = nullptr;
+    DBusConnection* bus_ = nullptr;
     std::string address_;
     pid_t owner_ = 0;
 };
@@ -119,8 +142,9 @@ bool postNotification(std::string_view name) {
             c = '/';
         }
     }
-    if (!g_dbus_is_interface_name(interface.c_str()) || !g_dbus_is_member_name(member.c_str()) ||
-        !g_variant_is_object_path(path.c_str())) {
+    if (!dbus_validate_interface(interface.c_str(), nullptr) ||
+        !dbus_validate_member(member.c_str(), nullptr) ||
+        !dbus_validate_path(path.c_str(), nullptr)) {
         return false;
     }
     static SessionBus* bus = new SessionBus; // lives as long as the process, never destroyed
