@@ -6,7 +6,7 @@
 #include "keyhelper/utf8.h"
 #include "platform/text.h"
 #include "widgets/views/sort_labels.h"
-#include "widgets/views/tokens.h"
+#include "widgets/elements/tokens.h"
 
 #include <algorithm>
 #include <cstdint>

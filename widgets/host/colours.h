@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/views/tokens.h"
+#include "widgets/elements/tokens.h"
 
 #include <optional>
 #include <string_view>

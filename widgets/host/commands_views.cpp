@@ -3,10 +3,10 @@
 
 #include "widgets/host/cli.h"
 #include "widgets/host/commands_widget.h"
-#include "widgets/model/json_writer.h"
-#include "widgets/timeline/widget_family.h"
-#include "widgets/views/element_dump.h"
-#include "widgets/views/element_json.h"
+#include "platform/json_writer.h"
+#include "widgets/elements/widget_family.h"
+#include "widgets/elements/element_dump.h"
+#include "widgets/elements/element_json.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <optional>

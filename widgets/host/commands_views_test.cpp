@@ -4,8 +4,8 @@
 #include "widgets/host/host_test_support.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/components.h"
-#include "widgets/views/element_dump.h"
-#include "widgets/views/element_json.h"
+#include "widgets/elements/element_dump.h"
+#include "widgets/elements/element_json.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <gtest/gtest.h>

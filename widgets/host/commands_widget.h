@@ -6,7 +6,7 @@
 #include "platform/result.h"
 #include "widgets/host/command_options.h"
 #include "widgets/timeline/entry.h"
-#include "widgets/timeline/widget_family.h"
+#include "widgets/elements/widget_family.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <string>

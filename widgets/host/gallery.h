@@ -6,7 +6,7 @@
 #include "widgets/host/text_shaper.h"
 #include "widgets/timeline/entry.h"
 #include "widgets/timeline/timeline.h"
-#include "widgets/timeline/widget_family.h"
+#include "widgets/elements/widget_family.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "widgets/host/geometry.h"
 #include "widgets/host/layout_tree.h"
-#include "widgets/views/element.h"
+#include "widgets/elements/element.h"
 
 #include <string>
 #include <variant>

@@ -2,8 +2,8 @@
 
 #include "widgets/host/layout_tree.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/timeline/widget_family.h"
-#include "widgets/views/element.h"
+#include "widgets/elements/widget_family.h"
+#include "widgets/elements/element.h"
 
 // The layout entry point: sizes a widget by its family and lays its body out inside the
 // content margins. Layout computes frames and never draws.

@@ -3,7 +3,7 @@
 #include "widgets/host/geometry.h"
 #include "widgets/host/layout_tree.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/views/element.h"
+#include "widgets/elements/element.h"
 
 #include <cstddef>
 #include <cstdint>

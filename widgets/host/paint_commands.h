@@ -3,7 +3,7 @@
 #include "widgets/host/colours.h"
 #include "widgets/host/geometry.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/views/element.h"
+#include "widgets/elements/element.h"
 
 #include <optional>
 #include <string>

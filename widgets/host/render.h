@@ -5,8 +5,8 @@
 #include "widgets/host/layout.h"
 #include "widgets/host/paint_commands.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/timeline/widget_family.h"
-#include "widgets/views/element.h"
+#include "widgets/elements/widget_family.h"
+#include "widgets/elements/element.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/views/element.h"
-#include "widgets/views/tokens.h"
+#include "widgets/elements/element.h"
+#include "widgets/elements/tokens.h"
 
 #include <pango/pango.h>
 

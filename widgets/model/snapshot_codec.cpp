@@ -2,7 +2,7 @@
 
 #include "widgets/model/json_decoder.h"
 #include "widgets/model/json_read.h"
-#include "widgets/model/json_writer.h"
+#include "platform/json_writer.h"
 #include "widgets/model/rfc3339.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "widgets/model/widget_snapshot.h"
 #include "widgets/timeline/entry.h"
 #include "widgets/timeline/timeline.h"
-#include "widgets/timeline/widget_family.h"
+#include "widgets/elements/widget_family.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "widgets/timeline/timeline_json.h"
 
-#include "widgets/model/json_writer.h"
+#include "platform/json_writer.h"
 #include "widgets/model/rfc3339.h"
 #include "widgets/model/snapshot_codec.h"
 

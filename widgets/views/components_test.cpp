@@ -1,6 +1,6 @@
 #include "widgets/views/components.h"
 
-#include "widgets/views/element_dump.h"
+#include "widgets/elements/element_dump.h"
 #include "widgets/views/golden_test_support.h"
 
 #include <gtest/gtest.h>

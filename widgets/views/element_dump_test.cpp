@@ -1,4 +1,4 @@
-#include "widgets/views/element_dump.h"
+#include "widgets/elements/element_dump.h"
 
 #include "widgets/views/components.h"
 #include "widgets/views/golden_test_support.h"

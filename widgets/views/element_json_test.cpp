@@ -1,4 +1,4 @@
-#include "widgets/views/element_json.h"
+#include "widgets/elements/element_json.h"
 
 #include "widgets/views/components.h"
 

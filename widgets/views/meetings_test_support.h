@@ -2,7 +2,7 @@
 
 #include "platform/instant.h"
 #include "platform/time_zone_test_support.h"
-#include "widgets/views/element.h"
+#include "widgets/elements/element.h"
 #include "widgets/views/golden_test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/components.h"
-#include "widgets/views/element_dump.h"
+#include "widgets/elements/element_dump.h"
 #include "widgets/views/meetings_test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/instant.h"
 #include "widgets/timeline/intents.h"
-#include "widgets/views/element.h"
+#include "widgets/elements/element.h"
 
 #include <variant>
 

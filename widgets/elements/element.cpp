@@ -1,4 +1,4 @@
-#include "widgets/views/element.h"
+#include "widgets/elements/element.h"
 
 namespace views {
 

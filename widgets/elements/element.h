@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/views/localized_text.h"
-#include "widgets/views/tokens.h"
+#include "widgets/elements/localized_text.h"
+#include "widgets/elements/tokens.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "widgets/views/element_json.h"
+#include "widgets/elements/element_json.h"
 
-#include "widgets/model/json_writer.h"
-#include "widgets/views/element_names.h"
+#include "platform/json_writer.h"
+#include "widgets/elements/element_names.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "widgets/views/localized_text.h"
+#include "widgets/elements/localized_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/views/element.h"
+#include "widgets/elements/element.h"
 
 #include <string>
 

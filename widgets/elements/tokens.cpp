@@ -1,4 +1,4 @@
-#include "widgets/views/tokens.h"
+#include "widgets/elements/tokens.h"
 
 #include "platform/text.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/model/json_writer.h"
+#include "platform/json_writer.h"
 
 #include <charconv>
 

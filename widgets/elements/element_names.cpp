@@ -1,4 +1,4 @@
-#include "widgets/views/element_names.h"
+#include "widgets/elements/element_names.h"
 
 #include <charconv>
 

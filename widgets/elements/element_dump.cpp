@@ -1,6 +1,6 @@
-#include "widgets/views/element_dump.h"
+#include "widgets/elements/element_dump.h"
 
-#include "widgets/views/element_names.h"
+#include "widgets/elements/element_names.h"
 
 #include <cstdio>
 
