@@ -5,8 +5,8 @@
 #include "fuzz/fuzz_check.h"
 #include "keyhelper/utf8.h"
 #include "platform/text.h"
-#include "widgets/views/sort_labels.h"
 #include "widgets/elements/tokens.h"
+#include "widgets/views/sort_labels.h"
 
 #include <algorithm>
 #include <cstdint>

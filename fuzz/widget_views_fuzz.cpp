@@ -8,11 +8,11 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "widgets/elements/element_dump.h"
+#include "widgets/elements/element_json.h"
 #include "widgets/model/rfc3339.h"
 #include "widgets/model/snapshot_codec.h"
 #include "widgets/timeline/timeline.h"
-#include "widgets/elements/element_dump.h"
-#include "widgets/elements/element_json.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <simdjson.h>

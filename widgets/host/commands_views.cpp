@@ -1,12 +1,12 @@
 // The widgets the extension offers (`widgets`) and the element tree one of them shows for an
 // entry (`view`).
 
-#include "widgets/host/cli.h"
-#include "widgets/host/commands_widget.h"
 #include "platform/json_writer.h"
-#include "widgets/elements/widget_family.h"
 #include "widgets/elements/element_dump.h"
 #include "widgets/elements/element_json.h"
+#include "widgets/elements/widget_family.h"
+#include "widgets/host/cli.h"
+#include "widgets/host/commands_widget.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <optional>

@@ -1,11 +1,11 @@
 // Runs the built TavlinWidgets program's `widgets` and `view` commands and checks what they
 // print and how they exit.
 
+#include "widgets/elements/element_dump.h"
+#include "widgets/elements/element_json.h"
 #include "widgets/host/host_test_support.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/components.h"
-#include "widgets/elements/element_dump.h"
-#include "widgets/elements/element_json.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <gtest/gtest.h>

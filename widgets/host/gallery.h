@@ -2,11 +2,11 @@
 
 #include "platform/instant.h"
 #include "platform/result.h"
+#include "widgets/elements/widget_family.h"
 #include "widgets/host/colours.h"
 #include "widgets/host/text_shaper.h"
 #include "widgets/timeline/entry.h"
 #include "widgets/timeline/timeline.h"
-#include "widgets/elements/widget_family.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "widgets/elements/element.h"
 #include "widgets/host/geometry.h"
 #include "widgets/host/layout_tree.h"
-#include "widgets/elements/element.h"
 
 #include <string>
 #include <variant>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgets/elements/element.h"
+#include "widgets/elements/widget_family.h"
 #include "widgets/host/layout_tree.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/elements/widget_family.h"
-#include "widgets/elements/element.h"
 
 // The layout entry point: sizes a widget by its family and lays its body out inside the
 // content margins. Layout computes frames and never draws.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgets/elements/element.h"
 #include "widgets/host/geometry.h"
 #include "widgets/host/layout_tree.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/elements/element.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "widgets/elements/element.h"
 #include "widgets/host/geometry.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/elements/element.h"
 
 #include <optional>
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/result.h"
+#include "widgets/elements/element.h"
+#include "widgets/elements/widget_family.h"
 #include "widgets/host/colours.h"
 #include "widgets/host/layout.h"
 #include "widgets/host/paint_commands.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/elements/widget_family.h"
-#include "widgets/elements/element.h"
 
 #include <optional>
 #include <string>

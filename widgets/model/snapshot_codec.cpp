@@ -1,8 +1,8 @@
 #include "widgets/model/snapshot_codec.h"
 
+#include "platform/json_writer.h"
 #include "widgets/model/json_decoder.h"
 #include "widgets/model/json_read.h"
-#include "platform/json_writer.h"
 #include "widgets/model/rfc3339.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/instant.h"
+#include "widgets/elements/widget_family.h"
 #include "widgets/model/widget_snapshot.h"
 #include "widgets/timeline/entry.h"
 #include "widgets/timeline/timeline.h"
-#include "widgets/elements/widget_family.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/instant.h"
-#include "widgets/timeline/intents.h"
 #include "widgets/elements/element.h"
+#include "widgets/timeline/intents.h"
 
 #include <variant>
 

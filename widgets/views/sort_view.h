@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/timeline/entry.h"
-#include "widgets/elements/widget_family.h"
 #include "widgets/elements/element.h"
+#include "widgets/elements/widget_family.h"
+#include "widgets/timeline/entry.h"
 
 // The sort widget: how many chats wait for a project, whose they are and a "Sort now" button
 // (small), or the first two waiting chats, each with a one-tap button that files it into the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/timeline/entry.h"
-#include "widgets/elements/widget_family.h"
 #include "widgets/elements/element.h"
+#include "widgets/elements/widget_family.h"
+#include "widgets/timeline/entry.h"
 
 // The to-dos widget: how many to-dos are open and the first of them (small), or a list of the
 // first 3 (medium) or 7 (large), each with a tick that marks it done in place and a link that

@@ -1,8 +1,8 @@
 #include "widgets/views/todos_view.h"
 
+#include "widgets/elements/element_dump.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/components.h"
-#include "widgets/elements/element_dump.h"
 #include "widgets/views/view_test_support.h"
 
 #include <gtest/gtest.h>

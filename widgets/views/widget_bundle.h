@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/timeline/entry.h"
-#include "widgets/elements/widget_family.h"
 #include "widgets/elements/element.h"
+#include "widgets/elements/widget_family.h"
+#include "widgets/timeline/entry.h"
 
 #include <span>
 #include <string_view>
