@@ -49,9 +49,6 @@ struct Parent {
     std::string executable;
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
-    // The parent's current working folder, against which relative script paths are taken
-    // (empty when unknown: then this process's own folder stands in).
-    std::string workingDirectory;
     bool operator==(const Parent&) const = default;
 };
 
@@ -67,9 +64,14 @@ std::vector<std::string> splitEnvironment(std::string_view record);
 
 bool hasLoaderSetting(std::span<const std::string> environment);
 
+// The file Node runs for its script argument, found the way Node finds it at start: the
+// argument must be an absolute path (an option, or a path relative to a working folder that
+// cannot be known afterwards, gives nothing); its "." and ".." components are worked out as
+// text first, and only then are its symbolic links resolved.
+std::optional<std::string> scriptNodeRuns(std::string_view argument);
+
 bool allowed(std::string_view executable, std::span<const std::string> arguments,
-             std::span<const std::string> environment, const Trusted& trusted,
-             std::string_view workingDirectory = {});
+             std::span<const std::string> environment, const Trusted& trusted);
 bool allowed(const Parent& parent, const Trusted& trusted);
 
 } // namespace KeyHelper

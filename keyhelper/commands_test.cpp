@@ -214,8 +214,7 @@ struct RunFixture {
     std::optional<Parent> parent =
         Parent{"/B/Contents/Resources/node",
                {"node", "/B/Contents/Resources/core/dist/cli.js", "serve"},
-               {"HOME=/h"},
-               "/"};
+               {"HOME=/h"}};
     int trustedCalls = 0, parentCalls = 0, inputReads = 0;
 
     Outcome run(std::string_view word) {
