@@ -50,9 +50,11 @@ TEST_F(Launcher, StartsNodeOnTheServiceWithItsOwnArgumentsAndACleanedEnvironment
         "SOMETHING_ELSE=a=b c",
     };
     std::vector<std::string> given = kept;
-    given.insert(given.end(), {"NODE_OPTIONS=--no-warnings", "NODE_PATH=/nowhere",
-                               "NODE_REPL_EXTERNAL_MODULE=/nowhere/repl.js",
-                               "NODE_LOADER=/nowhere/loader.mjs", "TAVLIN_HOME=/earlier/value"});
+    given.insert(given.end(),
+                 {"NODE_OPTIONS=--no-warnings", "NODE_PATH=/nowhere",
+                  "NODE_REPL_EXTERNAL_MODULE=/nowhere/repl.js", "NODE_LOADER=/nowhere/loader.mjs",
+                  "OPENSSL_CONF=/nowhere/x.cnf", "OPENSSL_MODULES=/nowhere",
+                  "OPENSSL_ENGINES=", "TAVLIN_HOME=/earlier/value"});
     std::rotate(given.begin(), given.begin() + 3, given.end());
 
     const Outcome outcome = launch(

@@ -26,8 +26,11 @@ inline constexpr std::array<std::string_view, 6> loaderSettings{
     "NODE_LOADER",  "LD_PRELOAD", "LD_LIBRARY_PATH"};
 // Any name with this prefix is a loader setting too.
 inline constexpr std::string_view loaderSettingPrefix = "DYLD_";
-// The dynamic loader's other code-loading variable, counted beside the list above.
-inline constexpr std::array<std::string_view, 1> moreLoaderSettings{"LD_AUDIT"};
+// Counted beside the list above: the dynamic loader's other code-loading variable, and the
+// three with which the OpenSSL inside Node reads a configuration file at start that can load
+// a shared object (or finds its provider modules and engines).
+inline constexpr std::array<std::string_view, 4> moreLoaderSettings{
+    "LD_AUDIT", "OPENSSL_CONF", "OPENSSL_MODULES", "OPENSSL_ENGINES"};
 
 // The launch agent's settings file, below the user's home folder.
 inline constexpr std::string_view launchAgentSettings =
