@@ -2,11 +2,13 @@
 // in a temporary folder, and the machine's Node as the helper's parent.
 
 #include "keyhelper/key.h"
+#include "keyhelper/secret_service_store.h"
 #include "platform/file.h"
 #include "platform/property_list.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -48,11 +50,13 @@ const { spawn } = require('child_process');
 const job = JSON.parse(fs.readFileSync(process.argv[process.argv.length - 1], 'utf8'));
 // A caller may move to another folder before it starts the helper.
 if (job.chdir) process.chdir(job.chdir);
-function once() {
+function once(i) {
   return new Promise((resolve) => {
     const file = job.shell ? '/bin/sh' : job.helper;
     const args = job.shell ? ['-c', '"$0" "$@"; exit $?', job.helper, ...job.args] : job.args;
-    const child = spawn(file, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+    // Each copy may run with variables of its own.
+    const env = Object.assign({}, process.env, (job.envs || [])[i] || {});
+    const child = spawn(file, args, { stdio: ['pipe', 'pipe', 'pipe'], env });
     const out = [], err = [];
     child.stdout.on('data', (d) => out.push(d));
     child.stderr.on('data', (d) => err.push(d));
@@ -63,7 +67,7 @@ function once() {
     child.stdin.end(job.input === undefined ? '' : job.input);
   });
 }
-Promise.all(Array.from({ length: job.copies }, once)).then((results) => {
+Promise.all(Array.from({ length: job.copies }, (_, i) => once(i))).then((results) => {
   results.forEach((r, i) => {
     fs.writeFileSync(`${job.out}/${i}.status`, String(r.code));
     fs.writeFileSync(`${job.out}/${i}.out`, r.out);
@@ -301,6 +305,7 @@ protected:
         std::vector<std::string> nodeArguments{}; // in the script's place when not empty
         std::string cwd{};                        // the folder Node starts in
         std::string chdir{};                      // where the script moves before it runs
+        std::vector<std::map<std::string, std::string>> copyEnvironments{}; // copy by copy
     };
 
     // Node runs the script, which runs the helper; gives what each helper run gave.
@@ -315,7 +320,17 @@ protected:
         job += "],\"input\":" + jsonString(call.input) +
                ",\"shell\":" + (call.shell ? "true" : "false") +
                ",\"copies\":" + std::to_string(call.copies) +
-               ",\"chdir\":" + jsonString(call.chdir) + ",\"out\":" + jsonString(out) + "}";
+               ",\"chdir\":" + jsonString(call.chdir) + ",\"envs\":[";
+        for (size_t i = 0; i < call.copyEnvironments.size(); ++i) {
+            job += i ? ",{" : "{";
+            bool first = true;
+            for (const auto& [name, value] : call.copyEnvironments[i]) {
+                job += (first ? "" : ",") + jsonString(name) + ":" + jsonString(value);
+                first = false;
+            }
+            job += "}";
+        }
+        job += "],\"out\":" + jsonString(out) + "}";
         std::ofstream(out + "/job.json") << job;
         std::vector<std::string> argv{call.nodePath.empty() ? node : call.nodePath};
         if (call.nodeArguments.empty())
@@ -556,7 +571,15 @@ TEST_F(Keyring, OutsideABundleTheLaunchAgentSettingsNameTheService) {
 
 TEST_F(Keyring, TenOverlappingCreatesPrintExactlyOneKey) {
     startKeyring();
+    // Each caller with runtime and cache folders of its own: the lock is the user's still.
     Call call{.args = {"create"}, .copies = 10};
+    for (int i = 0; i < call.copies; ++i) {
+        const std::string own = root + "/caller" + std::to_string(i);
+        fs::create_directories(own + "/run");
+        fs::permissions(own + "/run", fs::perms::owner_all);
+        call.copyEnvironments.push_back(
+            {{"XDG_RUNTIME_DIR", own + "/run"}, {"XDG_CACHE_HOME", own + "/cache"}});
+    }
     std::vector<Ran> results = viaNode(call);
     std::vector<std::string> keys;
     for (const Ran& run : results) {
@@ -575,6 +598,49 @@ TEST_F(Keyring, TenOverlappingCreatesPrintExactlyOneKey) {
     expectKey(helperRun({"get"}), keys[0].substr(0, 64));
     Ran search = command({"secret-tool", "search", "--all", "service", "app.tavlin.db"});
     EXPECT_EQ(occurrences(search.out, "[/"), 1u) << search.out;
+}
+
+// Adders that do not share a lock (as with a helper in another mount namespace) all search,
+// find nothing and add; the search after the add leaves one item and one success.
+TEST_F(Keyring, AddersWithoutACommonLockKeepOneItem) {
+    startKeyring();
+    constexpr int adders = 10;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    std::vector<std::string> keys;
+    for (int i = 0; i < adders; ++i) {
+        std::string key(64, "0123456789"[i]);
+        keys.push_back(key);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(start[1]);
+            char go;
+            (void)!::read(start[0], &go, 1); // all at once, when the parent closes its end
+            SecretServiceStore store(root + "/lock" + std::to_string(i));
+            Status status = store.add("app.tavlin.db", "tavlin-helper", "Tavlin memory key", key);
+            std::ofstream(root + "/status" + std::to_string(i)) << status;
+            _exit(status == Statuses::success ? 0 : status == Statuses::duplicateItem ? 1 : 2);
+        }
+        children.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    std::vector<int> statuses;
+    for (pid_t pid : children)
+        statuses.push_back(waitFor(pid));
+    std::string seen;
+    for (int i = 0; i < adders; ++i)
+        seen += platform::readFile(root + "/status" + std::to_string(i)).value_or("?") + " ";
+    ASSERT_EQ(std::count(statuses.begin(), statuses.end(), 0), 1) << seen;
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), adders - 1) << seen;
+    const std::string winner =
+        keys[std::find(statuses.begin(), statuses.end(), 0) - statuses.begin()];
+    EXPECT_EQ(storedWithSecretTool(), winner);
+    Ran search = command({"secret-tool", "search", "--all", "service", "app.tavlin.db"});
+    EXPECT_EQ(occurrences(search.out, "[/"), 1u) << search.out;
+    expectKey(helperRun({"get"}), winner);
 }
 
 TEST_F(Keyring, AnItemThatIsNotAKeyIsNeverOverwritten) {
