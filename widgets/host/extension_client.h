@@ -92,12 +92,12 @@ struct ViewTimeline {
     bool operator==(const ViewTimeline&) const = default;
 };
 
-// The extension of the bundle this program lives in, else the one of the build tree:
-// <exe>/../../PlugIns/TavlinWidgets.appex/Contents/MacOS/TavlinWidgets when the program sits
-// in an application bundle's Contents/MacOS (or any folder beside a PlugIns folder), else
-// <exe>/../../TavlinWidgets.appex/Contents/MacOS/TavlinWidgets (the build tree keeps the
-// host in build/bin/ and the extension in build/). `exe` is the program's own resolved path;
-// nothing when neither file exists.
+// The extension of the bundle this program lives in, else the one of the build tree. With
+// `exe` the program's own resolved path and <up> the folder above the program's folder:
+// <up>/PlugIns/TavlinWidgets.appex/Contents/MacOS/TavlinWidgets (installed: the host in
+// Tavlin.app/Contents/MacOS/, the extension in Tavlin.app/Contents/PlugIns/), else
+// <up>/TavlinWidgets.appex/Contents/MacOS/TavlinWidgets (the build tree: the host in build/bin/,
+// the extension in build/). Nothing when neither is an executable file.
 std::optional<std::string> defaultExtensionPath(std::string_view exe);
 // The same for this process (/proc/self/exe on Linux).
 std::optional<std::string> defaultExtensionPath();

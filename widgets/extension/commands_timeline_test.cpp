@@ -1,6 +1,6 @@
 // Runs the built TavlinWidgets program and checks what it prints and how it exits.
 
-#include "widgets/host/host_test_support.h"
+#include "widgets/command_line/program_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using host::test::Outcome;
+using program_test::Outcome;
 
 // A scratch folder per test: the program's output files and its data home (an empty
 // container unless a test writes into it). The program runs in UTC.
-class ProgramTest : public host::test::ProgramTest {
+class ProgramTest : public program_test::ProgramTest {
 protected:
-    ProgramTest() : host::test::ProgramTest("UTC") {}
+    ProgramTest() : program_test::ProgramTest("UTC") {}
 };
 
 // The sample snapshot made at 09:00 UTC on 31 December 2026.
@@ -120,7 +120,7 @@ TEST_F(ProgramTest, WrongCommandLinesAreUsageFailures) {
         {"timeline", "--sample", "--snapshot", "x.json"},
     };
     for (const std::vector<std::string>& line : lines) {
-        SCOPED_TRACE(host::test::shownLine(line));
+        SCOPED_TRACE(program_test::shownLine(line));
         Outcome r = run(line);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
