@@ -510,6 +510,7 @@ private:
             IntentButton b;
             std::optional<std::string> help;
             std::optional<std::string> helpKey;
+            std::vector<TextArgument> helpArguments;
             wrong = fields(o, {{"label", true, childInto(b.label)},
                                {"intent", true, [&](element v) { return readIntent(v, b.intent); }},
                                {"help", false,
@@ -520,6 +521,8 @@ private:
                                     help = std::move(s);
                                     return std::nullopt;
                                 }},
+                               {"helpArguments", false,
+                                [&](element v) { return argumentsInto(v, helpArguments); }},
                                {"helpKey", false, [&](element v) -> std::optional<Refusal> {
                                     std::string s;
                                     if (!text(v, s))
@@ -528,7 +531,7 @@ private:
                                     return std::nullopt;
                                 }}});
             if (help)
-                b.help = source(std::move(*help), std::move(helpKey), {});
+                b.help = source(std::move(*help), std::move(helpKey), std::move(helpArguments));
             out = std::move(b);
             break;
         }

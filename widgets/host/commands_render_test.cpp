@@ -3,6 +3,7 @@
 
 #include "widgets/host/host_test_support.h"
 #include "widgets/host/layout.h"
+#include "widgets/model/action_codec.h"
 #include "widgets/model/snapshot_codec.h"
 #include "widgets/views/todos_view.h"
 
@@ -122,8 +123,13 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     const Outcome done = run(tap);
     ASSERT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out, "intent done id=b\n");
-    EXPECT_NE(readAll(container_ / "widget-actions.json").find(R"("id":"b","kind":"done")"),
-              std::string::npos);
+    // Exactly one action queued, by the extension the host asked to perform it.
+    const std::optional<std::vector<WidgetAction>> queued =
+        decodeActions(readAll(container_ / "widget-actions.json"));
+    ASSERT_TRUE(queued);
+    ASSERT_EQ(queued->size(), 1u);
+    EXPECT_EQ(queued->front().kind, "done");
+    EXPECT_EQ(queued->front().id, "b");
     const Outcome view = runWith(TAVLIN_WIDGETS_EXE, {"view", "--kind", "app.tavlin.todos",
                                                       "--family", "medium", "--now", kNow});
     EXPECT_EQ(view.out.find("\"Two\""), std::string::npos) << view.out;
