@@ -1,0 +1,3 @@
+#include "widgets/board/board_file.h"
+
+#include <gtest/gtest.h>
