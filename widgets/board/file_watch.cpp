@@ -25,6 +25,15 @@ void FileWatch::unwatch() {
 }
 
 void FileWatch::watch() {
+    // A folder on the way made between finding the nearest one and watching it would go
+    // unseen: look again once the monitor is in place.
+    do
+        watchNearest();
+    while (folder_ + "/" + next_ != path_ &&
+           g_file_test((folder_ + "/" + next_).c_str(), G_FILE_TEST_IS_DIR));
+}
+
+void FileWatch::watchNearest() {
     unwatch();
     // The nearest existing folder on the way to the path, and the name below it.
     gchar* child = g_path_get_basename(path_.c_str());

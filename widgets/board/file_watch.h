@@ -33,6 +33,7 @@ public:
 
 private:
     void watch();
+    void watchNearest();
     void unwatch();
     void schedule();
     static void onEvent(GFileMonitor* monitor, GFile* file, GFile* other, int event, void* self);
