@@ -1,5 +1,5 @@
 // From the application's rename of a new widgets.json to the board window having painted it.
-// Runs the board program named by TAVLIN_BOARD (default: the build's) on the display and
+// Runs `tavlin-widget-host board` (TAVLIN_BOARD names another host) on the display and
 // session bus it is given (scripts/bench-board starts both), in scratch XDG folders, and reads
 // the board's trace: when the file event came, when the burst was over, when the extension
 // had answered, when the widgets were drawn, when the frame was presented.
@@ -40,8 +40,9 @@ std::string snapshot(int generation) {
     for (int i = 0; i < 3; ++i) {
         if (i)
             todos += ",";
-        todos += R"({"from":"Slack","id":")" + std::to_string(i) + R"(","timed":false,"title":"To-do )" +
-                 std::to_string(generation) + "." + std::to_string(i) + R"("})";
+        todos += R"({"from":"Slack","id":")" + std::to_string(i) +
+                 R"(","timed":false,"title":"To-do )" + std::to_string(generation) + "." +
+                 std::to_string(i) + R"("})";
     }
     return R"({"at":"2026-01-01T08:00:00Z","meetings":[],"names":true,"sort":{"rows":[],"total":0},"todos":[)" +
            todos + R"(],"todosOpen":3})";
@@ -100,9 +101,7 @@ void BM_RenameToPainted(benchmark::State& state) {
         root / "data/group-containers" / (group ? group : "TAVLINTEAM.app.tavlin");
     fs::create_directories(container);
     auto replace = [&](int generation) {
-        {
-            std::ofstream(container / ".widgets.json.tmp") << snapshot(generation);
-        }
+        { std::ofstream(container / ".widgets.json.tmp") << snapshot(generation); }
         const long long at = monotonicMicros();
         fs::rename(container / ".widgets.json.tmp", container / "widgets.json");
         return at;
@@ -130,9 +129,7 @@ void BM_RenameToPainted(benchmark::State& state) {
     // The reading end may be descriptor 3 itself: closed before the writing end goes there.
     posix_spawn_file_actions_addclose(&actions, trace[0]);
     posix_spawn_file_actions_adddup2(&actions, trace[1], 3);
-    std::vector<std::string> words = {program};
-    if (const char* sub = std::getenv("TAVLIN_BOARD_SUBCOMMAND"))
-        words.push_back(sub);
+    std::vector<std::string> words = {program, "board"};
     for (const char* w : {"--widget", "app.tavlin.todos:medium"})
         words.push_back(w);
     std::vector<char*> argv;
@@ -140,8 +137,7 @@ void BM_RenameToPainted(benchmark::State& state) {
         argv.push_back(w.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int failed =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(trace[1]);
     if (failed) {

@@ -15,7 +15,8 @@ void activate(GtkApplication* app, void*) {
 } // namespace
 
 int main(int argc, char** argv) {
-    GtkApplication* app = gtk_application_new("app.tavlin.EmptyWindow", G_APPLICATION_DEFAULT_FLAGS);
+    GtkApplication* app =
+        gtk_application_new("app.tavlin.EmptyWindow", G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(app, "activate", G_CALLBACK(activate), nullptr);
     const int status = g_application_run(G_APPLICATION(app), argc, argv);
     g_object_unref(app);

@@ -81,8 +81,8 @@ platform::Result<std::monostate, std::string> setAutostart(bool on, std::string_
     const std::string text = autostartEntryText(hostPath);
     GError* error = nullptr;
     if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                  static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                     G_FILE_SET_CONTENTS_DURABLE),
+                                  static_cast<GFileSetContentsFlags>(
+                                      G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
                                   0644, &error)) {
         std::string message = path + ": " + error->message;
         g_error_free(error);

@@ -57,8 +57,7 @@ LoadedBoard loadBoard(const std::string& path) {
         return {defaultBoard(), path + ": " + takeMessage(error)};
     }
     gsize count = 0;
-    gchar** items =
-        g_key_file_get_string_list(file.get(), kGroup, kWidgetsKey, &count, &error);
+    gchar** items = g_key_file_get_string_list(file.get(), kGroup, kWidgetsKey, &count, &error);
     if (!items)
         return {defaultBoard(), path + ": " + takeMessage(error)};
     BoardConfig config;
@@ -101,8 +100,8 @@ platform::Result<std::monostate, std::string> saveBoard(const std::string& path,
     const std::string text = boardFileText(config);
     GError* error = nullptr;
     if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                  static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                     G_FILE_SET_CONTENTS_DURABLE),
+                                  static_cast<GFileSetContentsFlags>(
+                                      G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
                                   0600, &error))
         return platform::Err{path + ": " + takeMessage(error)};
     return std::monostate{};

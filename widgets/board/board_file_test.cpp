@@ -71,7 +71,7 @@ TEST(BoardFile, BrokenFileGivesTheDefaultAndOneLine) {
     const auto root = scratchFolder();
     const std::string_view broken[] = {
         "this is not a key file\n",
-        "[Board]\n",                                 // no Widgets key
+        "[Board]\n",                                  // no Widgets key
         "[Other]\nWidgets=app.tavlin.todos:small;\n", // no Board group
         "[Board]\nWidgets=app.tavlin.todos:small;app.tavlin.sort:giant;\n",
         "[Board]\nWidgets=nofamily;\n",

@@ -42,9 +42,9 @@ BoardMenu::BoardMenu(GApplication* app, GtkWidget* anchor, BoardMenuHooks hooks)
     addAction(app_, "remove-widget", G_VARIANT_TYPE_INT32, nullptr, G_CALLBACK(onRemove), this);
     family_ = addAction(app_, "set-family", G_VARIANT_TYPE_STRING, g_variant_new_string(""),
                         G_CALLBACK(onFamily), this);
-    autostart_ = addAction(app_, "autostart", nullptr,
-                           g_variant_new_boolean(hooks_.autostartEnabled()),
-                           G_CALLBACK(onAutostart), this);
+    autostart_ =
+        addAction(app_, "autostart", nullptr, g_variant_new_boolean(hooks_.autostartEnabled()),
+                  G_CALLBACK(onAutostart), this);
     popover_ = gtk_popover_menu_new_from_model(nullptr);
     gtk_popover_set_has_arrow(GTK_POPOVER(popover_), FALSE);
     gtk_widget_set_halign(popover_, GTK_ALIGN_START);

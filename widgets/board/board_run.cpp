@@ -62,9 +62,8 @@ struct Board {
             app, model,
             BoardWindowHooks{
                 .tapped = [this] { changed(); },
-                .menu =
-                    [this](std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
-                           double y) { menu->popup(widget, relativeTo, x, y); },
+                .menu = [this](std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
+                               double y) { menu->popup(widget, relativeTo, x, y); },
                 .presented = [this] { presented(); },
             });
         menu = std::make_unique<BoardMenu>(
@@ -84,10 +83,8 @@ struct Board {
             });
 
         AdwStyleManager* style = adw_style_manager_get_default();
-        g_signal_connect_swapped(style, "notify::dark", G_CALLBACK(+[](Board* self) {
-                                     self->followAppearance();
-                                 }),
-                                 this);
+        g_signal_connect_swapped(style, "notify::dark",
+                                 G_CALLBACK(+[](Board* self) { self->followAppearance(); }), this);
         followAppearance();
 
         watchContainer();
@@ -117,9 +114,8 @@ struct Board {
         containerFolder = folder;
         containerWatch.reset();
         if (folder)
-            containerWatch = std::make_unique<FileWatch>(*folder + "/widgets.json", [this] {
-                reload(containerWatch.get());
-            });
+            containerWatch = std::make_unique<FileWatch>(*folder + "/widgets.json",
+                                                         [this] { reload(containerWatch.get()); });
     }
 
     void reload(const FileWatch* from) {
@@ -142,11 +138,11 @@ struct Board {
         if (!trace || !tracing)
             return;
         tracing = false;
-        std::fprintf(trace, "board-trace notice=%lld quiet=%lld extension=%lld drawn=%lld "
-                            "present=%lld\n",
+        std::fprintf(trace,
+                     "board-trace notice=%lld quiet=%lld extension=%lld drawn=%lld "
+                     "present=%lld\n",
                      static_cast<long long>(traced[0]), static_cast<long long>(traced[1]),
-                     static_cast<long long>(traced[2]),
-                     static_cast<long long>(window->lastDrawn()),
+                     static_cast<long long>(traced[2]), static_cast<long long>(window->lastDrawn()),
                      static_cast<long long>(g_get_monotonic_time()));
         std::fflush(trace);
     }
@@ -236,12 +232,12 @@ std::string boardHelp() {
            "Right-click for the menu: add, remove or resize widgets, start at login.\n";
 }
 
-int runBoard(const BoardOptions& options, TimelineSource& source) {
-    if (!gtk_init_check()) {
-        logLine("no display to open the window on");
-        return 1;
-    }
-    AdwApplication* app = adw_application_new("app.tavlin.WidgetBoard", G_APPLICATION_DEFAULT_FLAGS);
+platform::Result<std::monostate, std::string> runBoard(const BoardOptions& options,
+                                                       TimelineSource& source) {
+    if (!gtk_init_check())
+        return platform::Err{std::string("board: no display to open the window on")};
+    AdwApplication* app =
+        adw_application_new("app.tavlin.WidgetBoard", G_APPLICATION_DEFAULT_FLAGS);
     RunState state{&options, &source, nullptr};
     g_signal_connect(app, "activate", G_CALLBACK(activate), &state);
     char name[] = "tavlin-widget-host";
@@ -249,7 +245,9 @@ int runBoard(const BoardOptions& options, TimelineSource& source) {
     const int status = g_application_run(G_APPLICATION(app), 1, argv);
     state.board.reset();
     g_object_unref(app);
-    return status;
+    if (status != 0)
+        return platform::Err{"board: the window ended with status " + std::to_string(status)};
+    return std::monostate{};
 }
 
 } // namespace board

@@ -26,8 +26,9 @@ parseBoardArguments(std::span<const std::string> args);
 // The board's help text: the synopsis and what the board watches.
 std::string boardHelp();
 
-// Opens the window and runs until it is closed; the exit status. Only a window that cannot
-// be opened at all (no display) ends it with a failure: bad data never does.
-int runBoard(const BoardOptions& options, TimelineSource& source);
+// Opens the window and runs until it is closed. Only a window that cannot be opened at all
+// (no display) ends it with a failure, one line: bad data never does.
+[[nodiscard]] platform::Result<std::monostate, std::string> runBoard(const BoardOptions& options,
+                                                                     TimelineSource& source);
 
 } // namespace board

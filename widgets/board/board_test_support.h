@@ -22,10 +22,9 @@ namespace board_test {
 
 inline std::filesystem::path scratchFolder() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("tavlin-board-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
-         test->name());
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("tavlin-board-" + std::to_string(::getpid()) + "-" +
+                                  test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     return root;

@@ -58,10 +58,8 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
     gtk_widget_add_controller(column_, GTK_EVENT_CONTROLLER(click));
     adw_application_window_set_content(ADW_APPLICATION_WINDOW(window), handle);
 
-    g_signal_connect_swapped(window, "realize", G_CALLBACK(+[](BoardWindow* self) {
-                                 self->watchFrameClock();
-                             }),
-                             this);
+    g_signal_connect_swapped(window, "realize",
+                             G_CALLBACK(+[](BoardWindow* self) { self->watchFrameClock(); }), this);
     rebuild();
 }
 
@@ -96,8 +94,7 @@ void BoardWindow::rebuild() {
                                             static_cast<int>(size.height));
         gtk_widget_set_halign(slot->area, GTK_ALIGN_START);
         gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(slot->area), draw, slot.get(), nullptr);
-        g_signal_connect(slot->area, "notify::scale-factor", G_CALLBACK(scaleChanged),
-                         slot.get());
+        g_signal_connect(slot->area, "notify::scale-factor", G_CALLBACK(scaleChanged), slot.get());
 
         GtkGesture* click = gtk_gesture_click_new();
         gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), 0);

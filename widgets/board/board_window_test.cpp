@@ -83,9 +83,8 @@ TEST_F(BoardWindow, AnEntrysDatePassingSwitchesIt) {
     const std::time_t now = std::time(nullptr);
     const std::string end = rfc3339(now + 4);
     const std::string json =
-        R"({"at":")" + rfc3339(now) +
-        R"(","meetings":[{"allDay":false,"end":")" + end + R"(","id":"m","proposed":false,)" +
-        R"("start":")" + rfc3339(now - 600) +
+        R"({"at":")" + rfc3339(now) + R"(","meetings":[{"allDay":false,"end":")" + end +
+        R"(","id":"m","proposed":false,)" + R"("start":")" + rfc3339(now - 600) +
         R"(","sub":"","title":"Stand-up"}],"names":true,"sort":{"rows":[],"total":0},)"
         R"("todos":[],"todosOpen":0})";
     writeSnapshot(json);
@@ -126,6 +125,33 @@ TEST_F(BoardWindow, GarbageSnapshotLeavesARunningWindowThatRecovers) {
     writeSnapshot(kTodosA);
     Picture a = rendered("app.tavlin.todos", "medium", saved("a.json", kTodosA), kAnyMoment);
     ASSERT_TRUE(a);
+    EXPECT_TRUE(waitForPicture(a.get(), 5s));
+}
+
+TEST_F(BoardWindow, MissingExtensionLeavesARunningWindowThatRecovers) {
+    writeSnapshot(kTodosA);
+    const auto kept = root / "TavlinWidgets.kept";
+    std::filesystem::rename(extension, kept);
+    startBoard({"--widget", "app.tavlin.todos:medium"});
+    ASSERT_FALSE(windowId().empty()) << "no window without the extension";
+    for (int i = 0; i < 100 && boardLog().empty(); ++i)
+        std::this_thread::sleep_for(20ms);
+    const std::string log = boardLog();
+    EXPECT_NE(log.find("app.tavlin.todos:medium: "), std::string::npos) << log;
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("tavlin-widget-host board:"); at != std::string::npos;
+         at = log.find("tavlin-widget-host board:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    Picture a = rendered("app.tavlin.todos", "medium", saved("a.json", kTodosA), kAnyMoment);
+    ASSERT_TRUE(a);
+    Picture shot = screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(findExactly(shot.get(), a.get())) << "a widget drawn without its extension";
+    EXPECT_TRUE(board.running());
+
+    // Put back, as an installer would (a rename into place): the board notices by itself.
+    std::filesystem::rename(kept, extension);
     EXPECT_TRUE(waitForPicture(a.get(), 5s));
 }
 

@@ -25,9 +25,9 @@ views::WidgetTree placeholderLook(WidgetFamily family) {
         children.push_back(bar(i % 2 == 0 ? std::nullopt : std::optional<double>(96), 9));
     children.push_back(views::spacer());
     views::WidgetTree tree;
-    tree.body = views::maxFrame(views::vstack(views::HorizontalAlignment::leading, 12,
-                                              std::move(children)),
-                                true, true, views::Alignment::topLeading());
+    tree.body =
+        views::maxFrame(views::vstack(views::HorizontalAlignment::leading, 12, std::move(children)),
+                        true, true, views::Alignment::topLeading());
     return tree;
 }
 

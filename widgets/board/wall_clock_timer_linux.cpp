@@ -21,8 +21,8 @@ constexpr long long kFarFuture = 7258118400LL;
 WallClockTimer::WallClockTimer(std::function<void(Reason)> fired) : fired_(std::move(fired)) {
     fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd_ >= 0)
-        source_ = g_unix_fd_add(fd_, G_IO_IN, reinterpret_cast<GUnixFDSourceFunc>(onReadable),
-                                this);
+        source_ =
+            g_unix_fd_add(fd_, G_IO_IN, reinterpret_cast<GUnixFDSourceFunc>(onReadable), this);
 }
 
 WallClockTimer::~WallClockTimer() {

@@ -209,6 +209,13 @@ protected:
             std::filesystem::create_directories(root / folder);
         std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
         container = root / "data/group-containers" / kGroup;
+        // A copy of the extension bundle of the build, which a test may take away.
+        const std::filesystem::path appex = root / "appex/TavlinWidgets.appex";
+        std::filesystem::create_directories(appex / "Contents/MacOS");
+        std::filesystem::copy_file(TAVLIN_APPEX_DIR "/Contents/Info.plist",
+                                   appex / "Contents/Info.plist");
+        extension = appex / "Contents/MacOS/TavlinWidgets";
+        std::filesystem::copy_file(TAVLIN_APPEX_DIR "/Contents/MacOS/TavlinWidgets", extension);
         env = currentEnvironment();
         env["XDG_DATA_HOME"] = (root / "data").string();
         env["XDG_CONFIG_HOME"] = (root / "config").string();
@@ -216,7 +223,7 @@ protected:
         env["XDG_RUNTIME_DIR"] = (root / "runtime").string();
         env["HOME"] = (root / "home").string();
         env["TZ"] = "UTC";
-        env["LANG"] = "en_GB.UTF-8";
+        env["LANG"] = "C.UTF-8";
         env.erase("LC_ALL");
         env.erase("LC_TIME");
         startDisplay();
@@ -251,11 +258,11 @@ protected:
                                          O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         const std::string fd = "3";
-        const char* argv[] = {"Xvfb",   "-displayfd", fd.c_str(), "-screen",  "0",
-                              "1600x1200x24", "-nolisten", "tcp",      "-noreset", nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1600x1200x24", "-nolisten",  "tcp",      "-noreset", nullptr};
         pid_t pid = -1;
-        const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr,
-                                        const_cast<char**>(argv), environ);
+        const int failed =
+            posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         ASSERT_EQ(failed, 0) << "Xvfb could not be started";
@@ -286,7 +293,8 @@ protected:
     }
 
     void startBoard(const std::vector<std::string>& args = {}) {
-        std::vector<std::string> argv = {TAVLIN_BOARD_EXE};
+        std::vector<std::string> argv = {TAVLIN_WIDGET_HOST_EXE, "board", "--extension",
+                                         extension.string()};
         argv.insert(argv.end(), args.begin(), args.end());
         board.pid = spawn(argv, env, (root / "board.log").string());
         ASSERT_GT(board.pid, 0);
@@ -299,9 +307,8 @@ protected:
         if (!window.empty())
             return window;
         for (int i = 0; i < 250 && window.empty(); ++i) {
-            if (auto out = capture({"xdotool", "search", "--onlyvisible", "--name",
-                                    "^Tavlin Widgets$"},
-                                   env))
+            if (auto out = capture(
+                    {"xdotool", "search", "--onlyvisible", "--name", "^Tavlin Widgets$"}, env))
                 window = out->substr(0, out->find('\n'));
             if (window.empty())
                 std::this_thread::sleep_for(40ms);
@@ -322,9 +329,20 @@ protected:
     Picture rendered(const std::string& kind, const std::string& family,
                      const std::filesystem::path& snapshot, const std::string& now) {
         const auto file = root / "rendered.png";
-        std::vector<std::string> argv = {TAVLIN_RENDER_EXE, "render", "--kind", kind,
-                                         "--family", family, "--now", now, "--scale",
-                                         std::to_string(kScale), "--out", file.string()};
+        std::vector<std::string> argv = {TAVLIN_WIDGET_HOST_EXE,
+                                         "render",
+                                         "--extension",
+                                         TAVLIN_APPEX_DIR "/Contents/MacOS/TavlinWidgets",
+                                         "--kind",
+                                         kind,
+                                         "--family",
+                                         family,
+                                         "--now",
+                                         now,
+                                         "--scale",
+                                         std::to_string(kScale),
+                                         "--out",
+                                         file.string()};
         if (!snapshot.empty()) {
             argv.push_back("--snapshot");
             argv.push_back(snapshot.string());
@@ -363,6 +381,7 @@ protected:
     std::filesystem::path root;
     std::filesystem::path container;
     std::filesystem::path busFolder;
+    std::filesystem::path extension;
     Environment env;
     Process display;
     Process bus;
