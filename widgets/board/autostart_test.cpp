@@ -47,6 +47,7 @@ TEST(Autostart, TheToggleWritesAndRemovesTheEntry) {
 }
 
 TEST(Autostart, AwkwardPathsAreQuotedAsTheFormatWants) {
+    std::filesystem::create_directories(configHome);
     struct Case {
         std::string_view path;
         std::string_view exec;

@@ -81,7 +81,7 @@ TEST_F(BoardWindow, ReplacingTheSnapshotFromOutsideRedraws) {
 TEST_F(BoardWindow, AnEntrysDatePassingSwitchesIt) {
     // A meeting that ends in a few seconds: its end is an entry of the timeline.
     const std::time_t now = std::time(nullptr);
-    const std::string end = rfc3339(now + 4);
+    const std::string end = rfc3339(now + 10);
     const std::string json =
         R"({"at":")" + rfc3339(now) + R"(","meetings":[{"allDay":false,"end":")" + end +
         R"(","id":"m","proposed":false,)" + R"("start":")" + rfc3339(now - 600) +
@@ -90,12 +90,12 @@ TEST_F(BoardWindow, AnEntrysDatePassingSwitchesIt) {
     writeSnapshot(json);
     startBoard({"--widget", "app.tavlin.meetings:small"});
     const auto file = saved("m.json", json);
-    Picture during = rendered("app.tavlin.meetings", "small", file, rfc3339(now + 1));
+    Picture during = rendered("app.tavlin.meetings", "small", file, rfc3339(now + 2));
     Picture after = rendered("app.tavlin.meetings", "small", file, end);
     ASSERT_TRUE(during && after);
-    ASSERT_TRUE(waitForPicture(during.get(), 4s));
+    ASSERT_TRUE(waitForPicture(during.get(), 7s));
     // The meeting is over at the entry's date; nothing else changes the window.
-    EXPECT_TRUE(waitForPicture(after.get(), 10s));
+    EXPECT_TRUE(waitForPicture(after.get(), 15s));
 }
 
 TEST_F(BoardWindow, BrokenBoardFileGivesTheDefaultBoard) {

@@ -5,8 +5,7 @@
 
 namespace board {
 
-ExtensionSource::ExtensionSource(host::ExtensionSettings settings)
-    : client_(std::move(settings)) {}
+ExtensionSource::ExtensionSource(host::ExtensionSettings settings) : client_(std::move(settings)) {}
 
 platform::Result<std::vector<WidgetKindInfo>, std::string> ExtensionSource::widgets() {
     auto answer = client_.widgets();

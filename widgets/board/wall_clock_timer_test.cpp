@@ -11,8 +11,13 @@ using namespace board_test;
 using namespace std::chrono_literals;
 
 TEST(WallClockTimer, FiresOnceAtTheMomentAndNotBefore) {
+    // Only the moments count here: a test beside this one may set the clock, which every
+    // such timer hears.
     std::vector<WallClockTimer::Reason> fired;
-    WallClockTimer timer([&](WallClockTimer::Reason reason) { fired.push_back(reason); });
+    WallClockTimer timer([&](WallClockTimer::Reason reason) {
+        if (reason == WallClockTimer::Reason::due)
+            fired.push_back(reason);
+    });
     ASSERT_TRUE(timer.ok());
     const platform::Instant start = platform::systemNow();
     timer.arm(start + 150ms);
