@@ -18,6 +18,7 @@ const std::filesystem::path configHome = [] {
                 ("tavlin-board-config-" + std::to_string(::getpid()));
     std::filesystem::remove_all(path);
     setenv("XDG_CONFIG_HOME", path.c_str(), 1);
+    scratchFolders().push_back(path);
     return path;
 }();
 

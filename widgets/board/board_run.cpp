@@ -9,6 +9,9 @@
 #include "widgets/board/wall_clock_timer.h"
 
 #include <adwaita.h>
+#include <glib-unix.h>
+
+#include <csignal>
 
 #include <array>
 #include <cstdio>
@@ -240,6 +243,15 @@ platform::Result<std::monostate, std::string> runBoard(const BoardOptions& optio
         adw_application_new("app.tavlin.WidgetBoard", G_APPLICATION_DEFAULT_FLAGS);
     RunState state{&options, &source, nullptr};
     g_signal_connect(app, "activate", G_CALLBACK(activate), &state);
+    // Ended by the session (SIGTERM) or from a terminal (SIGINT): closed as the menu would.
+    for (int signal : {SIGTERM, SIGINT})
+        g_unix_signal_add(
+            signal,
+            +[](gpointer application) -> gboolean {
+                g_application_quit(G_APPLICATION(application));
+                return G_SOURCE_CONTINUE;
+            },
+            app);
     char name[] = "tavlin-widget-host";
     char* argv[] = {name, nullptr};
     const int status = g_application_run(G_APPLICATION(app), 1, argv);

@@ -20,6 +20,21 @@
 // answers what the test queued.
 namespace board_test {
 
+// Scratch folders go when the test program ends.
+inline std::vector<std::filesystem::path>& scratchFolders() {
+    static std::vector<std::filesystem::path> folders;
+    static const bool registered = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            for (const auto& folder : scratchFolders())
+                std::filesystem::remove_all(folder, ignored);
+        });
+        return true;
+    }();
+    (void)registered;
+    return folders;
+}
+
 inline std::filesystem::path scratchFolder() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::filesystem::path root = std::filesystem::temp_directory_path() /
@@ -27,6 +42,7 @@ inline std::filesystem::path scratchFolder() {
                                   test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
+    scratchFolders().push_back(root);
     return root;
 }
 

@@ -241,9 +241,7 @@ protected:
         display.stop();
         if (!busFolder.empty())
             std::filesystem::remove_all(busFolder);
-        if (!HasFailure())
-            std::filesystem::remove_all(root);
-        else
+        if (HasFailure())
             std::fprintf(stderr, "board log:\n%s\n",
                          board_test::readText(root / "board.log").c_str());
     }
