@@ -6,6 +6,7 @@
 #   P/bin/{tavlin-serve,tavlin-widget-host}          relative links into the bundle
 #   P/lib/systemd/user/app.tavlin.serve.service      ExecStart: the installed tavlin-serve
 #   P/share/applications/app.tavlin.WidgetBoard.desktop   Exec: P/bin/tavlin-widget-host board
+#   P/share/man/man1/{tavlin-serve,tavlin-widget-host}.1.gz
 #
 # The bundle is a private folder of executables that find each other by their places in it,
 # and that only the widget host, the unit and the service's Node start; so it lives in one
@@ -57,14 +58,30 @@ install(CODE "
   include(\"${PROJECT_SOURCE_DIR}/cmake/TavlinInstallConfigured.cmake\")
 ")
 
+# Manual pages and the changelog go compressed, as Debian has them.
+set(tavlin_compressed "")
+function(tavlin_gzip source output)
+  get_filename_component(folder "${output}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND gzip -9 -n -c "${source}" > "${output}"
+    DEPENDS "${source}" VERBATIM)
+  set(tavlin_compressed ${tavlin_compressed} "${output}" PARENT_SCOPE)
+endfunction()
+
+# A manual page for each command on P/bin.
+foreach(program IN LISTS tavlin_command_links)
+  tavlin_gzip("${PROJECT_SOURCE_DIR}/packaging/man/${program}.1"
+              "${PROJECT_BINARY_DIR}/packaging/man/${program}.1.gz")
+  install(FILES "${PROJECT_BINARY_DIR}/packaging/man/${program}.1.gz" DESTINATION share/man/man1)
+endforeach()
+
 # Files only the Debian package carries (its copyright and changelog); installed when CPack
 # asks for the component, not by a plain `cmake --install`.
-set(tavlin_changelog "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
-add_custom_command(OUTPUT "${tavlin_changelog}"
-  COMMAND gzip -9 -n -c "${PROJECT_SOURCE_DIR}/packaging/debian/changelog" > "${tavlin_changelog}"
-  DEPENDS "${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
-  VERBATIM)
-add_custom_target(tavlin_debian_changelog ALL DEPENDS "${tavlin_changelog}")
-install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" "${tavlin_changelog}"
+tavlin_gzip("${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
+            "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright"
+              "${PROJECT_BINARY_DIR}/packaging/changelog.gz"
         DESTINATION "share/doc/${TAVLIN_PACKAGE_NAME}"
         COMPONENT debian EXCLUDE_FROM_ALL)
+add_custom_target(tavlin_install_files ALL DEPENDS ${tavlin_compressed})

@@ -45,11 +45,15 @@ f 755 usr/$appex/MacOS/TavlinWidgets
 d 755 usr/share
 d 755 usr/share/applications
 f 644 usr/share/applications/app.tavlin.WidgetBoard.desktop
+d 755 usr/share/man
+d 755 usr/share/man/man1
+f 644 usr/share/man/man1/tavlin-serve.1.gz
 EOF
   if [ "$with_host" = 1 ]; then
     cat <<EOF
 l 777 usr/bin/tavlin-widget-host -> ../$bundle/MacOS/tavlin-widget-host
 f 755 usr/$bundle/MacOS/tavlin-widget-host
+f 644 usr/share/man/man1/tavlin-widget-host.1.gz
 EOF
   fi
 } | LC_ALL=C sort -k3 >"$scratch/expected"
