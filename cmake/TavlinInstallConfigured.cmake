@@ -20,3 +20,4 @@ file(INSTALL DESTINATION "${prefix}/lib/systemd/user" TYPE FILE
      FILES "${work}/app.tavlin.serve.service")
 file(INSTALL DESTINATION "${prefix}/share/applications" TYPE FILE
      FILES "${work}/app.tavlin.WidgetBoard.desktop")
+file(REMOVE_RECURSE "${work}")
