@@ -28,6 +28,9 @@ set(tavlin_appex_contents "${TAVLIN_INSTALL_CONTENTS}/PlugIns/TavlinWidgets.appe
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# First of all, the prefix this install uses, checked.
+install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/TavlinInstallPrefix.cmake\")")
+
 # The bundle.
 set(tavlin_bundle_programs tavlin-keyhelper tavlin-serve)
 set(tavlin_command_links tavlin-serve)

@@ -1,10 +1,10 @@
 # Runs at install time (from TavlinInstall.cmake's install(CODE)): writes the user unit and the
 # board's desktop entry with the paths of this install and installs them. Given: source_dir
-# (packaging/ of the sources), contents (the bundle's Contents, relative to the prefix) and
-# work (a folder of the build tree for the filled-in files).
+# (packaging/ of the sources), contents (the bundle's Contents, relative to the prefix), work
+# (a folder of the build tree for the filled-in files) and tavlin_prefix from
+# TavlinInstallPrefix.cmake.
 
-cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE OUTPUT_VARIABLE prefix)
-string(REGEX REPLACE "(.)/$" "\\1" prefix "${prefix}")
+set(prefix "${tavlin_prefix}")
 set(TAVLIN_SERVE "${prefix}/${contents}/MacOS/tavlin-serve")
 set(TAVLIN_WIDGET_HOST "${prefix}/bin/tavlin-widget-host")
 

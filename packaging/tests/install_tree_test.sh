@@ -115,6 +115,14 @@ for kind in app.tavlin.todos app.tavlin.meetings app.tavlin.sort; do
   grep -q "\"$kind\"" "$scratch/widgets.json" || fail "TavlinWidgets widgets lacks $kind"
 done
 
+# A prefix the unit and the desktop entry could not name plainly is refused before anything
+# is installed.
+if "$cmake" --install "$build" --prefix "$scratch/with space" >"$scratch/refused.log" 2>&1; then
+  fail "an install prefix with a space was taken"
+fi
+grep -q 'need a prefix' "$scratch/refused.log" || fail "no reason given for refusing the prefix"
+[ ! -e "$scratch/with space" ] || fail "a refused install left files"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)" >&2
   exit 1
