@@ -1,8 +1,12 @@
 #include "widgets/host/layout_engine.h"
+#include "widgets/elements/overloaded.h"
 #include "widgets/host/layout.h"
+
+#include <algorithm>
 
 #include <bit>
 #include <cstdint>
+#include <variant>
 
 namespace host {
 namespace detail {
@@ -87,32 +91,67 @@ Measured LayoutEngine::child(const views::Element& element, ProposedSize proposa
     return place(element, proposal, origin, out->children.back(), axis);
 }
 
+// One branch per element kind: a kind without one does not compile.
 Measured LayoutEngine::dispatch(const views::Element& element, ProposedSize proposal, Point origin,
                                 LayoutNode* out, StackAxis axis) {
-    if (const auto* text = element.getIf<views::Text>())
-        return layoutText(element, *text, proposal, origin, out);
-    if (element.is<views::VStack>() || element.is<views::HStack>())
-        return layoutStack(element, proposal, origin, out);
-    if (const auto* stack = element.getIf<views::ZStack>())
-        return layoutZStack(*stack, proposal, origin, out);
-    if (const auto* frame = element.getIf<views::Frame>())
-        return layoutFrame(*frame, proposal, origin, out);
-    if (element.is<views::Shape>()) {
-        // A shape takes all it is offered; asked for its ideal size it is small.
-        Size size{proposal.width.value_or(kShapeIdealLength),
-                  proposal.height.value_or(kShapeIdealLength)};
-        return {size, size.height};
-    }
-    if (const auto* spacer = element.getIf<views::Spacer>()) {
-        const double minimum = spacer->minLength.value_or(kDefaultSpacerLength);
-        Size size;
-        if (axis == StackAxis::horizontal)
-            size.width = std::max(minimum, proposal.width.value_or(minimum));
-        else if (axis == StackAxis::vertical)
-            size.height = std::max(minimum, proposal.height.value_or(minimum));
-        return {size, size.height};
-    }
-    return layoutModifier(element, proposal, origin, out, axis);
+    return std::visit(
+        views::Overloaded{
+            [&](const views::Text& text) { return layoutText(text, proposal, out); },
+            [&](const views::Shape&) { return layoutShape(proposal); },
+            [&](const views::VStack& stack) { return layoutStack(stack, proposal, origin, out); },
+            [&](const views::HStack& stack) { return layoutStack(stack, proposal, origin, out); },
+            [&](const views::ZStack& stack) { return layoutZStack(stack, proposal, origin, out); },
+            [&](const views::Spacer& spacer) { return layoutSpacer(spacer, proposal, axis); },
+            [&](const views::Frame& frame) { return layoutFrame(frame, proposal, origin, out); },
+            [&](const views::Padding& padding) {
+                return layoutPadding(padding, proposal, origin, out, axis);
+            },
+            [&](const views::Offset& offset) {
+                return layoutOffset(offset, proposal, origin, out, axis);
+            },
+            [&](const views::Overlay& overlay) {
+                return layoutOverlay(overlay, proposal, origin, out, axis);
+            },
+            [&](const views::FixedSize& fixed) {
+                return layoutFixedSize(fixed, proposal, origin, out, axis);
+            },
+            // These take their content's layout unchanged; what they add is drawn or tapped.
+            [&](const views::Background& background) {
+                return child(*background.content, proposal, origin, out, axis);
+            },
+            [&](const views::HitShape& hit) {
+                return child(*hit.content, proposal, origin, out, axis);
+            },
+            [&](const views::Opacity& opacity) {
+                return child(*opacity.content, proposal, origin, out, axis);
+            },
+            [&](const views::Link& link) {
+                return child(*link.label, proposal, origin, out, axis);
+            },
+            [&](const views::IntentButton& button) {
+                return child(*button.label, proposal, origin, out, axis);
+            },
+        },
+        element.node);
+}
+
+// A shape takes all it is offered; asked for its ideal size it is small.
+Measured LayoutEngine::layoutShape(ProposedSize proposal) {
+    const Size size{proposal.width.value_or(kShapeIdealLength),
+                    proposal.height.value_or(kShapeIdealLength)};
+    return {size, size.height};
+}
+
+// A spacer grows along the axis of the stack it stands in, never below its minimum.
+Measured LayoutEngine::layoutSpacer(const views::Spacer& spacer, ProposedSize proposal,
+                                    StackAxis axis) {
+    const double minimum = spacer.minLength.value_or(kDefaultSpacerLength);
+    Size size;
+    if (axis == StackAxis::horizontal)
+        size.width = std::max(minimum, proposal.width.value_or(minimum));
+    else if (axis == StackAxis::vertical)
+        size.height = std::max(minimum, proposal.height.value_or(minimum));
+    return {size, size.height};
 }
 
 double alignOffset(double outer, double inner, views::HorizontalAlignment alignment) {

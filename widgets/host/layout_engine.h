@@ -41,16 +41,25 @@ public:
                    LayoutNode& out, StackAxis axis = StackAxis::none);
 
     // Per element kind; `out` null to size only.
-    Measured layoutText(const views::Element& element, const views::Text& text,
-                        ProposedSize proposal, Point origin, LayoutNode* out);
-    Measured layoutStack(const views::Element& element, ProposedSize proposal, Point origin,
+    Measured layoutText(const views::Text& text, ProposedSize proposal, LayoutNode* out);
+    Measured layoutShape(ProposedSize proposal);
+    Measured layoutSpacer(const views::Spacer& spacer, ProposedSize proposal, StackAxis axis);
+    Measured layoutStack(const views::VStack& stack, ProposedSize proposal, Point origin,
+                         LayoutNode* out);
+    Measured layoutStack(const views::HStack& stack, ProposedSize proposal, Point origin,
                          LayoutNode* out);
     Measured layoutZStack(const views::ZStack& stack, ProposedSize proposal, Point origin,
                           LayoutNode* out);
     Measured layoutFrame(const views::Frame& frame, ProposedSize proposal, Point origin,
                          LayoutNode* out);
-    Measured layoutModifier(const views::Element& element, ProposedSize proposal, Point origin,
-                            LayoutNode* out, StackAxis axis);
+    Measured layoutPadding(const views::Padding& padding, ProposedSize proposal, Point origin,
+                           LayoutNode* out, StackAxis axis);
+    Measured layoutOffset(const views::Offset& offset, ProposedSize proposal, Point origin,
+                          LayoutNode* out, StackAxis axis);
+    Measured layoutOverlay(const views::Overlay& overlay, ProposedSize proposal, Point origin,
+                           LayoutNode* out, StackAxis axis);
+    Measured layoutFixedSize(const views::FixedSize& fixed, ProposedSize proposal, Point origin,
+                             LayoutNode* out, StackAxis axis);
 
 private:
     Measured dispatch(const views::Element& element, ProposedSize proposal, Point origin,
@@ -58,6 +67,8 @@ private:
     // Sizes or places `child`: into a fresh node appended to `out` when `out` is set.
     Measured child(const views::Element& element, ProposedSize proposal, Point origin,
                    LayoutNode* out, StackAxis axis = StackAxis::none);
+    // The stacks' steps (layout_stacks.cpp) size and place their children through child().
+    friend class StackLayout;
 
     struct Key {
         const views::Element* element;

@@ -44,53 +44,43 @@ Measured LayoutEngine::layoutFrame(const views::Frame& frame, ProposedSize propo
     return {size, dy + content.baseline};
 }
 
-Measured LayoutEngine::layoutModifier(const views::Element& element, ProposedSize proposal,
-                                      Point origin, LayoutNode* out, StackAxis axis) {
-    if (const auto* padding = element.getIf<views::Padding>()) {
-        const double horizontal = padding->leading + padding->trailing;
-        const double vertical = padding->top + padding->bottom;
-        const ProposedSize inner{shrink(proposal.width, horizontal),
-                                 shrink(proposal.height, vertical)};
-        const Measured content =
-            child(*padding->content, inner, {origin.x + padding->leading, origin.y + padding->top},
-                  out, axis);
-        return {{content.size.width + horizontal, content.size.height + vertical},
-                content.baseline + padding->top};
+Measured LayoutEngine::layoutPadding(const views::Padding& padding, ProposedSize proposal,
+                                     Point origin, LayoutNode* out, StackAxis axis) {
+    const double horizontal = padding.leading + padding.trailing;
+    const double vertical = padding.top + padding.bottom;
+    const ProposedSize inner{shrink(proposal.width, horizontal), shrink(proposal.height, vertical)};
+    const Measured content = child(*padding.content, inner,
+                                   {origin.x + padding.leading, origin.y + padding.top}, out, axis);
+    return {{content.size.width + horizontal, content.size.height + vertical},
+            content.baseline + padding.top};
+}
+
+// Only the drawing (and where taps land) moves; the offset takes its content's room.
+Measured LayoutEngine::layoutOffset(const views::Offset& offset, ProposedSize proposal,
+                                    Point origin, LayoutNode* out, StackAxis axis) {
+    return child(*offset.content, proposal, {origin.x + offset.dx, origin.y + offset.dy}, out,
+                 axis);
+}
+
+Measured LayoutEngine::layoutOverlay(const views::Overlay& overlay, ProposedSize proposal,
+                                     Point origin, LayoutNode* out, StackAxis axis) {
+    const Measured base = child(*overlay.content, proposal, origin, out, axis);
+    const ProposedSize exact{base.size.width, base.size.height};
+    const Measured over = measure(*overlay.overlay, exact);
+    if (out) {
+        const Point at{
+            origin.x + alignOffset(base.size.width, over.size.width, overlay.alignment.horizontal),
+            origin.y + alignOffset(base.size.height, over.size.height, overlay.alignment.vertical)};
+        child(*overlay.overlay, exact, at, out);
     }
-    if (const auto* offset = element.getIf<views::Offset>()) {
-        // Only the drawing (and where taps land) moves; the offset takes its content's room.
-        return child(*offset->content, proposal, {origin.x + offset->dx, origin.y + offset->dy},
-                     out, axis);
-    }
-    if (const auto* overlay = element.getIf<views::Overlay>()) {
-        const Measured base = child(*overlay->content, proposal, origin, out, axis);
-        const ProposedSize exact{base.size.width, base.size.height};
-        const Measured over = measure(*overlay->overlay, exact);
-        if (out) {
-            const Point at{origin.x + alignOffset(base.size.width, over.size.width,
-                                                  overlay->alignment.horizontal),
-                           origin.y + alignOffset(base.size.height, over.size.height,
-                                                  overlay->alignment.vertical)};
-            child(*overlay->overlay, exact, at, out);
-        }
-        return base;
-    }
-    if (const auto* background = element.getIf<views::Background>())
-        return child(*background->content, proposal, origin, out, axis);
-    if (const auto* fixed = element.getIf<views::FixedSize>()) {
-        const ProposedSize ideal{fixed->horizontal ? std::nullopt : proposal.width,
-                                 fixed->vertical ? std::nullopt : proposal.height};
-        return child(*fixed->content, ideal, origin, out, axis);
-    }
-    if (const auto* hit = element.getIf<views::HitShape>())
-        return child(*hit->content, proposal, origin, out, axis);
-    if (const auto* opacity = element.getIf<views::Opacity>())
-        return child(*opacity->content, proposal, origin, out, axis);
-    if (const auto* link = element.getIf<views::Link>())
-        return child(*link->label, proposal, origin, out, axis);
-    if (const auto* button = element.getIf<views::IntentButton>())
-        return child(*button->label, proposal, origin, out, axis);
-    return {};
+    return base;
+}
+
+Measured LayoutEngine::layoutFixedSize(const views::FixedSize& fixed, ProposedSize proposal,
+                                       Point origin, LayoutNode* out, StackAxis axis) {
+    const ProposedSize ideal{fixed.horizontal ? std::nullopt : proposal.width,
+                             fixed.vertical ? std::nullopt : proposal.height};
+    return child(*fixed.content, ideal, origin, out, axis);
 }
 
 } // namespace host::detail

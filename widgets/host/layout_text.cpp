@@ -19,8 +19,7 @@ TextStyle textStyle(const views::Text& text) {
 // A text wraps at the width it is offered, up to its line limit, and ends in "…" when it
 // still does not fit. At its fixed size, or when offered no width or unlimited width, it
 // keeps each paragraph on one line.
-Measured LayoutEngine::layoutText(const views::Element&, const views::Text& text,
-                                  ProposedSize proposal, Point, LayoutNode* out) {
+Measured LayoutEngine::layoutText(const views::Text& text, ProposedSize proposal, LayoutNode* out) {
     std::optional<double> wrapWidth;
     if (!text.fixedSize && proposal.width && std::isfinite(*proposal.width))
         wrapWidth = *proposal.width;

@@ -1,8 +1,11 @@
 #include "widgets/host/paint_commands.h"
 
+#include "widgets/elements/overloaded.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <variant>
 
 namespace host {
 namespace {
@@ -50,22 +53,29 @@ std::string dumpPaintList(const PaintList& list) {
     std::string out = "paint " + number(list.size.width) + 'x' + number(list.size.height) +
                       " r=" + number(list.cornerRadius) + '\n';
     for (const PaintCommand& command : list.commands) {
-        if (const auto* fill = std::get_if<FillShape>(&command)) {
-            out += "fill " + std::string(shapeName(fill->kind)) + ' ' + rect(fill->rect);
-            if (fill->kind == views::ShapeKind::roundedRectangle)
-                out += " r=" + number(fill->cornerRadius);
-            out += ' ' + colour(fill->colour);
-        } else if (const auto* stroke = std::get_if<StrokeShape>(&command)) {
-            out += "stroke " + std::string(shapeName(stroke->kind)) + ' ' + rect(stroke->rect);
-            if (stroke->kind == views::ShapeKind::roundedRectangle)
-                out += " r=" + number(stroke->cornerRadius);
-            out += " w=" + number(stroke->lineWidth) + ' ' + colour(stroke->colour);
-        } else if (const auto* text = std::get_if<DrawText>(&command)) {
-            out += "text \"" + text->style.text + "\" " + rect(text->frame) + ' ' +
-                   number(text->style.font.size) + '/' +
-                   std::string(views::fontWeightName(text->style.font.weight)) + ' ' +
-                   colour(text->colour);
-        }
+        std::visit(views::Overloaded{
+                       [&](const FillShape& fill) {
+                           out +=
+                               "fill " + std::string(shapeName(fill.kind)) + ' ' + rect(fill.rect);
+                           if (fill.kind == views::ShapeKind::roundedRectangle)
+                               out += " r=" + number(fill.cornerRadius);
+                           out += ' ' + colour(fill.colour);
+                       },
+                       [&](const StrokeShape& stroke) {
+                           out += "stroke " + std::string(shapeName(stroke.kind)) + ' ' +
+                                  rect(stroke.rect);
+                           if (stroke.kind == views::ShapeKind::roundedRectangle)
+                               out += " r=" + number(stroke.cornerRadius);
+                           out += " w=" + number(stroke.lineWidth) + ' ' + colour(stroke.colour);
+                       },
+                       [&](const DrawText& text) {
+                           out += "text \"" + text.style.text + "\" " + rect(text.frame) + ' ' +
+                                  number(text.style.font.size) + '/' +
+                                  std::string(views::fontWeightName(text.style.font.weight)) + ' ' +
+                                  colour(text.colour);
+                       },
+                   },
+                   command);
         out += '\n';
     }
     return out;

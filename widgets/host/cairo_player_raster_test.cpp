@@ -97,5 +97,32 @@ TEST(CornerCutTest, BitmapCornersMatchCairoClearingOutsideTheOutline) {
     }
 }
 
+// Small translucent curved shapes go through a coverage mask on a bitmap; filled or stroked,
+// at every scale and on fractional positions, they must leave the bytes the direct fill does.
+TEST(RasterFastPathTest, TranslucentCurvedShapesMatchTheDirectFill) {
+    using views::ShapeKind;
+    PaintList list;
+    list.size = {120, 60};
+    list.cornerRadius = kWidgetCornerRadius;
+    list.commands.push_back(
+        FillShape{ShapeKind::rectangle, {0, 0, 120, 60}, 0, {0.97, 0.97, 0.97, 1}});
+    const Rgba faint{0.1, 0.2, 0.3, 0.42};
+    list.commands.push_back(FillShape{ShapeKind::circle, {20.3, 10.6, 16, 16}, 0, faint});
+    list.commands.push_back(FillShape{ShapeKind::capsule, {40.25, 12.5, 30, 11}, 0, faint});
+    list.commands.push_back(
+        FillShape{ShapeKind::roundedRectangle, {75.5, 8.2, 3, 30.4}, 1.5, {0.9, 0.45, 0.2, 0.6}});
+    list.commands.push_back(StrokeShape{ShapeKind::circle, {20.3, 32.1, 16, 16}, 0, 1.5, faint});
+    list.commands.push_back(
+        StrokeShape{ShapeKind::capsule, {40.7, 33.3, 44, 22}, 0, 1, {0, 0, 0, 0.08}});
+    // Too large for the mask: drawn directly on both paths.
+    list.commands.push_back(FillShape{ShapeKind::circle, {88, -40, 100, 100}, 0, faint});
+    TextShaper shaper;
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+        const Raster raster = rasterize(list, scale, shaper);
+        const SurfacePtr expected = clearedByCairo(list, scale, shaper);
+        EXPECT_EQ(differences(raster.surface(), expected.get()), "") << "at scale " << scale;
+    }
+}
+
 } // namespace
 } // namespace host

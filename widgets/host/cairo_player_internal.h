@@ -1,0 +1,68 @@
+#pragma once
+
+#include "widgets/host/cairo_player.h"
+
+#include <cairo.h>
+
+#include <array>
+#include <optional>
+
+// What the plain player (cairo_player.cpp) and its bitmap fast paths
+// (cairo_player_raster.cpp) share: the corner geometry, shapes as single fills, and the loop
+// over the commands.
+namespace host::detail {
+
+// A continuous ("squircle") corner: the curve starts 1.528 radii from the corner and eases
+// into the straight edge, unlike a circular arc.
+inline constexpr double kCornerStart = 1.52866483;
+
+// One corner of a rectangle, for the template of the top-right corner: (u, v) are distances
+// from the corner back along the edge coming in and along the edge going out.
+struct Corner {
+    double cx, cy; // the rectangle's corner
+    double ux, uy; // direction back along the incoming edge
+    double vx, vy; // direction along the outgoing edge
+
+    Point at(double u, double v, double radius) const {
+        return {cx + (ux * u + vx * v) * radius, cy + (uy * u + vy * v) * radius};
+    }
+};
+
+// Clockwise from the top-right.
+std::array<Corner, 4> cornersOf(const Rect& r);
+// The radius circular corners fall back to when a rectangle is too small for the smooth
+// transition; nothing when the continuous corner fits.
+std::optional<double> circularFallback(const Rect& r, double radius);
+// The curve of one corner, from the incoming edge to the outgoing one; the current point
+// is where the curve starts.
+void addCornerCurve(cairo_t* cr, const Corner& c, double radius);
+// Clears what lies outside the rounded outline: the four small regions between each corner
+// of the rectangle and its curve.
+void cutCorners(cairo_t* cr, const Rect& bounds, double radius);
+
+void setColour(cairo_t* cr, const Rgba& c);
+
+// A filled shape, or the band a stroke covers inside a shape's edge, as one fill: a line
+// lying wholly inside the edge is the band between the outline and the outline moved in by
+// the line's width, and filling that band (even-odd) draws what stroking the outline moved
+// in by half the width would, at a fraction of the cost.
+struct ShapeFill {
+    views::ShapeKind kind = views::ShapeKind::rectangle;
+    Rect rect;
+    double cornerRadius = 0;
+    std::optional<double> band; // a stroke's line width
+    Rgba colour;
+};
+
+ShapeFill shapeFill(const FillShape& fill);
+ShapeFill shapeFill(const StrokeShape& stroke);
+void addShapeFillPath(cairo_t* cr, const ShapeFill& shape);
+cairo_fill_rule_t fillRule(const ShapeFill& shape);
+// The plain fill: the path, the colour, one cairo_fill.
+void fillDirectly(cairo_t* cr, const ShapeFill& shape);
+
+// Draws every command in order on `cr`, filling shapes through `fill`.
+using ShapeFiller = void (*)(cairo_t* cr, const ShapeFill& shape);
+void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill);
+
+} // namespace host::detail

@@ -1,0 +1,235 @@
+#include "widgets/host/cairo_player.h"
+
+#include "widgets/host/cairo_player_internal.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// The bitmap fast paths: the same bytes as the plain player (cairo_player.cpp) draws on an
+// image surface, at a fraction of the cost.
+namespace host {
+namespace {
+
+using detail::ShapeFill;
+
+// Cairo fills a translucent colour over a curved outline at a far higher cost than an opaque
+// one. Filled opaquely into a scratch coverage mask that lies on whole pixels of the bitmap,
+// the path leaves in it the coverage the direct fill applies, and painting the colour
+// through the mask blends it as the direct fill does, to the same bytes.
+void fillThroughMask(cairo_t* cr, const ShapeFill& shape) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    const Rect& bounds = shape.rect;
+    double x0 = bounds.x, y0 = bounds.y, x1 = bounds.maxX(), y1 = bounds.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int left = static_cast<int>(std::floor(std::min(x0, x1))) - 1;
+    const int top = static_cast<int>(std::floor(std::min(y0, y1))) - 1;
+    const int right = static_cast<int>(std::ceil(std::max(x0, x1))) + 1;
+    const int bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + 1;
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top));
+    if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) {
+        // Without scratch memory the shape is drawn directly.
+        detail::fillDirectly(cr, shape);
+        return;
+    }
+    cairo_t* m = cairo_create(mask.get());
+    matrix.x0 -= left;
+    matrix.y0 -= top;
+    cairo_set_matrix(m, &matrix);
+    detail::addShapeFillPath(m, shape);
+    cairo_set_fill_rule(m, detail::fillRule(shape));
+    cairo_fill(m);
+    cairo_destroy(m);
+    cairo_save(cr);
+    detail::setColour(cr, shape.colour);
+    cairo_identity_matrix(cr);
+    cairo_mask_surface(cr, mask.get(), left, top);
+    cairo_restore(cr);
+}
+
+// Whether a translucent shape is cheaper filled through a mask: a curved outline on a
+// small area. Cairo fills rectangles as boxes, and a large shape's cost lies in its area,
+// which the mask would add to rather than save.
+bool throughMask(cairo_t* cr, const ShapeFill& shape) {
+    constexpr double kMaxMaskPixels = 4096;
+    if (shape.colour.alpha >= 1 || shape.kind == views::ShapeKind::rectangle)
+        return false;
+    double width = shape.rect.width, height = shape.rect.height;
+    cairo_user_to_device_distance(cr, &width, &height);
+    return std::abs(width * height) <= kMaxMaskPixels;
+}
+
+// `cr` draws into an image surface through a scale alone.
+void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
+    if (throughMask(cr, shape))
+        fillThroughMask(cr, shape);
+    else
+        detail::fillDirectly(cr, shape);
+}
+
+// What cutting the corners of a bitmap leaves of each pixel it touches, as the fraction
+// (0 to 255) of the pixel kept, row by row: applying it is a few thousand multiplications,
+// where four antialiased fills each cost as much as a small shape.
+struct CornerMask {
+    struct Run {
+        std::size_t offset; // of the first pixel, in pixels from the top-left
+        int begin;          // into `keep`
+        int length;
+    };
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> keep;
+};
+
+// Cairo's rounding of a channel scaled by an 8-bit fraction, as it clears partly covered
+// pixels.
+std::uint32_t scaleChannel(std::uint32_t channel, std::uint32_t fraction) {
+    const std::uint32_t t = channel * fraction + 0x7F;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Cuts the corners of an opaque white bitmap with Cairo itself and reads back what each
+// pixel kept: white scaled by a fraction is that fraction in every channel.
+CornerMask traceCornerMask(const Size& size, int width, int height, int scale, double radius) {
+    CornerMask mask;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_scale(cr, scale, scale);
+    detail::cutCorners(cr, Rect{0, 0, size.width, size.height}, radius);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < width;) {
+            if ((row[x] >> 24) == 0xFF) {
+                ++x;
+                continue;
+            }
+            CornerMask::Run run{std::size_t(y) * std::size_t(width) + std::size_t(x),
+                                static_cast<int>(mask.keep.size()), 0};
+            for (; x < width && (row[x] >> 24) != 0xFF; ++x, ++run.length)
+                mask.keep.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+            mask.runs.push_back(run);
+        }
+    }
+    return mask;
+}
+
+// Masks by picture size, scale and radius; a program draws a handful of sizes.
+const CornerMask& cornerMaskFor(const Size& size, int width, int height, int scale, double radius) {
+    struct Key {
+        Size size;
+        int scale;
+        double radius;
+        bool operator==(const Key&) const = default;
+    };
+    static std::mutex lock;
+    static std::vector<std::pair<Key, std::unique_ptr<CornerMask>>> masks;
+    constexpr std::size_t kMaxMasks = 32;
+    const std::lock_guard<std::mutex> guard(lock);
+    const Key key{size, scale, radius};
+    for (const auto& [known, mask] : masks)
+        if (known == key)
+            return *mask;
+    if (masks.size() == kMaxMasks)
+        masks.erase(masks.begin());
+    masks.emplace_back(
+        key, std::make_unique<CornerMask>(traceCornerMask(size, width, height, scale, radius)));
+    return *masks.back().second;
+}
+
+void applyCornerMask(const CornerMask& mask, cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    auto* data = cairo_image_surface_get_data(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (const CornerMask::Run& run : mask.runs) {
+        const std::size_t y = run.offset / std::size_t(width);
+        const std::size_t x = run.offset % std::size_t(width);
+        auto* pixel = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride) + x;
+        const std::uint8_t* keep = mask.keep.data() + run.begin;
+        for (int i = 0; i < run.length; ++i) {
+            const std::uint32_t k = keep[i];
+            const std::uint32_t p = pixel[i];
+            if (k == 0 || p == 0) {
+                pixel[i] = 0;
+                continue;
+            }
+            pixel[i] = scaleChannel(p >> 24, k) << 24 | scaleChannel((p >> 16) & 0xFF, k) << 16 |
+                       scaleChannel((p >> 8) & 0xFF, k) << 8 | scaleChannel(p & 0xFF, k);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+// Whether the first command paints every pixel of a bitmap of `width` × `height` opaquely,
+// so that what the bitmap held before does not show.
+bool coversOpaquely(const PaintList& list, int scale, int width, int height) {
+    if (list.commands.empty())
+        return false;
+    const auto* fill = std::get_if<FillShape>(&list.commands.front());
+    return fill && fill->kind == views::ShapeKind::rectangle && fill->colour.alpha >= 1 &&
+           fill->rect == Rect{0, 0, list.size.width, list.size.height} &&
+           list.size.width * scale == width && list.size.height * scale == height;
+}
+
+} // namespace
+
+Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
+    scale = std::clamp(scale, kMinScale, kMaxScale);
+    const int width = static_cast<int>(std::ceil(list.size.width * scale));
+    const int height = static_cast<int>(std::ceil(list.size.height * scale));
+    // The pixels start transparent, unless the background paints over every one of them
+    // anyway: then clearing them first is a wasted pass over the whole bitmap.
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const std::size_t bytes = std::size_t(stride) * std::size_t(std::max(0, height));
+    auto* data = static_cast<unsigned char*>(coversOpaquely(list, scale, width, height)
+                                                 ? std::malloc(std::max<std::size_t>(1, bytes))
+                                                 : std::calloc(std::max<std::size_t>(1, bytes), 1));
+    SurfacePtr surface(
+        data ? cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride)
+             : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (data) {
+        static const cairo_user_data_key_t kPixels{};
+        if (cairo_surface_set_user_data(surface.get(), &kPixels, data, std::free) !=
+            CAIRO_STATUS_SUCCESS)
+            std::free(data); // the surface is in error and draws nothing
+    }
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_scale(cr, scale, scale);
+    detail::playCommands(list, cr, shaper, fillOnBitmap);
+    cairo_destroy(cr);
+    const double radius = std::max(0.0, list.cornerRadius);
+    if (radius > 0 && width > 0 && height > 0 &&
+        cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS)
+        applyCornerMask(cornerMaskFor(list.size, width, height, scale, radius), surface.get());
+    cairo_surface_flush(surface.get());
+    return Raster(std::move(surface));
+}
+
+platform::Result<std::monostate, std::string> writePng(const PaintList& list, int scale,
+                                                       std::string_view path, TextShaper& shaper) {
+    Raster raster = rasterize(list, scale, shaper);
+    const cairo_status_t status =
+        cairo_surface_write_to_png(raster.surface(), std::string(path).c_str());
+    if (status != CAIRO_STATUS_SUCCESS)
+        return platform::Err{"cannot write " + std::string(path) + ": " +
+                             cairo_status_to_string(status)};
+    return std::monostate{};
+}
+
+} // namespace host
