@@ -47,14 +47,27 @@ bool createHome(std::string_view home) {
 }
 
 bool sendOutputToLog(std::string_view log) {
-    const int fd = open(std::string(log).c_str(), O_WRONLY | O_CREAT | O_APPEND, logMode);
+    // Never through a symbolic link, never blocking on a pipe or touching a terminal: only a
+    // regular file of this user's is written. The descriptor itself is not handed on.
+    const int fd = open(
+        std::string(log).c_str(),
+        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, logMode);
     if (fd < 0)
         return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, O_APPEND);
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
     // Started with standard output or error closed, the log itself may already be one of the
-    // two streams; closing it then would take the log away again.
-    if (fd != STDOUT_FILENO && fd != STDERR_FILENO)
+    // two streams: it is then handed on as that stream (dup2 onto itself keeps close-on-exec,
+    // so clear it) instead of being closed.
+    if (fd == STDOUT_FILENO || fd == STDERR_FILENO)
+        fcntl(fd, F_SETFD, 0);
+    else
         close(fd);
     return true;
 }

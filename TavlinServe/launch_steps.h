@@ -14,7 +14,8 @@ namespace TavlinServe {
 bool createHome(std::string_view home);
 
 // Opens the log for appending (created with mode 0600) and makes it standard output and
-// standard error. False, with both streams left as they were, when it cannot be opened.
+// standard error. False, with both streams left as they were, when it cannot be opened, or
+// when it is a symbolic link or anything but a regular file owned by this user.
 bool sendOutputToLog(std::string_view log);
 
 // Sets and removes environment variables of this process.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 using namespace serve_test;
 
@@ -50,9 +51,11 @@ TEST_F(Launcher, StartsNodeOnTheServiceWithItsOwnArgumentsAndACleanedEnvironment
         "SOMETHING_ELSE=a=b c",
     };
     std::vector<std::string> given = kept;
-    given.insert(given.end(), {"NODE_OPTIONS=--no-warnings", "NODE_PATH=/nowhere",
-                               "NODE_REPL_EXTERNAL_MODULE=/nowhere/repl.js",
-                               "NODE_LOADER=/nowhere/loader.mjs", "TAVLIN_HOME=/earlier/value"});
+    given.insert(given.end(),
+                 {"NODE_OPTIONS=--no-warnings", "NODE_PATH=/nowhere",
+                  "NODE_REPL_EXTERNAL_MODULE=/nowhere/repl.js", "NODE_LOADER=/nowhere/loader.mjs",
+                  "OPENSSL_CONF=/nowhere/x.cnf", "OPENSSL_MODULES=/nowhere",
+                  "OPENSSL_ENGINES=", "TAVLIN_HOME=/earlier/value"});
     std::rotate(given.begin(), given.begin() + 3, given.end());
 
     const Outcome outcome = launch(
@@ -160,6 +163,78 @@ TEST_F(Launcher, AnExistingHomeKeepsItsModeAndItsLogIsAppendedTo) {
     EXPECT_EQ(modeOf(home / "serve.log"), 0640u);
     EXPECT_EQ(readText(home / "serve.log"),
               "earlier run\nservice out\nservice err\nservice out\nservice err\n");
+}
+
+TEST_F(Launcher, TheLogIsWrittenOnlyWhenItIsARegularFileOfTheUsers) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& log, const fs::path& caseRoot)> plant;
+        bool logged;
+    };
+    std::vector<Case> cases = {
+        {"the user's own file", [](const fs::path& log, const fs::path&) { writeText(log, ""); },
+         true},
+        {"a link to another file",
+         [](const fs::path& log, const fs::path& caseRoot) {
+             writeText(caseRoot / "target", "untouched\n");
+             fs::create_symlink(caseRoot / "target", log);
+         },
+         false},
+        {"a dangling link",
+         [](const fs::path& log, const fs::path& caseRoot) {
+             fs::create_symlink(caseRoot / "made-through-link", log);
+         },
+         false},
+        {"a folder", [](const fs::path& log, const fs::path&) { fs::create_directories(log); },
+         false},
+        {"a pipe with a reader",
+         [](const fs::path& log, const fs::path&) { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); },
+         false},
+    };
+    if (geteuid() == 0)
+        cases.push_back({"a file of another user's",
+                         [](const fs::path& log, const fs::path&) {
+                             writeText(log, "untouched\n", 0666);
+                             ASSERT_EQ(chown(log.c_str(), 65534, 65534), 0);
+                         },
+                         false});
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseRoot = root() / ("log" + std::to_string(index++));
+        Bundle bundle(caseRoot);
+        const fs::path home = caseRoot / "home", log = home / "serve.log";
+        fs::create_directories(home);
+        c.plant(log, caseRoot);
+        // A reader keeps a pipe open, so that writing to it would not block.
+        const int reader =
+            fs::is_fifo(fs::symlink_status(log)) ? open(log.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+
+        const Outcome outcome =
+            launch(bundle, {.environment = environment({"TAVLIN_HOME=" + home.string()})});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        if (c.logged) {
+            EXPECT_EQ(readText(log), "service out\nservice err\n");
+            EXPECT_EQ(outcome.out + outcome.err, "");
+        } else {
+            // Output stays where it was, and nothing is written through the link or the pipe.
+            EXPECT_EQ(outcome.out, "service out\n");
+            EXPECT_EQ(outcome.err, "service err\n");
+            EXPECT_FALSE(fs::exists(caseRoot / "made-through-link"));
+            if (fs::exists(caseRoot / "target")) {
+                EXPECT_EQ(readText(caseRoot / "target"), "untouched\n");
+            }
+            if (fs::is_regular_file(fs::symlink_status(log))) {
+                EXPECT_EQ(readText(log), "untouched\n");
+            }
+            if (reader >= 0) {
+                char byte;
+                EXPECT_LE(read(reader, &byte, 1), 0);
+            }
+        }
+        if (reader >= 0)
+            close(reader);
+    }
 }
 
 TEST_F(Launcher, FindsItsBundleFromTheFirstArgumentOrElseFromTheRunningFile) {

@@ -64,8 +64,12 @@ TEST(ServiceEndToEnd, TheServiceGetsTheKeyItCreatedAndAShellItStartsIsRefused) {
                            "printf test | gnome-keyring-daemon --unlock --components=secrets "
                            ">/dev/null && exec \"$0\"",
                            bundle.launcher.string()},
+        // The launcher cleans OpenSSL's code-loading variables out, so the service still
+        // starts clean and gets the key.
         .environment = {"HOME=" + home.string(), "PATH=/usr/bin:/bin",
-                        "XDG_RUNTIME_DIR=" + runtime.string()},
+                        "XDG_RUNTIME_DIR=" + runtime.string(),
+                        "OPENSSL_CONF=" + (temp.path() / "openssl.cnf").string(),
+                        "OPENSSL_MODULES=" + temp.path().string(), "OPENSSL_ENGINES="},
         .cwd = temp.path(),
     };
     const Outcome outcome = start(launch, temp.path() / "scratch");

@@ -57,7 +57,7 @@ Bundle& bundle() {
 // The service's own description: the bundle's Node on its cli.js, in an environment of the
 // size a login session hands down.
 KeyHelper::Parent serviceParent() {
-    KeyHelper::Parent parent{bundle().node, {"node", bundle().dist + "/cli.js", "serve"}, {}, "/"};
+    KeyHelper::Parent parent{bundle().node, {"node", bundle().dist + "/cli.js", "serve"}, {}};
     for (int i = 0; i < 40; ++i)
         parent.environment.push_back("VARIABLE_" + std::to_string(i) + "=/some/value/" +
                                      std::to_string(i));

@@ -4,7 +4,7 @@
 // itself with no option set.
 
 #include "fuzz/fuzz_check.h"
-#include "widgets/host/command_options.h"
+#include "widgets/command_line/command_options.h"
 
 #include <algorithm>
 #include <cstdint>

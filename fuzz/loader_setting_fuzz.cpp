@@ -40,11 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every listed name, and any name with the prefix, counts with the entries' text as value.
     std::string value = environment.empty() ? std::string() : environment.front();
-    for (std::string_view name : KeyHelper::loaderSettings) {
+    auto caught = [&](std::string_view name) {
         std::vector<std::string> with = environment;
         with.push_back(std::string(name) + "=" + value);
         FUZZ_CHECK(KeyHelper::hasLoaderSetting(with));
-    }
+    };
+    for (std::string_view name : KeyHelper::loaderSettings)
+        caught(name);
+    for (std::string_view name : KeyHelper::moreLoaderSettings)
+        caught(name);
     std::vector<std::string> prefixed = environment;
     prefixed.insert(prefixed.begin(), std::string(KeyHelper::loaderSettingPrefix) + value);
     FUZZ_CHECK(KeyHelper::hasLoaderSetting(prefixed));

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KeyHelper::Trusted trusted{"/opt/Tavlin.app/Contents/Resources/node",
                                "/opt/Tavlin.app/Contents/Resources/core/dist"};
     KeyHelper::Parent parent{arguments.empty() ? std::string() : arguments.front(), arguments,
-                             environment, "/"};
+                             environment};
     if (KeyHelper::allowed(parent, trusted)) {
         FUZZ_CHECK(!KeyHelper::hasLoaderSetting(environment));
         FUZZ_CHECK(arguments.size() >= 2);

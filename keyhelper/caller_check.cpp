@@ -105,8 +105,6 @@ std::optional<Parent> parent() {
         description.arguments = splitArguments(*arguments);
         description.environment = splitEnvironment(*environment);
     }
-    if (auto cwd = platform::processWorkingDirectory(pid))
-        description.workingDirectory = *cwd;
     // A parent that ended while we read has handed us to another process, and its id may
     // already name someone else: what was read is not our parent's.
     if (platform::parentProcessId() != pid)
@@ -124,27 +122,34 @@ bool hasLoaderSetting(std::span<const std::string> environment) {
     return false;
 }
 
+std::optional<std::string> scriptNodeRuns(std::string_view argument) {
+    // Node takes an argument beginning with "-" as one of its own options, and a relative
+    // path against the folder it was started in, which may have changed since.
+    if (argument.empty() || argument.front() == '-' || argument.front() != '/')
+        return std::nullopt;
+    // Node normalises the text before it asks the file system: "/a/link/../cli.js" is
+    // "/a/cli.js" whatever "link" points to.
+    return platform::resolvedPath(platform::standardizedPath(argument));
+}
+
 bool allowed(std::string_view executable, std::span<const std::string> arguments,
-             std::span<const std::string> environment, const Trusted& trusted,
-             std::string_view workingDirectory) {
+             std::span<const std::string> environment, const Trusted& trusted) {
     if (hasLoaderSetting(environment))
         return false;
     if (platform::resolvedPath(executable) != trusted.node)
         return false;
     if (arguments.size() < 2)
         return false;
-    std::string script = arguments[1];
-    if (!workingDirectory.empty() && !script.starts_with('/'))
-        script = platform::appendingComponent(workingDirectory, script);
-    std::string resolved = platform::resolvedPath(script);
-    if (platform::deletingLastComponent(resolved) != trusted.scriptDir)
+    std::optional<std::string> script = scriptNodeRuns(arguments[1]);
+    if (!script)
         return false;
-    return contains(allowedScripts, platform::lastComponent(resolved));
+    if (platform::deletingLastComponent(*script) != trusted.scriptDir)
+        return false;
+    return contains(allowedScripts, platform::lastComponent(*script));
 }
 
 bool allowed(const Parent& parent, const Trusted& trusted) {
-    return allowed(parent.executable, parent.arguments, parent.environment, trusted,
-                   parent.workingDirectory);
+    return allowed(parent.executable, parent.arguments, parent.environment, trusted);
 }
 
 } // namespace KeyHelper

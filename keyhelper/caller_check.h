@@ -26,8 +26,11 @@ inline constexpr std::array<std::string_view, 6> loaderSettings{
     "NODE_LOADER",  "LD_PRELOAD", "LD_LIBRARY_PATH"};
 // Any name with this prefix is a loader setting too.
 inline constexpr std::string_view loaderSettingPrefix = "DYLD_";
-// The dynamic loader's other code-loading variable, counted beside the list above.
-inline constexpr std::array<std::string_view, 1> moreLoaderSettings{"LD_AUDIT"};
+// Counted beside the list above: the dynamic loader's other code-loading variable, and the
+// three with which the OpenSSL inside Node reads a configuration file at start that can load
+// a shared object (or finds its provider modules and engines).
+inline constexpr std::array<std::string_view, 4> moreLoaderSettings{
+    "LD_AUDIT", "OPENSSL_CONF", "OPENSSL_MODULES", "OPENSSL_ENGINES"};
 
 // The launch agent's settings file, below the user's home folder.
 inline constexpr std::string_view launchAgentSettings =
@@ -49,9 +52,6 @@ struct Parent {
     std::string executable;
     std::vector<std::string> arguments;
     std::vector<std::string> environment;
-    // The parent's current working folder, against which relative script paths are taken
-    // (empty when unknown: then this process's own folder stands in).
-    std::string workingDirectory;
     bool operator==(const Parent&) const = default;
 };
 
@@ -67,9 +67,14 @@ std::vector<std::string> splitEnvironment(std::string_view record);
 
 bool hasLoaderSetting(std::span<const std::string> environment);
 
+// The file Node runs for its script argument, found the way Node finds it at start: the
+// argument must be an absolute path (an option, or a path relative to a working folder that
+// cannot be known afterwards, gives nothing); its "." and ".." components are worked out as
+// text first, and only then are its symbolic links resolved.
+std::optional<std::string> scriptNodeRuns(std::string_view argument);
+
 bool allowed(std::string_view executable, std::span<const std::string> arguments,
-             std::span<const std::string> environment, const Trusted& trusted,
-             std::string_view workingDirectory = {});
+             std::span<const std::string> environment, const Trusted& trusted);
 bool allowed(const Parent& parent, const Trusted& trusted);
 
 } // namespace KeyHelper

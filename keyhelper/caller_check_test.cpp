@@ -157,56 +157,68 @@ TEST_F(RealFiles, AllowedOnlyForTheTrustedNodeOnItsOwnScripts) {
     fs::create_symlink(dist + "/cli.js", root + "/cli-link.js");
     fs::create_symlink(root + "/elsewhere/cli.js", root + "/elsewhere/mcp.js");
     fs::create_symlink(root + "/elsewhere", contents + "/Resources/core/linked");
+    // A folder of the caller's whose link leads into the bundle, with a script of its own
+    // where the text of "<link>/../core/dist/cli.js" points.
+    fs::create_directories(root + "/caller/core/dist");
+    touch(root + "/caller/core/dist/cli.js");
+    fs::create_symlink(contents + "/Resources/core", root + "/caller/into");
+    // A link inside the script folder leading out of the bundle.
+    fs::create_directories(root + "/elsewhere/sub");
+    fs::create_symlink(root + "/elsewhere/sub", dist + "/out");
+    // Links named like Node's options, in the folder the checks run in.
+    for (const char* option : {"-e", "-r", "--require", "-"})
+        fs::create_symlink(dist + "/cli.js", dist + "/" + option);
+    ASSERT_EQ(chdir(dist.c_str()), 0);
+
     const std::string trustedNode = contents + "/Resources/node";
     struct Case {
         const char* name;
         std::string executable;
         std::vector<std::string> arguments;
-        std::string cwd;
         bool allowed;
     };
     const std::vector<Case> cases = {
-        {"service", trustedNode, {"node", dist + "/cli.js", "serve"}, "", true},
-        {"tool", trustedNode, {"node", dist + "/mcp.js"}, "", true},
-        {"node through a link", root + "/node-link", {"node", dist + "/cli.js"}, "", true},
-        {"script through a link", trustedNode, {"node", root + "/cli-link.js"}, "", true},
-        {"relative to the parent's folder", trustedNode, {"node", "cli.js"}, dist, true},
-        {"relative with dots",
+        {"service", trustedNode, {"node", dist + "/cli.js", "serve"}, true},
+        {"tool", trustedNode, {"node", dist + "/mcp.js"}, true},
+        {"node through a link", root + "/node-link", {"node", dist + "/cli.js"}, true},
+        {"script through a link", trustedNode, {"node", root + "/cli-link.js"}, true},
+        {"dots worked out as text", trustedNode, {"node", dist + "/../dist/./cli.js"}, true},
+        {"dots after a link leading out, as text",
          trustedNode,
-         {"node", "./core/dist/../dist/cli.js"},
-         contents + "/Resources",
+         {"node", dist + "/out/../cli.js"},
          true},
-        {"element 0 not looked at", trustedNode, {"/bin/sh", dist + "/cli.js"}, "", true},
-        {"another script", trustedNode, {"node", dist + "/other.js"}, "", false},
-        {"cli.js elsewhere", trustedNode, {"node", root + "/elsewhere/cli.js"}, "", false},
-        {"relative cli.js elsewhere", trustedNode, {"node", "cli.js"}, root + "/elsewhere", false},
-        {"trusted name linked out", trustedNode, {"node", root + "/elsewhere/mcp.js"}, "", false},
+        {"trailing slash", trustedNode, {"node", dist + "/cli.js/"}, true},
+        {"element 0 not looked at", trustedNode, {"/bin/sh", dist + "/cli.js"}, true},
+        {"dots after a link leading in",
+         trustedNode,
+         {"node", root + "/caller/into/../core/dist/cli.js"},
+         false},
+        {"relative, even from the script folder", trustedNode, {"node", "cli.js"}, false},
+        {"relative with dots", trustedNode, {"node", "./cli.js"}, false},
+        {"a tilde is not expanded", trustedNode, {"node", "~/cli.js"}, false},
+        {"empty", trustedNode, {"node", ""}, false},
+        {"-e linked to cli.js", trustedNode, {"node", "-e", "code"}, false},
+        {"-r linked to cli.js", trustedNode, {"node", "-r", "x.js", dist + "/cli.js"}, false},
+        {"an option first", trustedNode, {"node", "--require", dist + "/cli.js"}, false},
+        {"standard input", trustedNode, {"node", "-"}, false},
+        {"another script", trustedNode, {"node", dist + "/other.js"}, false},
+        {"cli.js elsewhere", trustedNode, {"node", root + "/elsewhere/cli.js"}, false},
+        {"trusted name linked out", trustedNode, {"node", root + "/elsewhere/mcp.js"}, false},
         {"folder linked in",
          trustedNode,
          {"node", contents + "/Resources/core/linked/cli.js"},
-         "",
          false},
-        {"another node", root + "/elsewhere/node", {"node", dist + "/cli.js"}, "", false},
-        {"node without a script", trustedNode, {"node"}, "", false},
-        {"no arguments", trustedNode, {}, "", false},
-        {"an option first", trustedNode, {"node", "--require", dist + "/cli.js"}, "", false},
+        {"another node", root + "/elsewhere/node", {"node", dist + "/cli.js"}, false},
+        {"node without a script", trustedNode, {"node"}, false},
+        {"no arguments", trustedNode, {}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(allowed(c.executable, c.arguments, {}, bundleTrusted(), c.cwd), c.allowed)
-            << c.name;
-}
-
-TEST_F(RealFiles, RelativeScriptsWithoutTheParentsFolderUseOurOwn) {
-    ASSERT_EQ(chdir(dist.c_str()), 0);
-    std::vector<std::string> arguments{"node", "cli.js"};
-    EXPECT_TRUE(allowed(contents + "/Resources/node", arguments, {}, bundleTrusted()));
-    ASSERT_EQ(chdir((root + "/elsewhere").c_str()), 0);
-    EXPECT_FALSE(allowed(contents + "/Resources/node", arguments, {}, bundleTrusted()));
+        EXPECT_EQ(allowed(c.executable, c.arguments, {}, bundleTrusted()), c.allowed) << c.name;
 }
 
 TEST_F(RealFiles, ALoaderSettingRefusesEvenTheService) {
     std::vector<std::string> arguments{"node", dist + "/cli.js", "serve"};
-    Parent parent{contents + "/Resources/node", arguments, {"HOME=/root", "PATH=/bin"}, ""};
+    Parent parent{contents + "/Resources/node", arguments, {"HOME=/root", "PATH=/bin"}};
     EXPECT_TRUE(allowed(parent, bundleTrusted()));
     parent.environment.push_back("NODE_OPTIONS=");
     EXPECT_FALSE(allowed(parent, bundleTrusted()));
@@ -228,6 +240,12 @@ TEST(HasLoaderSetting, NamesAreTheFirstNonEmptyPieceComparedExactly) {
         {{"LD_PRELOAD=/x.so"}, true},
         {{"LD_LIBRARY_PATH=/x"}, true},
         {{"LD_AUDIT=/x.so"}, true},
+        {{"OPENSSL_CONF=/x.cnf"}, true},
+        {{"OPENSSL_CONF="}, true},
+        {{"OPENSSL_MODULES=/x"}, true},
+        {{"OPENSSL_ENGINES=/x"}, true},
+        {{"OPENSSL_CONF_INCLUDE=/x"}, false},
+        {{"openssl_conf=/x"}, false},
         {{"DYLD_INSERT_LIBRARIES=/x"}, true},
         {{"DYLD_="}, true},
         {{"HOME=/root", "NODE_PATH=/x"}, true},

@@ -16,6 +16,18 @@ Outcome stop(const Failure& failure) {
     return platform::Err{Stop{Stop::Reason::keychain, failure}};
 }
 
+// An add refused as a duplicate: another run added its key first (the store took its own
+// back out), or an item that is not a key is in the way. Said as the read before the add
+// would have said it, had the other key been there already.
+std::optional<std::string> keyThatWon(KeyStore& keyStore, const Failure& addFailure) {
+    if (addFailure != Failure::keychain(Statuses::duplicateItem))
+        return std::nullopt;
+    auto existing = read(keyStore, account);
+    if (!existing)
+        return std::nullopt;
+    return std::move(existing.value());
+}
+
 } // namespace
 
 std::optional<Command> parseCommand(std::string_view word) {
@@ -40,8 +52,11 @@ Outcome runCreate(KeyStore& keyStore, const std::function<std::optional<std::str
     std::optional<std::string> key = newKey();
     if (!key)
         return stop(Stop::Reason::noRandomBytes);
-    if (auto added = store(keyStore, *key); !added)
+    if (auto added = store(keyStore, *key); !added) {
+        if (keyThatWon(keyStore, added.error()))
+            return stop(Stop::Reason::keyExists);
         return stop(added.error());
+    }
     return std::move(*key);
 }
 
@@ -57,8 +72,11 @@ Outcome runStore(KeyStore& keyStore, std::string_view input) {
             return key;
         return stop(Stop::Reason::differentKey);
     }
-    if (auto added = store(keyStore, key); !added)
+    if (auto added = store(keyStore, key); !added) {
+        if (std::optional<std::string> winner = keyThatWon(keyStore, added.error()))
+            return *winner == key ? Outcome(key) : stop(Stop::Reason::differentKey);
         return stop(added.error());
+    }
     return key;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace KeyHelper {
@@ -19,6 +20,8 @@ struct FakeStore : KeyStore {
     Status findStatus = 0;           // non-zero: find fails with it
     bool foundWithoutData = false;   // find succeeds but gives no data
     Status addStatus = 0;            // non-zero: add fails with it
+    // Another run that adds this between our read and our add; ours then loses.
+    std::optional<std::string> racer;
     bool login = true;
 
     int finds = 0;
@@ -43,6 +46,8 @@ struct FakeStore : KeyStore {
         ++adds;
         if (addStatus != 0)
             return addStatus;
+        if (racer)
+            item = std::exchange(racer, std::nullopt);
         if (item)
             return Statuses::duplicateItem;
         addedService = service;
@@ -127,6 +132,9 @@ TEST(Commands, CreateNeverReplacesOrPrintsAnExistingItem) {
         // The add is tried and refused as a duplicate: the bad item stays.
         {"item not a key", [](FakeStore& s) { s.item = "hunter2"; },
          platform::Err{keychain(Failure::keychain(-25299))}, 1},
+        // Another run added its key between our read and our add: ours is not printed.
+        {"another run's key won", [](FakeStore& s) { s.racer = keyA; },
+         platform::Err{reason(Stop::Reason::keyExists)}, 1},
         {"read fails, add refused as locked",
          [](FakeStore& s) {
              s.findStatus = Statuses::interactionNotAllowed;
@@ -137,7 +145,7 @@ TEST(Commands, CreateNeverReplacesOrPrintsAnExistingItem) {
     for (const auto& c : cases) {
         FakeStore store;
         c.setUp(store);
-        std::optional<std::string> before = store.item;
+        std::optional<std::string> before = store.racer ? store.racer : store.item;
         EXPECT_EQ(runCreate(store, fixedKey), c.expected) << c.name;
         EXPECT_EQ(store.adds, c.adds) << c.name;
         EXPECT_EQ(store.item, before) << c.name;
@@ -197,6 +205,12 @@ TEST(Commands, StoreAgainstWhatIsAlreadyThere) {
          platform::Err{keychain(Failure::keychain(-25299))}, 1},
         {"add fails", [](FakeStore& s) { s.addStatus = Statuses::notAvailable; },
          platform::Err{keychain(Failure::keychain(-25291))}, 1},
+        // Another run added a key between our read and our add.
+        {"same key won the race", [](FakeStore& s) { s.racer = keyA; }, keyA, 1},
+        {"different key won the race", [](FakeStore& s) { s.racer = keyB; },
+         platform::Err{reason(Stop::Reason::differentKey)}, 1},
+        {"item not a key won the race", [](FakeStore& s) { s.racer = "hunter2"; },
+         platform::Err{keychain(Failure::keychain(-25299))}, 1},
     };
     for (const auto& c : cases) {
         FakeStore store;
@@ -214,8 +228,7 @@ struct RunFixture {
     std::optional<Parent> parent =
         Parent{"/B/Contents/Resources/node",
                {"node", "/B/Contents/Resources/core/dist/cli.js", "serve"},
-               {"HOME=/h"},
-               "/"};
+               {"HOME=/h"}};
     int trustedCalls = 0, parentCalls = 0, inputReads = 0;
 
     Outcome run(std::string_view word) {

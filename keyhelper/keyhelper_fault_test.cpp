@@ -112,7 +112,7 @@ TEST_F(StoreInputTest, AFloodIsRefusedAndOnlyABoundedPartIsRead) {
                 },
             .parent =
                 [] {
-                    return Parent{"/n", {"/n", "/s/cli.js"}, {}, "/"};
+                    return Parent{"/n", {"/n", "/s/cli.js"}, {}};
                 },
             .store = store,
             .newKey = [] { return std::nullopt; },

@@ -2,11 +2,13 @@
 // in a temporary folder, and the machine's Node as the helper's parent.
 
 #include "keyhelper/key.h"
+#include "keyhelper/secret_service_store.h"
 #include "platform/file.h"
 #include "platform/property_list.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -44,12 +46,17 @@ struct Ran {
 constexpr const char* harness = R"js(
 const fs = require('fs');
 const { spawn } = require('child_process');
-const job = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
-function once() {
+// The job file is the last argument, wherever Node put the script (or code) before it.
+const job = JSON.parse(fs.readFileSync(process.argv[process.argv.length - 1], 'utf8'));
+// A caller may move to another folder before it starts the helper.
+if (job.chdir) process.chdir(job.chdir);
+function once(i) {
   return new Promise((resolve) => {
     const file = job.shell ? '/bin/sh' : job.helper;
     const args = job.shell ? ['-c', '"$0" "$@"; exit $?', job.helper, ...job.args] : job.args;
-    const child = spawn(file, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+    // Each copy may run with variables of its own.
+    const env = Object.assign({}, process.env, (job.envs || [])[i] || {});
+    const child = spawn(file, args, { stdio: ['pipe', 'pipe', 'pipe'], env });
     const out = [], err = [];
     child.stdout.on('data', (d) => out.push(d));
     child.stderr.on('data', (d) => err.push(d));
@@ -60,7 +67,7 @@ function once() {
     child.stdin.end(job.input === undefined ? '' : job.input);
   });
 }
-Promise.all(Array.from({ length: job.copies }, once)).then((results) => {
+Promise.all(Array.from({ length: job.copies }, (_, i) => once(i))).then((results) => {
   results.forEach((r, i) => {
     fs.writeFileSync(`${job.out}/${i}.status`, String(r.code));
     fs.writeFileSync(`${job.out}/${i}.out`, r.out);
@@ -111,11 +118,15 @@ std::optional<std::string> onPath(const std::string& name) {
     return std::nullopt;
 }
 
-// Starts a program with stdin from `input` and stdout/stderr into files; gives its pid.
+// Starts a program with stdin from `input` and stdout/stderr into files, in the folder `cwd`
+// when one is given; gives its pid.
 pid_t start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& input, const std::string& out, const std::string& err) {
+            const std::string& input, const std::string& out, const std::string& err,
+            const std::string& cwd = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!cwd.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -258,11 +269,12 @@ protected:
     }
 
     Ran command(const std::vector<std::string>& argv, const std::string& input = "",
-                const std::vector<std::string>& extraEnv = {}) {
+                const std::vector<std::string>& extraEnv = {}, const std::string& cwd = {}) {
         std::string in = root + "/logs/in";
         std::ofstream(in, std::ios::binary) << input;
         Ran run;
-        pid_t pid = start(argv, environment(extraEnv), in, root + "/logs/out", root + "/logs/err");
+        pid_t pid =
+            start(argv, environment(extraEnv), in, root + "/logs/out", root + "/logs/err", cwd);
         if (pid <= 0)
             return run;
         run.status = waitFor(pid);
@@ -290,6 +302,10 @@ protected:
         std::vector<std::string> nodeEnvironment{}; // added to Node's environment
         bool shell = false;
         int copies = 1;
+        std::vector<std::string> nodeArguments{}; // in the script's place when not empty
+        std::string cwd{};                        // the folder Node starts in
+        std::string chdir{};                      // where the script moves before it runs
+        std::vector<std::map<std::string, std::string>> copyEnvironments{}; // copy by copy
     };
 
     // Node runs the script, which runs the helper; gives what each helper run gave.
@@ -303,12 +319,26 @@ protected:
             job += (i ? "," : "") + jsonString(call.args[i]);
         job += "],\"input\":" + jsonString(call.input) +
                ",\"shell\":" + (call.shell ? "true" : "false") +
-               ",\"copies\":" + std::to_string(call.copies) + ",\"out\":" + jsonString(out) + "}";
+               ",\"copies\":" + std::to_string(call.copies) +
+               ",\"chdir\":" + jsonString(call.chdir) + ",\"envs\":[";
+        for (size_t i = 0; i < call.copyEnvironments.size(); ++i) {
+            job += i ? ",{" : "{";
+            bool first = true;
+            for (const auto& [name, value] : call.copyEnvironments[i]) {
+                job += (first ? "" : ",") + jsonString(name) + ":" + jsonString(value);
+                first = false;
+            }
+            job += "}";
+        }
+        job += "],\"out\":" + jsonString(out) + "}";
         std::ofstream(out + "/job.json") << job;
-        Ran nodeRun =
-            command({call.nodePath.empty() ? node : call.nodePath,
-                     call.script.empty() ? dist + "/cli.js" : call.script, out + "/job.json"},
-                    "", call.nodeEnvironment);
+        std::vector<std::string> argv{call.nodePath.empty() ? node : call.nodePath};
+        if (call.nodeArguments.empty())
+            argv.push_back(call.script.empty() ? dist + "/cli.js" : call.script);
+        else
+            argv.insert(argv.end(), call.nodeArguments.begin(), call.nodeArguments.end());
+        argv.push_back(out + "/job.json");
+        Ran nodeRun = command(argv, "", call.nodeEnvironment, call.cwd);
         EXPECT_EQ(nodeRun.status, 0) << nodeRun.err;
         std::vector<Ran> results;
         for (int i = 0; i < call.copies; ++i) {
@@ -402,6 +432,22 @@ TEST_F(Keyring, TheServiceGetsCreatesAndStoresTheKey) {
     EXPECT_EQ(occurrences(search.out, "[/"), 1u) << search.out;
 }
 
+TEST_F(Keyring, AScriptPathIsTakenAsNodeTakesIt) {
+    startKeyring();
+    Ran created = helperRun({"create"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    const std::string key = created.out.substr(0, 64);
+    // Dots worked out as text land on the bundle's script, which Node then runs; so does a
+    // link out of the script folder followed by "..".
+    fs::create_directories(root + "/elsewhere");
+    fs::create_symlink(root + "/elsewhere", dist + "/out");
+    for (const std::string& script :
+         {dist + "/../dist/./cli.js", dist + "/out/../cli.js", dist + "//cli.js"}) {
+        SCOPED_TRACE(script);
+        expectKey(viaNode({.args = {"get"}, .script = script}).front(), key);
+    }
+}
+
 TEST_F(Keyring, StoreIntoAnEmptyKeyringAndTheToolsScript) {
     startKeyring();
     const std::string key = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -424,6 +470,16 @@ TEST_F(Keyring, EveryOtherCallerIsRefused) {
     ASSERT_EQ(helperRun({"create"}).status, 0);
     fs::create_directories(root + "/elsewhere");
     fs::copy_file(dist + "/cli.js", root + "/elsewhere/cli.js");
+    // A caller's own folder: its own cli.js, a link into the bundle with its own script where
+    // the text "<link>/../core/dist/cli.js" points, and links named like Node's options.
+    const std::string caller = root + "/caller";
+    fs::create_directories(caller + "/core/dist");
+    fs::copy_file(dist + "/cli.js", caller + "/cli.js");
+    fs::copy_file(dist + "/cli.js", caller + "/core/dist/cli.js");
+    fs::copy_file(dist + "/cli.js", caller + "/preload.js");
+    fs::create_symlink(contents + "/Resources/core", caller + "/into");
+    for (const char* option : {"-e", "-r"})
+        fs::create_symlink(dist + "/cli.js", caller + "/" + option);
 
     struct Case {
         const char* name;
@@ -437,8 +493,24 @@ TEST_F(Keyring, EveryOtherCallerIsRefused) {
         {"NODE_OPTIONS empty", {.args = {"get"}, .nodeEnvironment = {"NODE_OPTIONS="}}},
         {"LD_PRELOAD", {.args = {"get"}, .nodeEnvironment = {"LD_PRELOAD="}}},
         {"LD_AUDIT", {.args = {"get"}, .nodeEnvironment = {"LD_AUDIT="}}},
+        {"OPENSSL_CONF",
+         {.args = {"get"}, .nodeEnvironment = {"OPENSSL_CONF=" + root + "/none.cnf"}}},
+        {"OPENSSL_MODULES", {.args = {"get"}, .nodeEnvironment = {"OPENSSL_MODULES=" + root}}},
+        {"OPENSSL_ENGINES", {.args = {"get"}, .nodeEnvironment = {"OPENSSL_ENGINES="}}},
         {"a DYLD_ variable",
          {.args = {"get"}, .nodeEnvironment = {"DYLD_INSERT_LIBRARIES=/nowhere.dylib"}}},
+        {"a relative script that moves into the script folder",
+         {.args = {"get"}, .script = "cli.js", .cwd = caller, .chdir = dist}},
+        {"the script folder's cli.js named relatively",
+         {.args = {"get"}, .script = "cli.js", .cwd = dist}},
+        {"dots after a link into the bundle",
+         {.args = {"get"}, .script = caller + "/into/../core/dist/cli.js"}},
+        {"-e beside a link of that name",
+         {.args = {"get"}, .nodeArguments = {"-e", harness}, .cwd = caller}},
+        {"-r beside a link of that name",
+         {.args = {"get"},
+          .nodeArguments = {"-r", caller + "/preload.js", dist + "/cli.js"},
+          .cwd = caller}},
     };
     for (const auto& c : cases) {
         for (const char* word : {"get", "create"}) {
@@ -499,7 +571,15 @@ TEST_F(Keyring, OutsideABundleTheLaunchAgentSettingsNameTheService) {
 
 TEST_F(Keyring, TenOverlappingCreatesPrintExactlyOneKey) {
     startKeyring();
+    // Each caller with runtime and cache folders of its own: the lock is the user's still.
     Call call{.args = {"create"}, .copies = 10};
+    for (int i = 0; i < call.copies; ++i) {
+        const std::string own = root + "/caller" + std::to_string(i);
+        fs::create_directories(own + "/run");
+        fs::permissions(own + "/run", fs::perms::owner_all);
+        call.copyEnvironments.push_back(
+            {{"XDG_RUNTIME_DIR", own + "/run"}, {"XDG_CACHE_HOME", own + "/cache"}});
+    }
     std::vector<Ran> results = viaNode(call);
     std::vector<std::string> keys;
     for (const Ran& run : results) {
@@ -518,6 +598,49 @@ TEST_F(Keyring, TenOverlappingCreatesPrintExactlyOneKey) {
     expectKey(helperRun({"get"}), keys[0].substr(0, 64));
     Ran search = command({"secret-tool", "search", "--all", "service", "app.tavlin.db"});
     EXPECT_EQ(occurrences(search.out, "[/"), 1u) << search.out;
+}
+
+// Adders that do not share a lock (as with a helper in another mount namespace) all search,
+// find nothing and add; the search after the add leaves one item and one success.
+TEST_F(Keyring, AddersWithoutACommonLockKeepOneItem) {
+    startKeyring();
+    constexpr int adders = 10;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    std::vector<std::string> keys;
+    for (int i = 0; i < adders; ++i) {
+        std::string key(64, "0123456789"[i]);
+        keys.push_back(key);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(start[1]);
+            char go;
+            (void)!::read(start[0], &go, 1); // all at once, when the parent closes its end
+            SecretServiceStore store(root + "/lock" + std::to_string(i));
+            Status status = store.add("app.tavlin.db", "tavlin-helper", "Tavlin memory key", key);
+            std::ofstream(root + "/status" + std::to_string(i)) << status;
+            _exit(status == Statuses::success ? 0 : status == Statuses::duplicateItem ? 1 : 2);
+        }
+        children.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    std::vector<int> statuses;
+    for (pid_t pid : children)
+        statuses.push_back(waitFor(pid));
+    std::string seen;
+    for (int i = 0; i < adders; ++i)
+        seen += platform::readFile(root + "/status" + std::to_string(i)).value_or("?") + " ";
+    ASSERT_EQ(std::count(statuses.begin(), statuses.end(), 0), 1) << seen;
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), adders - 1) << seen;
+    const std::string winner =
+        keys[std::find(statuses.begin(), statuses.end(), 0) - statuses.begin()];
+    EXPECT_EQ(storedWithSecretTool(), winner);
+    Ran search = command({"secret-tool", "search", "--all", "service", "app.tavlin.db"});
+    EXPECT_EQ(occurrences(search.out, "[/"), 1u) << search.out;
+    expectKey(helperRun({"get"}), winner);
 }
 
 TEST_F(Keyring, AnItemThatIsNotAKeyIsNeverOverwritten) {

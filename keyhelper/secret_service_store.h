@@ -13,8 +13,10 @@ namespace KeyHelper {
 // collection is reported as `interactionNotAllowed`, never unlocked.
 //
 // The Secret Service has no add-if-absent, so `add` searches and creates while holding an
-// exclusive lock on a per-user file (see `lockFilePath`): two helpers adding at once never
-// make two items.
+// exclusive lock on a per-user file (see `lockFilePath`), and searches again after its add:
+// should another writer that did not share the lock have added an item meanwhile, every
+// adder keeps the earliest item (`Created`, then object path) and the others take theirs
+// back out. Two helpers adding at once never leave two items or print two keys.
 class SecretServiceStore final : public KeyStore {
 public:
     // An item that the program is about to look for.
@@ -37,11 +39,15 @@ public:
     // The service answers and has a default collection.
     bool loginKeychainExists() override;
 
-    // "tavlin-keyhelper.lock" in $XDG_RUNTIME_DIR; when that is unset, not absolute or not a
-    // folder, in /run/user/<uid> if that folder is ours; otherwise in $XDG_CACHE_HOME (when
-    // absolute) or ~/.cache, made with mode 0700 when missing. Every helper of the session
-    // sees the same variables and folders, so all of them take the same file.
+    // "tavlin-keyhelper.lock" in a folder found from the user id alone, never from the
+    // environment (each caller sets its own): /run/user/<uid> when that is the user's own
+    // folder and no one else may write to it; else ".cache" in the home folder the password
+    // database gives for the user (made 0700 when missing), when that folder and the home are
+    // the user's (or root's) and no one else may write to them. Empty when neither will do:
+    // then no add is made. Every helper of the user thus takes the same file.
     static std::string lockFilePath();
+    // The same choice from the two candidate folders given.
+    static std::string lockFilePath(std::string_view userRuntime, std::string_view userHome);
 
     // What a search found: the object paths of unlocked and of locked matches.
     struct Found {

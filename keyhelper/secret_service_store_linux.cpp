@@ -2,15 +2,21 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #define SECRET_API_SUBJECT_TO_CHANGE
 #include <libsecret/secret.h>
 #include <memory>
 #include <mutex>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace KeyHelper {
@@ -196,6 +202,93 @@ bool anyCollectionLocked(SecretService* service) {
     return locked;
 }
 
+// When the service made an item, in whole seconds; nothing when that cannot be read.
+std::optional<guint64> createdAt(SecretService* service, const std::string& path) {
+    ErrorHolder error;
+    GVariant* created =
+        property(service, path.c_str(), "org.freedesktop.Secret.Item", "Created", error.out());
+    if (!created)
+        return std::nullopt;
+    std::optional<guint64> seconds;
+    if (g_variant_is_of_type(created, G_VARIANT_TYPE_UINT64))
+        seconds = g_variant_get_uint64(created);
+    g_variant_unref(created);
+    return seconds;
+}
+
+// The item every adder keeps when there are several: the earliest made, and of those made in
+// the same second the first object path in byte order. Nothing when a creation time cannot be
+// read, since then not every adder could be sure to choose alike.
+std::optional<std::string> earliestItem(SecretService* service,
+                                        const std::vector<std::string>& paths) {
+    std::optional<std::pair<guint64, std::string>> best;
+    for (const std::string& path : paths) {
+        std::optional<guint64> created = createdAt(service, path);
+        if (!created)
+            return std::nullopt;
+        std::pair<guint64, std::string> candidate{*created, path};
+        if (!best || candidate < *best)
+            best = std::move(candidate);
+    }
+    if (!best)
+        return std::nullopt;
+    return best->second;
+}
+
+// Waits until the wall clock has left the second in which an item was made (with a margin
+// for the service finishing the item). Every item made from then on carries a later creation
+// time, so it can never come before this one: an adder that then finds its own item earliest
+// stays earliest.
+void waitPastSecond(guint64 created) {
+    using namespace std::chrono;
+    const auto past = system_clock::time_point(seconds(created + 1)) + milliseconds(50);
+    while (system_clock::now() < past)
+        std::this_thread::sleep_until(past);
+}
+
+bool deleteItem(SecretService* service, const std::string& path) {
+    ErrorHolder error;
+    return secret_service_delete_item_dbus_path_sync(service, path.c_str(), nullptr, error.out()) !=
+           FALSE;
+}
+
+// After our add: another writer that did not share the lock may have searched and added at the same
+// time. Once no later item can come before ours, look again and keep ours only when it
+// is the earliest; otherwise take it back out, and the caller sees a duplicate.
+Status keepEarliest(SecretService* secretService, const Attributes& attributes,
+                    const std::string& ours) {
+    std::optional<guint64> created = createdAt(secretService, ours);
+    if (!created) {
+        deleteItem(secretService, ours);
+        return Statuses::internalComponent;
+    }
+    waitPastSecond(*created);
+    // An item that another adder takes back out between the search and the reading of its
+    // creation time cannot be read: look again, and it is gone.
+    constexpr int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        Found after;
+        if (Status status = search(secretService, attributes, after); status != Statuses::success) {
+            deleteItem(secretService, ours);
+            return status;
+        }
+        std::vector<std::string> all = std::move(after.unlocked);
+        all.insert(all.end(), after.locked.begin(), after.locked.end());
+        if (all.size() == 1 && all.front() == ours)
+            return Statuses::success;
+        std::optional<std::string> earliest = earliestItem(secretService, all);
+        if (!earliest)
+            continue;
+        if (*earliest == ours)
+            return Statuses::success;
+        deleteItem(secretService, ours);
+        return Statuses::duplicateItem;
+    }
+    // Undecided: ours goes, so that there are never two.
+    deleteItem(secretService, ours);
+    return Statuses::internalComponent;
+}
+
 // The object path of the default collection; empty when there is none. Asked of the service
 // object directly, in one round trip.
 platform::Result<std::string, Status> defaultCollection(SecretService* service) {
@@ -216,13 +309,22 @@ platform::Result<std::string, Status> defaultCollection(SecretService* service) 
     return path;
 }
 
-// An exclusive flock held for the object's life.
+// An exclusive flock held for the object's life, on a regular file of the user's that is not
+// reached through a symbolic link.
 class FileLock {
 public:
     explicit FileLock(const std::string& path) {
+        if (path.empty())
+            return;
         fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd_ < 0)
             return;
+        struct stat info;
+        if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+            close(fd_);
+            fd_ = -1;
+            return;
+        }
         while (flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 close(fd_);
@@ -243,9 +345,20 @@ private:
     int fd_ = -1;
 };
 
-bool isOwnDirectory(const std::string& path) {
+// A folder (itself not a symbolic link when `follow` is false) of this user's, or of root's
+// when `rootToo`, that no other user may write to.
+bool isPrivateFolder(const std::string& path, bool follow, bool rootToo) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
+    if ((follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
+        return false;
+    const bool owner = info.st_uid == geteuid() || (rootToo && info.st_uid == 0);
+    return S_ISDIR(info.st_mode) && owner && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The user's home folder as the password database has it, whatever $HOME says.
+std::string passwordDatabaseHome() {
+    const passwd* entry = getpwuid(geteuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 } // namespace
@@ -262,19 +375,23 @@ SecretServiceStore::SecretServiceStore(std::string lockFile, ItemName expected)
 }
 
 std::string SecretServiceStore::lockFilePath() {
+    return lockFilePath("/run/user/" + std::to_string(geteuid()), passwordDatabaseHome());
+}
+
+std::string SecretServiceStore::lockFilePath(std::string_view userRuntime,
+                                             std::string_view userHome) {
     constexpr std::string_view name = "tavlin-keyhelper.lock";
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/' && platform::isDirectory(runtime))
+    const std::string runtime(userRuntime);
+    if (!runtime.empty() && isPrivateFolder(runtime, false, false))
         return platform::appendingComponent(runtime, name);
-    std::string userRuntime = "/run/user/" + std::to_string(getuid());
-    if (isOwnDirectory(userRuntime))
-        return platform::appendingComponent(userRuntime, name);
-    std::string cache;
-    if (const char* xdgCache = std::getenv("XDG_CACHE_HOME"); xdgCache && xdgCache[0] == '/')
-        cache = xdgCache;
-    else
-        cache = platform::appendingComponent(platform::homeDirectory(), ".cache");
-    mkdir(cache.c_str(), 0700);
+    const std::string home(userHome);
+    if (home.empty() || home[0] != '/' || !isPrivateFolder(home, true, true))
+        return {};
+    const std::string cache = platform::appendingComponent(home, ".cache");
+    if (mkdir(cache.c_str(), 0700) == 0)
+        chmod(cache.c_str(), 0700);
+    if (!isPrivateFolder(cache, false, false))
+        return {};
     return platform::appendingComponent(cache, name);
 }
 
@@ -303,9 +420,14 @@ platform::Result<std::string, Status> SecretServiceStore::find(std::string_view 
             return platform::Err{Statuses::interactionNotAllowed};
         return platform::Err{Statuses::itemNotFound};
     }
+    // Several items only while adders that did not share the lock settle which one stays:
+    // the one they keep.
+    std::string path = found.unlocked.front();
+    if (found.unlocked.size() > 1)
+        path = earliestItem(secretService, found.unlocked).value_or(path);
     ErrorHolder error;
-    SecretValue* value = secret_service_get_secret_for_dbus_path_sync(
-        secretService, found.unlocked.front().c_str(), nullptr, error.out());
+    SecretValue* value = secret_service_get_secret_for_dbus_path_sync(secretService, path.c_str(),
+                                                                      nullptr, error.out());
     if (!value)
         return platform::Err{error.error ? statusOf(error.error) : Statuses::success};
     gsize length = 0;
@@ -361,8 +483,9 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
     g_hash_table_unref(properties);
     if (!item)
         return error.error ? statusOf(error.error) : Statuses::internalComponent;
+    const std::string ours(item);
     g_free(item);
-    return Statuses::success;
+    return keepEarliest(secretService, attributes, ours);
 }
 
 bool SecretServiceStore::loginKeychainExists() {

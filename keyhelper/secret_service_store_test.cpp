@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,12 +20,11 @@ protected:
         char pattern[] = "/tmp/keyhelper-lock-XXXXXX";
         ASSERT_TRUE(mkdtemp(pattern));
         root = pattern;
+        chmod(root.c_str(), 0700);
         for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"}) {
             const char* value = std::getenv(name);
             saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
         }
-        setenv("HOME", root.c_str(), 1);
-        unsetenv("XDG_CACHE_HOME");
     }
     void TearDown() override {
         for (const auto& [name, value] : saved) {
@@ -35,43 +35,111 @@ protected:
         }
         fs::remove_all(root);
     }
-    // Where the lock goes once $XDG_RUNTIME_DIR is of no use: the user's runtime folder if
-    // the system made one, else the cache folder given.
-    static std::string fallback(const std::string& cache) {
-        std::string userRuntime = "/run/user/" + std::to_string(getuid());
-        struct stat info;
-        if (stat(userRuntime.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-            info.st_uid == getuid())
-            return userRuntime + "/tavlin-keyhelper.lock";
-        return cache + "/tavlin-keyhelper.lock";
+    // A folder made with exactly `mode`.
+    std::string folder(const std::string& name, mode_t mode) {
+        std::string path = root + "/" + name;
+        fs::create_directories(path);
+        chmod(path.c_str(), mode);
+        return path;
     }
 
     std::string root;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST_F(LockFile, LivesInTheRuntimeFolderWhenThereIsOne) {
+TEST_F(LockFile, TheCallersEnvironmentDoesNotChooseIt) {
+    const std::string chosen = SecretServiceStore::lockFilePath();
+    ASSERT_FALSE(chosen.empty());
     fs::create_directories(root + "/run");
-    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-    EXPECT_EQ(SecretServiceStore::lockFilePath(), root + "/run/tavlin-keyhelper.lock");
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "HOME"}) {
+        SCOPED_TRACE(name);
+        setenv(name, (root + "/run").c_str(), 1);
+        EXPECT_EQ(SecretServiceStore::lockFilePath(), chosen);
+        unsetenv(name);
+        EXPECT_EQ(SecretServiceStore::lockFilePath(), chosen);
+    }
+    EXPECT_EQ(chosen.rfind(root, 0), std::string::npos) << chosen;
 }
 
-TEST_F(LockFile, FallsBackWhenTheRuntimeFolderIsUnsetRelativeOrMissing) {
-    for (const char* runtime : {static_cast<const char*>(nullptr), "run", "/nonexistent/run"}) {
-        SCOPED_TRACE(runtime ? runtime : "(unset)");
-        if (runtime)
-            setenv("XDG_RUNTIME_DIR", runtime, 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        EXPECT_EQ(SecretServiceStore::lockFilePath(), fallback(root + "/.cache"));
-        setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
-        EXPECT_EQ(SecretServiceStore::lockFilePath(), fallback(root + "/cache"));
-        unsetenv("XDG_CACHE_HOME");
+TEST_F(LockFile, APrivateFolderOfTheUsersOrNone) {
+    const std::string lock = "/tavlin-keyhelper.lock";
+    struct Case {
+        const char* name;
+        std::function<std::pair<std::string, std::string>()> folders; // runtime, home
+        std::function<std::string()> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the runtime folder",
+         [&] {
+             return std::pair{folder("r1", 0700), folder("h1", 0755)};
+         },
+         [&] { return root + "/r1" + lock; }},
+        {"runtime missing: the home's cache, made 0700",
+         [&] {
+             return std::pair{root + "/none", folder("h2", 0755)};
+         },
+         [&] { return root + "/h2/.cache" + lock; }},
+        {"runtime writable by others",
+         [&] {
+             return std::pair{folder("r3", 0777), folder("h3", 0700)};
+         },
+         [&] { return root + "/h3/.cache" + lock; }},
+        {"runtime through a link",
+         [&] {
+             fs::create_symlink(folder("r4real", 0700), root + "/r4");
+             return std::pair{root + "/r4", folder("h4", 0700)};
+         },
+         [&] { return root + "/h4/.cache" + lock; }},
+        {"home writable by its group",
+         [&] {
+             return std::pair{std::string(), folder("h5", 0770)};
+         },
+         [] { return ""; }},
+        {"cache writable by others",
+         [&] {
+             folder("h6/.cache", 0777);
+             return std::pair{std::string(), folder("h6", 0700)};
+         },
+         [] { return ""; }},
+        {"cache a link",
+         [&] {
+             folder("h7", 0700);
+             fs::create_symlink(folder("elsewhere", 0700), root + "/h7/.cache");
+             return std::pair{std::string(), root + "/h7"};
+         },
+         [] { return ""; }},
+        {"no home",
+         [] {
+             return std::pair{std::string(), std::string()};
+         },
+         [] { return ""; }},
+        {"relative home",
+         [] {
+             return std::pair{std::string(), std::string("home")};
+         },
+         [] { return ""; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [runtime, home] = c.folders();
+        EXPECT_EQ(SecretServiceStore::lockFilePath(runtime, home), c.expected());
     }
-    if (fallback(root + "/.cache") == root + "/.cache/tavlin-keyhelper.lock") {
-        struct stat info;
-        ASSERT_EQ(stat((root + "/.cache").c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    struct stat info;
+    ASSERT_EQ(stat((root + "/h2/.cache").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(LockFile, AnAddTakesNoLockThroughALinkOrOnAnythingButAFile) {
+    std::ofstream(root + "/file") << "";
+    fs::create_symlink(root + "/file", root + "/link");
+    fs::create_directories(root + "/folder");
+    mkfifo((root + "/fifo").c_str(), 0600);
+    for (const std::string& path :
+         {root + "/link", root + "/folder", root + "/fifo", std::string()}) {
+        SCOPED_TRACE(path);
+        SecretServiceStore store(path);
+        EXPECT_EQ(store.add("app.tavlin.db", "tavlin-helper", "label", std::string(64, 'a')),
+                  Statuses::ioError);
     }
 }
 

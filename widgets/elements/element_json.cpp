@@ -198,8 +198,11 @@ struct Encoder {
         o.add("intent", intent.str());
         if (b.help) {
             o.add("help", jsonString(b.help->shown()));
-            if (b.help->localizable)
+            if (b.help->localizable) {
                 o.add("helpKey", jsonString(b.help->value));
+                if (!b.help->arguments.empty())
+                    o.add("helpArguments", arguments(b.help->arguments));
+            }
         }
     }
 

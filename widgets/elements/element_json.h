@@ -8,13 +8,15 @@
 // object with a "kind" ("text", "shape", "vstack", "hstack", "zstack", "spacer", "frame",
 // "padding", "offset", "overlay", "background", "fixedSize", "hitShape", "opacity", "link",
 // "intentButton"); wrappers hold their child under "content" ("label" for links and buttons).
-// Texts carry "text" (what the widget shows), "key" beside it when localisable, "font" and
+// Texts carry "text" (what the widget shows), "key" beside it when localisable ("arguments"
+// too when it has any), "font" and
 // "colour" with the token names (a project colour as its palette index, a colour at an
 // opacity with "colourOpacity" beside it). Links carry "url"; intent buttons carry "intent"
 // ({"id":…,"kind":"done"} or {"key":…,"kind":"file","project":…}) and, with a tooltip,
-// "help" ("helpKey" beside it when localisable). Stacks, frames and overlays always carry
-// their "alignment"; other attributes appear only when set (a spacing, a minimum length, a
-// line limit) or when they differ from the default (tracking, fixedSize, paddings).
+// "help" ("helpKey" beside it when localisable, with "helpArguments" when it has any). Stacks,
+// frames and overlays always carry their "alignment"; other attributes appear only when set (a
+// spacing, a minimum length, a line limit) or when they differ from the default (tracking,
+// fixedSize, paddings).
 namespace views {
 
 std::string elementJSON(const Element& element);

@@ -1,14 +1,14 @@
-// Drawing widgets (`render`, `gallery`) and tapping them (`tap`).
+// Drawing widgets (`render`, `gallery`) and tapping them (`tap`), from the element trees the
+// extension hands over: every command asks the extension for the timeline of views of the
+// kind and family it draws, and draws the first entry, the one of the request's moment.
 
-#include "widgets/host/cli.h"
-#include "widgets/host/commands_widget.h"
+#include "widgets/command_line/cli.h"
 #include "widgets/host/gallery.h"
 #include "widgets/host/hit_testing.h"
+#include "widgets/host/host_extension.h"
 #include "widgets/host/layout.h"
 #include "widgets/host/render.h"
 #include "widgets/host/url_opener.h"
-#include "widgets/views/perform_intent.h"
-#include "widgets/views/widget_bundle.h"
 
 #include <cerrno>
 #include <cmath>
@@ -30,6 +30,57 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
+platform::Result<host::ExtensionClient, CommandFailure>
+clientFor(const CommandInvocation& invocation) {
+    const char* wait = std::getenv("TAVLIN_EXTENSION_WAIT_MS");
+    return extensionClientFor(
+        invocation.options,
+        extensionWait(wait ? std::optional<std::string_view>(wait) : std::nullopt));
+}
+
+// The widget chosen with --kind and --family and the entry of the request's moment, as the
+// extension gives it.
+struct Chosen {
+    host::ExtensionClient client;
+    WidgetFamily family;
+    host::ViewEntry entry;
+};
+
+platform::Result<Chosen, CommandFailure> chooseAndAsk(const CommandInvocation& invocation,
+                                                      const ParsedArguments& args) {
+    const std::string command(invocation.name);
+    const std::optional<std::string_view> familyText = args.value("--family");
+    std::optional<WidgetFamily> family;
+    if (familyText) {
+        family = familyFromName(*familyText);
+        if (!family)
+            return platform::Err{usageFailure("unknown widget family '" + std::string(*familyText) +
+                                              "'; the families are small, medium, large")};
+    }
+    auto client = clientFor(invocation);
+    const std::optional<std::string_view> kind = args.value("--kind");
+    if (!kind) {
+        // Name the choices when the extension can list them.
+        std::string list;
+        if (client) {
+            if (auto widgets = client.value().widgets()) {
+                for (const host::WidgetInfo& widget : widgets.value())
+                    list += (list.empty() ? ", one of " : ", ") + widget.kind;
+            }
+        }
+        return platform::Err{usageFailure(command + " needs --kind K" + list)};
+    }
+    if (!family)
+        return platform::Err{
+            usageFailure(command + " needs --family F, one of small, medium, large")};
+    if (!client)
+        return platform::Err{client.error()};
+    auto timeline = client.value().timeline(*kind, *family);
+    if (!timeline)
+        return platform::Err{commandFailure(timeline.error())};
+    return Chosen{std::move(client).value(), *family, std::move(timeline.value().entries.front())};
+}
+
 } // namespace
 
 CommandResult runRender(const CommandInvocation& invocation) {
@@ -42,9 +93,6 @@ CommandResult runRender(const CommandInvocation& invocation) {
     if (!parsed)
         return platform::Err{parsed.error()};
     const ParsedArguments& args = parsed.value();
-    auto choice = chooseWidget(invocation.name, args);
-    if (!choice)
-        return platform::Err{choice.error()};
 
     const std::optional<std::string_view> out = args.value("--out");
     if (!out)
@@ -68,13 +116,12 @@ CommandResult runRender(const CommandInvocation& invocation) {
         settings.scale = (*text)[0] - '0';
     }
 
-    auto entry = currentEntry(invocation.options);
-    if (!entry)
-        return platform::Err{entry.error()};
-    const views::WidgetTree tree =
-        choice.value().widget->view(entry.value(), choice.value().family);
+    auto chosen = chooseAndAsk(invocation, args);
+    if (!chosen)
+        return platform::Err{chosen.error()};
     host::TextShaper shaper;
-    auto written = host::renderToFile(tree, choice.value().family, settings, *out, shaper);
+    auto written = host::renderToFile(chosen.value().entry.view, chosen.value().family, settings,
+                                      *out, shaper);
     if (!written)
         return platform::Err{CommandFailure{written.error(), exitFailure}};
     return std::string();
@@ -87,9 +134,6 @@ CommandResult runTap(const CommandInvocation& invocation) {
     if (!parsed)
         return platform::Err{parsed.error()};
     const ParsedArguments& args = parsed.value();
-    auto choice = chooseWidget(invocation.name, args);
-    if (!choice)
-        return platform::Err{choice.error()};
     host::Point point;
     for (auto [name, target] : {std::pair{"--x", &point.x}, std::pair{"--y", &point.y}}) {
         const std::optional<std::string_view> text = args.value(name);
@@ -103,23 +147,24 @@ CommandResult runTap(const CommandInvocation& invocation) {
         *target = *value;
     }
 
-    auto entry = currentEntry(invocation.options);
-    if (!entry)
-        return platform::Err{entry.error()};
-    const views::WidgetTree tree =
-        choice.value().widget->view(entry.value(), choice.value().family);
+    auto chosen = chooseAndAsk(invocation, args);
+    if (!chosen)
+        return platform::Err{chosen.error()};
     host::TextShaper shaper;
-    const host::LayoutTree layout = host::layoutWidget(tree, choice.value().family, shaper);
+    const host::LayoutTree layout =
+        host::layoutWidget(chosen.value().entry.view, chosen.value().family, shaper);
     const host::TapResult result = host::hitTest(layout, point);
 
     const bool fromContainer = !invocation.options.sample && !invocation.options.snapshotFile;
     if (const auto* intent = std::get_if<host::TapIntent>(&result)) {
-        // In place, against the container, as the extension runs it; the next render reads
-        // the changed snapshot. A widget drawn from the sample or from a file shows to-dos
-        // and chats the container may not hold: running the intent would still queue the
-        // action and lower the container's counts, so such a tap only names its intent.
-        if (fromContainer)
-            views::performIntent(intent->intent);
+        // The extension runs it in place, against the container; the next render reads the
+        // changed snapshot. A widget drawn from the sample or from a file shows to-dos and
+        // chats the container may not hold: running the intent would still queue the action
+        // and lower the container's counts, so such a tap only names its intent.
+        if (fromContainer) {
+            if (auto performed = chosen.value().client.perform(intent->intent); !performed)
+                return platform::Err{commandFailure(performed.error())};
+        }
     } else if (const auto* open = std::get_if<host::TapOpen>(&result); open && args.has("--open")) {
         if (auto opened = host::openURL(open->url); !opened)
             return platform::Err{CommandFailure{opened.error(), exitFailure}};
@@ -135,17 +180,24 @@ CommandResult runGallery(const CommandInvocation& invocation) {
     if (!out || out->empty())
         return platform::Err{usageFailure("gallery needs --out DIR")};
 
-    auto provider = commandProvider(invocation.options);
-    if (!provider)
-        return platform::Err{provider.error()};
+    auto client = clientFor(invocation);
+    if (!client)
+        return platform::Err{client.error()};
+    auto widgets = client.value().widgets();
+    if (!widgets)
+        return platform::Err{commandFailure(widgets.error())};
     host::GalleryRequest request;
     request.folder = std::string(*out);
-    auto entry = currentEntry(invocation.options);
-    if (!entry)
-        return platform::Err{entry.error()};
-    request.current = std::move(entry).value();
-    provider.value().getTimeline({WidgetFamily::systemMedium, false},
-                                 [&](const Timeline& timeline) { request.timeline = timeline; });
+    for (const host::WidgetInfo& widget : widgets.value()) {
+        host::GalleryWidget drawn{widget.kind, {}};
+        for (WidgetFamily family : widget.families) {
+            auto timeline = client.value().timeline(widget.kind, family);
+            if (!timeline)
+                return platform::Err{commandFailure(timeline.error())};
+            drawn.timelines.emplace_back(family, std::move(timeline).value());
+        }
+        request.widgets.push_back(std::move(drawn));
+    }
 
     host::TextShaper shaper;
     auto pictures = host::writeGallery(request, shaper);

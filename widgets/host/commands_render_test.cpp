@@ -1,8 +1,9 @@
-// Runs `TavlinWidgets render`, `tap` and `gallery` as a person would, against a container
-// below a scratch XDG_DATA_HOME.
+// Runs `tavlin-widget-host render`, `tap` and `gallery` as a person would, against a container
+// below a scratch XDG_DATA_HOME, with the extension of the build tree.
 
 #include "widgets/host/host_test_support.h"
 #include "widgets/host/layout.h"
+#include "widgets/model/action_codec.h"
 #include "widgets/model/snapshot_codec.h"
 #include "widgets/views/todos_view.h"
 
@@ -62,7 +63,7 @@ std::vector<std::string> tapAt(Point point) {
 // it was given. The tests lay widgets out here as the program does, in UTC.
 class RenderCommandTest : public test::ProgramTest {
 protected:
-    RenderCommandTest() : ProgramTest("UTC") {}
+    RenderCommandTest() : ProgramTest("UTC") { program_ = TAVLIN_WIDGET_HOST_EXE; }
     void SetUp() override {
         ProgramTest::SetUp();
         ::tzset();
@@ -122,10 +123,15 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     const Outcome done = run(tap);
     ASSERT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out, "intent done id=b\n");
-    EXPECT_NE(readAll(container_ / "widget-actions.json").find(R"("id":"b","kind":"done")"),
-              std::string::npos);
-    const Outcome view =
-        run({"view", "--kind", "app.tavlin.todos", "--family", "medium", "--now", kNow});
+    // Exactly one action queued, by the extension the host asked to perform it.
+    const std::optional<std::vector<WidgetAction>> queued =
+        decodeActions(readAll(container_ / "widget-actions.json"));
+    ASSERT_TRUE(queued);
+    ASSERT_EQ(queued->size(), 1u);
+    EXPECT_EQ(queued->front().kind, "done");
+    EXPECT_EQ(queued->front().id, "b");
+    const Outcome view = runWith(TAVLIN_WIDGETS_EXE, {"view", "--kind", "app.tavlin.todos",
+                                                      "--family", "medium", "--now", kNow});
     EXPECT_EQ(view.out.find("\"Two\""), std::string::npos) << view.out;
     EXPECT_NE(view.out.find("\"One\""), std::string::npos) << view.out;
 

@@ -2,8 +2,8 @@
 
 #include "widgets/host/render.h"
 #include "widgets/model/rfc3339.h"
-#include "widgets/views/widget_bundle.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -57,43 +57,53 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
                              (error ? ": " + error.message() : "")};
 
     std::vector<GalleryPicture> pictures;
-    auto draw = [&](const views::WidgetDescription& widget, WidgetFamily family,
-                    Appearance appearance, const Entry& entry, bool fromTimeline,
+    auto draw = [&](const GalleryWidget& widget, WidgetFamily family, Appearance appearance,
+                    const ViewEntry& entry, bool fromTimeline,
                     std::string file) -> platform::Result<std::monostate, std::string> {
-        const views::WidgetTree tree = widget.view(entry, family);
         RenderSettings settings;
         settings.appearance = appearance;
         settings.scale = request.scale;
-        auto written = renderToFile(tree, family, settings, (folder / file).string(), shaper);
+        auto written = renderToFile(entry.view, family, settings, (folder / file).string(), shaper);
         if (!written)
             return written;
-        pictures.push_back({std::move(file), std::string(widget.kind), family, appearance,
-                            entry.date, fromTimeline});
+        pictures.push_back(
+            {std::move(file), widget.kind, family, appearance, entry.date, fromTimeline});
         return std::monostate{};
     };
 
-    for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
-        for (WidgetFamily family : widget.families) {
+    std::size_t timelineLength = 0;
+    for (const GalleryWidget& widget : request.widgets) {
+        for (const auto& [family, timeline] : widget.timelines) {
+            timelineLength = std::max(timelineLength, timeline.entries.size());
+            if (timeline.entries.empty())
+                continue;
             for (Appearance appearance : {Appearance::light, Appearance::dark}) {
                 std::string file = shortKind(widget.kind) + "-" + std::string(familyName(family)) +
                                    "-" + std::string(appearanceName(appearance)) + ".png";
-                if (auto drawn =
-                        draw(widget, family, appearance, request.current, false, std::move(file));
+                if (auto drawn = draw(widget, family, appearance, timeline.entries.front(), false,
+                                      std::move(file));
                     !drawn)
                     return platform::Err{drawn.error()};
             }
         }
     }
     // The timeline, as the host would show it through the day: each kind in its medium size.
-    for (std::size_t i = 0; i < request.timeline.entries.size(); ++i) {
-        for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
-            const WidgetFamily family = widget.supports(WidgetFamily::systemMedium)
-                                            ? WidgetFamily::systemMedium
-                                            : widget.families.front();
+    for (std::size_t i = 0; i < timelineLength; ++i) {
+        for (const GalleryWidget& widget : request.widgets) {
+            if (widget.timelines.empty())
+                continue;
+            auto shown =
+                std::find_if(widget.timelines.begin(), widget.timelines.end(),
+                             [](const auto& t) { return t.first == WidgetFamily::systemMedium; });
+            if (shown == widget.timelines.end())
+                shown = widget.timelines.begin();
+            const auto& [family, timeline] = *shown;
+            if (i >= timeline.entries.size())
+                continue;
             std::string file = "timeline-" + std::to_string(i + 1) + "-" + shortKind(widget.kind) +
                                "-" + std::string(familyName(family)) + ".png";
-            if (auto drawn = draw(widget, family, Appearance::light, request.timeline.entries[i],
-                                  true, std::move(file));
+            if (auto drawn = draw(widget, family, Appearance::light, timeline.entries[i], true,
+                                  std::move(file));
                 !drawn)
                 return platform::Err{drawn.error()};
         }

@@ -4,17 +4,18 @@
 #include "platform/result.h"
 #include "widgets/elements/widget_family.h"
 #include "widgets/host/colours.h"
+#include "widgets/host/extension_client.h"
 #include "widgets/host/text_shaper.h"
-#include "widgets/timeline/entry.h"
-#include "widgets/timeline/timeline.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Every widget at a glance: each kind in each family it offers, in both appearances, for the
-// current entry; then each kind once per entry of the current timeline; and an index.html
-// that lays the pictures out with their kind, family, appearance and moment.
+// current entry (the first of its timeline); then each kind once per entry of its timeline, in
+// its medium family (or its first); and an index.html that lays the pictures out with their
+// kind, family, appearance and moment.
 namespace host {
 
 struct GalleryPicture {
@@ -27,10 +28,16 @@ struct GalleryPicture {
     bool operator==(const GalleryPicture&) const = default;
 };
 
+// One kind of the bundle with the timeline of views the extension gave for each family it
+// offers, in the order offered.
+struct GalleryWidget {
+    std::string kind;
+    std::vector<std::pair<WidgetFamily, ViewTimeline>> timelines;
+};
+
 struct GalleryRequest {
     std::string folder; // made when missing
-    Entry current;
-    Timeline timeline;
+    std::vector<GalleryWidget> widgets;
     int scale = 2;
 };
 

@@ -4,7 +4,7 @@
 #include "widgets/model/rfc3339.h"
 #include "widgets/model/snapshot_codec.h"
 
-bool writeEntryJson(JsonWriter& writer, const Entry& entry) {
+bool writeEntryJson(JsonWriter& writer, const Entry& entry, const EntryView& view) {
     std::optional<std::string> date = formatInstant(entry.date);
     if (!date)
         return false;
@@ -14,6 +14,8 @@ bool writeEntryJson(JsonWriter& writer, const Entry& entry) {
         if (!writeSnapshotJson(writer, *entry.snap))
             return false;
     }
+    if (view)
+        writer.key("view").raw(view(entry));
     writer.endObject();
     return true;
 }
@@ -25,11 +27,11 @@ std::optional<std::string> encodeEntry(const Entry& entry) {
     return writer.take();
 }
 
-std::optional<std::string> encodeTimeline(const Timeline& timeline) {
+std::optional<std::string> encodeTimeline(const Timeline& timeline, const EntryView& view) {
     JsonWriter writer;
     writer.beginObject().key("entries").beginArray();
     for (const Entry& entry : timeline.entries)
-        if (!writeEntryJson(writer, entry))
+        if (!writeEntryJson(writer, entry, view))
             return std::nullopt;
     writer.endArray().key("policy").string(policyName(timeline.policy)).endObject();
     return writer.take();

@@ -4,8 +4,8 @@
 // with --kind and --family, and the entry it is drawn for.
 
 #include "platform/result.h"
+#include "widgets/command_line/command_options.h"
 #include "widgets/elements/widget_family.h"
-#include "widgets/host/command_options.h"
 #include "widgets/timeline/entry.h"
 #include "widgets/views/widget_bundle.h"
 

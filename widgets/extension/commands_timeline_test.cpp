@@ -1,9 +1,10 @@
 // Runs the built TavlinWidgets program and checks what it prints and how it exits.
 
-#include "widgets/host/host_test_support.h"
+#include "widgets/command_line/program_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,13 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using host::test::Outcome;
+using program_test::Outcome;
 
 // A scratch folder per test: the program's output files and its data home (an empty
 // container unless a test writes into it). The program runs in UTC.
-class ProgramTest : public host::test::ProgramTest {
+class ProgramTest : public program_test::ProgramTest {
 protected:
-    ProgramTest() : host::test::ProgramTest("UTC") {}
+    ProgramTest() : program_test::ProgramTest("UTC") {}
 };
 
 // The sample snapshot made at 09:00 UTC on 31 December 2026.
@@ -50,6 +51,42 @@ TEST_F(ProgramTest, TimelineOfTheSample) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ProgramTest, TimelineForAKindAndFamilyCarriesEachEntrysView) {
+    const std::string nine = "2026-12-31T09:00:00Z";
+    Outcome r = run({"timeline", "--kind", "app.tavlin.meetings", "--family", "small", "--sample",
+                     "--now", nine});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The first entry: the plain timeline's entry with "view" added, the tree `view` prints
+    // for the same moment. (The sample is made at --now, so later moments hold another.)
+    Outcome view = run({"view", "--kind", "app.tavlin.meetings", "--family", "small", "--format",
+                        "json", "--sample", "--now", nine});
+    ASSERT_EQ(view.status, 0) << view.err;
+    std::string first = entry(nine, sampleAtNine);
+    first.pop_back();
+    first += ",\"view\":" + view.out.substr(0, view.out.size() - 1) + "}";
+    EXPECT_TRUE(r.out.starts_with(R"({"entries":[)" + first + ",")) << r.out;
+    // Every one of the five entries carries a view; the answer is one line.
+    std::size_t views = 0;
+    for (std::size_t at = r.out.find("\"view\":{\"body\""); at != std::string::npos;
+         at = r.out.find("\"view\":{\"body\"", at + 1))
+        ++views;
+    EXPECT_EQ(views, 5u);
+    EXPECT_TRUE(r.out.ends_with(R"(],"policy":"atEnd"})"
+                                "\n"));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+
+    // Kind and family go together and must be offered.
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"timeline", "--kind", "app.tavlin.todos"},
+          std::vector<std::string>{"timeline", "--family", "small"},
+          std::vector<std::string>{"timeline", "--kind", "app.tavlin.sort", "--family", "large"},
+          std::vector<std::string>{"timeline", "--kind", "app.tavlin.none", "--family", "small"}}) {
+        Outcome o = run(wrong);
+        EXPECT_EQ(o.status, 2) << program_test::shownLine(wrong);
+        EXPECT_EQ(o.out, "");
+    }
 }
 
 TEST_F(ProgramTest, RequestsWithoutAndWithASnapshotFile) {
@@ -120,7 +157,7 @@ TEST_F(ProgramTest, WrongCommandLinesAreUsageFailures) {
         {"timeline", "--sample", "--snapshot", "x.json"},
     };
     for (const std::vector<std::string>& line : lines) {
-        SCOPED_TRACE(host::test::shownLine(line));
+        SCOPED_TRACE(program_test::shownLine(line));
         Outcome r = run(line);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");

@@ -1,13 +1,8 @@
-#include "widgets/host/command_options.h"
+#include "widgets/command_line/command_options.h"
 
-#include "platform/file.h"
-#include "widgets/model/container.h"
 #include "widgets/model/rfc3339.h"
-#include "widgets/model/snapshot_codec.h"
-#include "widgets/timeline/sample_snapshot.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -28,7 +23,7 @@ platform::Result<std::string, CommandFailure> valueAfter(std::span<const std::st
 } // namespace
 
 platform::Result<ParsedCommonOptions, CommandFailure>
-parseCommonOptions(std::span<const std::string> args) {
+parseCommonOptions(std::span<const std::string> args, bool takesExtension) {
     ParsedCommonOptions parsed;
     CommonOptions& options = parsed.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -39,16 +34,19 @@ parseCommonOptions(std::span<const std::string> args) {
             if (options.sample)
                 return platform::Err{usageFailure("option --sample given twice")};
             options.sample = true;
-        } else if (word == "--now" || word == "--snapshot") {
-            bool given =
-                word == "--now" ? options.now.has_value() : options.snapshotFile.has_value();
+        } else if (word == "--now" || word == "--snapshot" ||
+                   (takesExtension && word == "--extension")) {
+            std::optional<std::string>* text = word == "--snapshot"    ? &options.snapshotFile
+                                               : word == "--extension" ? &options.extension
+                                                                       : nullptr;
+            bool given = text ? text->has_value() : options.now.has_value();
             if (given)
                 return platform::Err{usageFailure("option " + word + " given twice")};
             auto value = valueAfter(args, i);
             if (!value)
                 return platform::Err{value.error()};
-            if (word == "--snapshot") {
-                options.snapshotFile = std::move(value).value();
+            if (text) {
+                *text = std::move(value).value();
                 continue;
             }
             std::optional<platform::Instant> now = parseInstant(value.value());
@@ -64,43 +62,6 @@ parseCommonOptions(std::span<const std::string> args) {
     if (options.sample && options.snapshotFile)
         return platform::Err{usageFailure("--snapshot and --sample cannot be used together")};
     return parsed;
-}
-
-platform::Clock commandClock(const CommonOptions& options) {
-    if (options.now) {
-        const platform::Instant fixed = *options.now;
-        return [fixed] { return fixed; };
-    }
-    return platform::systemNow;
-}
-
-platform::Result<SnapshotSource, CommandFailure>
-commandSnapshotSource(const CommonOptions& options) {
-    if (options.sample) {
-        platform::Clock clock = commandClock(options);
-        return SnapshotSource{
-            [clock]() -> std::optional<WidgetSnapshot> { return sampleSnapshot(clock()); }};
-    }
-    if (options.snapshotFile) {
-        const std::string& path = *options.snapshotFile;
-        std::optional<std::string> bytes = platform::readFile(path);
-        if (!bytes)
-            return platform::Err{CommandFailure{"cannot read snapshot file " + path}};
-        std::optional<WidgetSnapshot> snapshot = decodeSnapshot(*bytes);
-        if (!snapshot)
-            return platform::Err{
-                CommandFailure{"snapshot file " + path + " is not a valid widget snapshot"}};
-        auto shared = std::make_shared<const WidgetSnapshot>(std::move(*snapshot));
-        return SnapshotSource{[shared]() -> std::optional<WidgetSnapshot> { return *shared; }};
-    }
-    return SnapshotSource{[] { return loadSnapshot(); }};
-}
-
-platform::Result<Provider, CommandFailure> commandProvider(const CommonOptions& options) {
-    auto source = commandSnapshotSource(options);
-    if (!source)
-        return platform::Err{source.error()};
-    return Provider(commandClock(options), std::move(source).value());
 }
 
 bool ParsedArguments::has(std::string_view name) const {

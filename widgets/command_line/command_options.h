@@ -2,7 +2,6 @@
 
 #include "platform/instant.h"
 #include "platform/result.h"
-#include "widgets/timeline/provider.h"
 
 #include <initializer_list>
 #include <map>
@@ -12,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-// Exit statuses of TavlinWidgets: 0 success, 1 a failure while running, 2 a wrong command
-// line.
+// Exit statuses of TavlinWidgets and tavlin-widget-host: 0 success, 1 a failure while
+// running, 2 a wrong command line.
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
 
@@ -37,6 +36,8 @@ struct CommonOptions {
     std::optional<std::string> snapshotFile;
     // --sample: use the sample snapshot instead of the container.
     bool sample = false;
+    // --extension PATH (tavlin-widget-host only): the widget extension to ask.
+    std::optional<std::string> extension;
     // --help: print the command's usage and do nothing else.
     bool help = false;
     bool operator==(const CommonOptions&) const = default;
@@ -50,22 +51,10 @@ struct ParsedCommonOptions {
 
 // Picks the common options out of `args`, wherever they stand. A missing value, a value
 // that does not parse, an option given twice, or --snapshot together with --sample is a
-// usage failure.
+// usage failure. --extension is a common option only when `takesExtension`; otherwise it is
+// left in the rest like any other word.
 platform::Result<ParsedCommonOptions, CommandFailure>
-parseCommonOptions(std::span<const std::string> args);
-
-// The clock of a command: fixed at --now, else the system clock.
-platform::Clock commandClock(const CommonOptions& options);
-
-// Where a command reads the snapshot: the sample for --sample; the file for --snapshot,
-// read and decoded once, here, so that a file that cannot be read or decoded is a failure
-// for the user (the extension itself would quietly show no snapshot); the container's
-// snapshot otherwise, read at every request as the extension reads it.
-platform::Result<SnapshotSource, CommandFailure>
-commandSnapshotSource(const CommonOptions& options);
-
-// A timeline provider over the command's clock and snapshot source.
-platform::Result<Provider, CommandFailure> commandProvider(const CommonOptions& options);
+parseCommonOptions(std::span<const std::string> args, bool takesExtension = false);
 
 // A command's own arguments: options by name ("--kind") with their values, flags ("--open"),
 // and positional words ("done").

@@ -1,4 +1,6 @@
-#include "widgets/host/commands_widget.h"
+#include "widgets/extension/commands_widget.h"
+
+#include "widgets/extension/command_source.h"
 
 #include <optional>
 #include <utility>

@@ -1,7 +1,11 @@
 // The host's three requests: placeholder, snapshot (the preview request with --preview) and
-// timeline, each printed as JSON.
+// timeline, each printed as JSON. The timeline for a kind and family (the request of a host
+// that draws) gives every entry the element tree that widget shows for it, under "view".
 
-#include "widgets/host/cli.h"
+#include "widgets/command_line/cli.h"
+#include "widgets/elements/element_json.h"
+#include "widgets/extension/command_source.h"
+#include "widgets/extension/commands_widget.h"
 #include "widgets/timeline/provider.h"
 #include "widgets/timeline/timeline_json.h"
 
@@ -43,14 +47,30 @@ CommandResult runSnapshot(const CommandInvocation& invocation) {
 }
 
 CommandResult runTimeline(const CommandInvocation& invocation) {
-    auto args = parseArguments(invocation.name, invocation.args, {});
+    auto args =
+        parseArguments(invocation.name, invocation.args, {{"--kind", true}, {"--family", true}});
     if (!args)
         return platform::Err{args.error()};
+    std::optional<WidgetChoice> choice;
+    if (args.value().has("--kind") || args.value().has("--family")) {
+        auto chosen = chooseWidget(invocation.name, args.value());
+        if (!chosen)
+            return platform::Err{chosen.error()};
+        choice = chosen.value();
+    }
     auto provider = commandProvider(invocation.options);
     if (!provider)
         return platform::Err{provider.error()};
+    EntryView view;
+    TimelineContext context;
+    if (choice) {
+        context.family = choice->family;
+        view = [&](const Entry& entry) {
+            return views::widgetTreeJSON(choice->widget->view(entry, choice->family));
+        };
+    }
     std::optional<std::string> json;
     provider.value().getTimeline(
-        {}, [&](const Timeline& timeline) { json = encodeTimeline(timeline); });
+        context, [&](const Timeline& timeline) { json = encodeTimeline(timeline, view); });
     return printed(std::move(json));
 }

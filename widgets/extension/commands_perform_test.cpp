@@ -1,7 +1,7 @@
 // Runs `TavlinWidgets perform` as the host does on a tap, against a container below a scratch
 // XDG_DATA_HOME, and checks the files it leaves and what it prints.
 
-#include "widgets/host/host_test_support.h"
+#include "widgets/command_line/program_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using host::test::Outcome;
-using host::test::readAll;
+using program_test::Outcome;
+using program_test::readAll;
 
-class PerformCommandTest : public host::test::ProgramTest {};
+class PerformCommandTest : public program_test::ProgramTest {};
 
 const std::string kStored =
     R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":true,"sort":{"rows":[)"
@@ -60,7 +60,7 @@ TEST_F(PerformCommandTest, WrongCommandLinesChangeNothing) {
         {"perform", "done", "--id", "a-1", "--now", "yesterday"},
     };
     for (const auto& args : cases) {
-        const std::string line = host::test::shownLine(args);
+        const std::string line = program_test::shownLine(args);
         const Outcome o = run(args);
         EXPECT_EQ(o.status, 2) << line;
         EXPECT_EQ(o.out, "") << line;

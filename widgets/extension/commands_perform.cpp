@@ -2,7 +2,8 @@
 // end against the real container: the tap is queued, the stored snapshot changes and the
 // tap is announced. Nothing is printed on success.
 
-#include "widgets/host/cli.h"
+#include "widgets/command_line/cli.h"
+#include "widgets/extension/command_source.h"
 #include "widgets/views/perform_intent.h"
 
 #include <string>

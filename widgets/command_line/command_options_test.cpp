@@ -1,4 +1,4 @@
-#include "widgets/host/command_options.h"
+#include "widgets/command_line/command_options.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,17 @@ TEST(CommandOptions, CommonOptionsStandAnywhereAndTheRestKeepsItsOrder) {
     EXPECT_FALSE(parsed.value().options.snapshotFile);
     EXPECT_EQ(parsed.value().rest, (Words{"done", "--id", "t1"}));
 
-    // The fixed clock is the --now instant.
-    EXPECT_EQ(commandClock(parsed.value().options)(), platform::instantFromSeconds(1798709400));
+    // --extension is a common option of the host's only.
+    const Words host{"render", "--extension", "/x/TavlinWidgets", "--kind", "k"};
+    auto forHost = parseCommonOptions(host, true);
+    ASSERT_TRUE(forHost);
+    EXPECT_EQ(forHost.value().options.extension, "/x/TavlinWidgets");
+    EXPECT_EQ(forHost.value().rest, (Words{"render", "--kind", "k"}));
+    auto forExtension = parseCommonOptions(host);
+    ASSERT_TRUE(forExtension);
+    EXPECT_FALSE(forExtension.value().options.extension);
+    EXPECT_EQ(forExtension.value().rest, host);
+    EXPECT_FALSE(parseCommonOptions(Words{"--extension"}, true));
 }
 
 TEST(CommandOptions, CommandArguments) {

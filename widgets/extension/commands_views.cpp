@@ -2,11 +2,11 @@
 // entry (`view`).
 
 #include "platform/json_writer.h"
+#include "widgets/command_line/cli.h"
 #include "widgets/elements/element_dump.h"
 #include "widgets/elements/element_json.h"
 #include "widgets/elements/widget_family.h"
-#include "widgets/host/cli.h"
-#include "widgets/host/commands_widget.h"
+#include "widgets/extension/commands_widget.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 // Runs the built TavlinWidgets program's `widgets` and `view` commands and checks what they
 // print and how they exit.
 
+#include "widgets/command_line/program_test_support.h"
 #include "widgets/elements/element_dump.h"
 #include "widgets/elements/element_json.h"
-#include "widgets/host/host_test_support.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/components.h"
 #include "widgets/views/widget_bundle.h"
@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using host::test::Outcome;
+using program_test::Outcome;
 
 // 10:00 in New York on Wednesday 30 December 2026.
 const char* const kNowText = "2026-12-30T15:00:00Z";
@@ -26,7 +26,7 @@ const platform::Instant kNow = platform::instantFromSeconds(1798642800);
 
 // Each test gets an empty data home (so an empty container) and runs the program, and its own
 // in-process views, in New York with US English formats.
-class ViewCommands : public host::test::ProgramTest {
+class ViewCommands : public program_test::ProgramTest {
 protected:
     ViewCommands() : ProgramTest("America/New_York", "en_US.UTF-8") {}
 };

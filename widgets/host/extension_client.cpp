@@ -1,0 +1,163 @@
+#include "widgets/host/extension_client.h"
+
+#include "platform/child_process.h"
+#include "platform/paths.h"
+#include "widgets/host/extension_answers.h"
+#include "widgets/model/rfc3339.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace host {
+namespace {
+
+constexpr std::string_view kExtensionInBundle = "TavlinWidgets.appex/Contents/MacOS/TavlinWidgets";
+
+ExtensionFailure failure(ExtensionFailure::Kind kind, std::string message) {
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    return ExtensionFailure{kind, std::move(message)};
+}
+
+// The first line of what the extension wrote to standard error, without its name in front.
+std::string firstLine(std::string_view err) {
+    std::string_view line = err.substr(0, err.find('\n'));
+    constexpr std::string_view prefix = "TavlinWidgets: ";
+    if (line.starts_with(prefix))
+        line.remove_prefix(prefix.size());
+    return std::string(line);
+}
+
+} // namespace
+
+bool WidgetInfo::supports(WidgetFamily family) const {
+    return std::find(families.begin(), families.end(), family) != families.end();
+}
+
+std::optional<std::string> defaultExtensionPath(std::string_view exe) {
+    // Contents/MacOS/tavlin-widget-host beside Contents/PlugIns/TavlinWidgets.appex; in the
+    // build tree bin/tavlin-widget-host beside TavlinWidgets.appex.
+    const std::string above = platform::deletingLastComponent(platform::deletingLastComponent(exe));
+    for (const std::string& candidate :
+         {platform::appendingComponent(platform::appendingComponent(above, "PlugIns"),
+                                       kExtensionInBundle),
+          platform::appendingComponent(above, kExtensionInBundle)}) {
+        if (platform::isExecutableFile(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> defaultExtensionPath() {
+    const std::optional<std::string> exe = platform::executablePath();
+    if (!exe)
+        return std::nullopt;
+    return defaultExtensionPath(*exe);
+}
+
+ExtensionClient::ExtensionClient(ExtensionSettings settings) : settings_(std::move(settings)) {}
+
+namespace {
+
+// Runs the extension with `words` and gives its standard output, or why there is none.
+ExtensionResult<std::string> ask(const ExtensionSettings& settings,
+                                 std::vector<std::string> words) {
+    using Kind = ExtensionFailure::Kind;
+    const std::string& path = settings.path;
+    if (path.empty() || !platform::fileExists(path))
+        return platform::Err{failure(Kind::missing, "no widget extension at '" + path + "'")};
+    platform::ChildRequest request;
+    request.argv.push_back(path);
+    for (std::string& word : words)
+        request.argv.push_back(std::move(word));
+    request.wait = settings.wait;
+    request.maxOutput = settings.maxAnswer;
+    platform::ChildOutcome outcome = platform::runChild(request);
+    using End = platform::ChildOutcome::End;
+    switch (outcome.end) {
+    case End::exited:
+        if (outcome.status == 0)
+            return std::move(outcome.out);
+        if (outcome.status == 2)
+            return platform::Err{failure(Kind::refused, firstLine(outcome.err))};
+        return platform::Err{failure(
+            Kind::failed, "the widget extension failed (status " + std::to_string(outcome.status) +
+                              (outcome.err.empty() ? ")" : "): " + firstLine(outcome.err)))};
+    case End::signalled:
+        return platform::Err{failure(Kind::failed, "the widget extension was killed by signal " +
+                                                       std::to_string(outcome.status))};
+    case End::timedOut:
+        return platform::Err{failure(Kind::hung, "the widget extension did not answer within " +
+                                                     std::to_string(settings.wait.count()) +
+                                                     " ms and was stopped")};
+    case End::outputTooLong:
+        return platform::Err{failure(Kind::tooLarge, "the widget extension's answer passed " +
+                                                         std::to_string(settings.maxAnswer) +
+                                                         " bytes and it was stopped")};
+    case End::notStarted:
+        break;
+    }
+    return platform::Err{failure(Kind::failed, "cannot start the widget extension '" + path +
+                                                   "': " + std::strerror(outcome.status))};
+}
+
+// The source options every request but perform passes on.
+std::vector<std::string> withSource(std::vector<std::string> words, const ExtensionSource& source,
+                                    bool snapshot) {
+    if (source.now) {
+        words.push_back("--now");
+        words.push_back(formatInstant(*source.now).value_or(""));
+    }
+    if (snapshot && source.snapshotFile) {
+        words.push_back("--snapshot");
+        words.push_back(*source.snapshotFile);
+    }
+    if (snapshot && source.sample)
+        words.push_back("--sample");
+    return words;
+}
+
+ExtensionFailure unreadable(std::string_view what, const std::string& why) {
+    return failure(ExtensionFailure::Kind::unreadable,
+                   "the widget extension's " + std::string(what) + " cannot be read: " + why);
+}
+
+} // namespace
+
+ExtensionResult<std::vector<WidgetInfo>> ExtensionClient::widgets() const {
+    auto answer = ask(settings_, {"widgets"});
+    if (!answer)
+        return platform::Err{answer.error()};
+    auto decoded = decodeWidgetList(answer.value());
+    if (!decoded)
+        return platform::Err{unreadable("list of widgets", decoded.error())};
+    return std::move(decoded).value();
+}
+
+ExtensionResult<ViewTimeline> ExtensionClient::timeline(std::string_view kind,
+                                                        WidgetFamily family) const {
+    auto answer = ask(settings_, withSource({"timeline", "--kind", std::string(kind), "--family",
+                                             std::string(familyName(family))},
+                                            settings_.source, true));
+    if (!answer)
+        return platform::Err{answer.error()};
+    auto decoded = decodeViewTimeline(answer.value());
+    if (!decoded)
+        return platform::Err{unreadable("timeline", decoded.error())};
+    return std::move(decoded).value();
+}
+
+ExtensionResult<std::monostate> ExtensionClient::perform(const views::IntentRef& intent) const {
+    std::vector<std::string> words{"perform", std::string(views::intentKindName(intent.kind))};
+    if (intent.kind == views::IntentRef::Kind::done) {
+        words.insert(words.end(), {"--id", intent.id});
+    } else {
+        words.insert(words.end(), {"--key", intent.key, "--project", intent.project});
+    }
+    auto answer = ask(settings_, withSource(std::move(words), settings_.source, false));
+    if (!answer)
+        return platform::Err{answer.error()};
+    return std::monostate{};
+}
+
+} // namespace host

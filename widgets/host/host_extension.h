@@ -1,0 +1,27 @@
+#pragma once
+
+// How the host's commands reach the extension: the client for the command's options, and its
+// failures as the command's.
+
+#include "platform/result.h"
+#include "widgets/command_line/command_options.h"
+#include "widgets/host/extension_client.h"
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+// A client of the extension named by --extension, else the default one (the bundle's PlugIns,
+// else the build tree), passing --now, --snapshot and --sample on. `wait` bounds every request
+// (the commands take it from TAVLIN_EXTENSION_WAIT_MS, default 5 s). No extension to be found is a
+// failure.
+[[nodiscard]] platform::Result<host::ExtensionClient, CommandFailure>
+extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait);
+
+// The wait of the host's requests: a whole number of milliseconds in `text` (1 to 600000),
+// else 5 s.
+std::chrono::milliseconds extensionWait(std::optional<std::string_view> text);
+
+// A request the extension refused is the user's wrong command line (status 2); any other
+// failure is a failure while running (status 1).
+CommandFailure commandFailure(const host::ExtensionFailure& failure);
