@@ -104,6 +104,7 @@ if [ -e /usr/bin/tavlin-widget-host ]; then
     2>"$scratch/render.err" || fail "tavlin-widget-host render failed: $(cat "$scratch/render.err")"
   [ "$(head -c 8 "$scratch/todos.png" 2>/dev/null | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
     fail "tavlin-widget-host render made no PNG"
+  echo "installed tavlin-widget-host render --sample: $(wc -c <"$scratch/todos.png") bytes of PNG"
 fi
 
 mkdir -m 0700 "$scratch/runtime"
