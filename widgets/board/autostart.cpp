@@ -55,14 +55,15 @@ bool autostartEnabled() {
 std::string autostartEntryText(std::string_view hostPath) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
+           "Version=1.4\n"
            "Name=Tavlin Widgets\n"
-           "Comment=Your Tavlin widgets on the desktop\n"
+           "GenericName=Widget Board\n"
+           "Comment=Open to-dos, today's meetings and chats waiting for a project\n"
            "Exec=" +
            execArgument(hostPath) +
            " board\n"
-           "Icon=app.tavlin.WidgetBoard\n"
            "Terminal=false\n"
-           "Categories=Office;\n"
+           "Categories=Office;ProjectManagement;\n"
            "X-GNOME-Autostart-enabled=true\n";
 }
 
