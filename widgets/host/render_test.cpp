@@ -10,7 +10,11 @@
 
 #include <unistd.h>
 
+#include <glib.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -227,6 +231,66 @@ TEST_F(RenderTest, WritesPngAndSvgFilesAndReportsWhatItCannotWrite) {
     EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
                               (dir / "w.jpg").string(), shaper_));
     fs::remove_all(dir);
+}
+
+// The most colourful pixel of a bitmap: how far apart its channels lie (0 for greys).
+double mostColourful(cairo_surface_t* surface) {
+    const Raster raster(SurfacePtr(cairo_surface_reference(surface)));
+    double most = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x) {
+            const Rgba p = raster.pixel(x, y);
+            if (p.alpha > 0.5)
+                most = std::max(most, std::max({p.red, p.green, p.blue}) -
+                                          std::min({p.red, p.green, p.blue}));
+        }
+    return most;
+}
+
+// Emoji keep their own colours in both formats, whatever colour the text is drawn in.
+TEST_F(RenderTest, ColourEmojiDrawInColourInPngAndSvg) {
+    PaintList list;
+    list.size = {60, 30};
+    list.commands.push_back(
+        FillShape{views::ShapeKind::rectangle, {0, 0, 60, 30}, 0, {1, 1, 1, 1}});
+    TextStyle style;
+    style.text = "🎉";
+    style.font = {20, views::FontWeight::regular, false};
+    list.commands.push_back(DrawText{{4, 2, 30, 26}, style, std::nullopt, {0, 0, 0, 0.847}});
+    EXPECT_GT(mostColourful(rasterize(list, 2, shaper_).surface()), 0.5);
+
+    // Cairo embeds a colour glyph in SVG as a bitmap image.
+    const fs::path path =
+        fs::temp_directory_path() / ("tavlin-emoji-" + std::to_string(::getpid()) + ".svg");
+    ASSERT_TRUE(writeSvg(list, path.string(), shaper_));
+    std::stringstream svg;
+    svg << std::ifstream(path).rdbuf();
+    fs::remove(path);
+    const std::string prefix = "data:image/png;base64,";
+    const std::size_t at = svg.str().find(prefix);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = svg.str().find('"', at);
+    const std::string encoded = svg.str().substr(at + prefix.size(), end - at - prefix.size());
+    gsize length = 0;
+    guchar* bytes = g_base64_decode(encoded.c_str(), &length);
+    struct Reader {
+        const guchar* data;
+        gsize left;
+    } reader{bytes, length};
+    SurfacePtr image(cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* out, unsigned int size) {
+            auto* r = static_cast<Reader*>(closure);
+            if (size > r->left)
+                return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(out, r->data, size);
+            r->data += size;
+            r->left -= size;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader));
+    g_free(bytes);
+    ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_GT(mostColourful(image.get()), 0.5);
 }
 
 } // namespace

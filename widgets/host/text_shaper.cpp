@@ -1,5 +1,7 @@
 #include "widgets/host/text_shaper.h"
 
+#include "widgets/host/emoji_ranges.h"
+
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -76,7 +78,7 @@ std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
 
 void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth) {
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, std::string(kFontFamily).c_str());
+    pango_font_description_set_family_static(description, kFontFamilies.data());
     pango_font_description_set_weight(description, pangoWeight(style.font.weight));
     pango_font_description_set_absolute_size(description, style.font.size * PANGO_SCALE);
     pango_layout_set_font_description(layout, description);
@@ -88,6 +90,12 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
                                                std::lround(style.tracking * PANGO_SCALE))));
     if (style.font.monospacedDigits)
         pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
+    for (const ByteRange& range : emojiRanges(style.text)) {
+        PangoAttribute* emoji = pango_attr_family_new(kEmojiFamily.data());
+        emoji->start_index = static_cast<guint>(range.begin);
+        emoji->end_index = static_cast<guint>(range.end);
+        pango_attr_list_insert(attributes, emoji);
+    }
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
 

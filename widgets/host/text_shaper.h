@@ -38,6 +38,16 @@ struct TextMetrics {
 
 // The Pango family name the widgets draw with.
 inline constexpr std::string_view kFontFamily = "Inter";
+// What a text asks fontconfig for: Inter first, then Debian's Noto families for the letters
+// Inter lacks (Arabic and Hebrew ahead of any other font that happens to hold them, the
+// Indic and Thai scripts, CJK, symbols). Pango takes each character from the first family that has
+// it, so a text in Inter's scripts loads no other font. The colour emoji family is not in
+// the list: fontconfig moves it to the front of any list that names it, and it holds digits.
+inline constexpr std::string_view kFontFamilies =
+    "Inter, Noto Sans, Noto Sans Arabic, Noto Sans Hebrew, Noto Sans Devanagari, Noto Sans Thai, "
+    "Noto Sans CJK JP, Noto Sans Symbols, Noto Sans Symbols2";
+// The family of every emoji shown as a picture (emoji_ranges.h finds them).
+inline constexpr std::string_view kEmojiFamily = "Noto Color Emoji";
 
 class TextShaper {
 public:

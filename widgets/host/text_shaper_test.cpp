@@ -4,6 +4,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <string>
+#include <vector>
+
 namespace host {
 namespace {
 
@@ -12,6 +15,79 @@ TextStyle style(std::string_view text, double size, views::FontWeight weight) {
     s.text = std::string(text);
     s.font = {size, weight, false};
     return s;
+}
+
+// What Pango drew a text with: the family of every run, in visual order, and how many glyphs
+// no font had (drawn as boxes).
+struct Drawn {
+    std::vector<std::string> families;
+    int unknownGlyphs = 0;
+};
+
+Drawn drawnWith(TextShaper& shaper, const TextStyle& s) {
+    Drawn drawn;
+    PangoLayout* layout = shaper.drawingLayout(s, {});
+    if (!layout)
+        return drawn;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run)
+            continue;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i)
+            if (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG)
+                ++drawn.unknownGlyphs;
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        drawn.families.emplace_back(pango_font_description_get_family(used));
+        pango_font_description_free(used);
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+    return drawn;
+}
+
+// Every script a title may come in has a font (no box), Inter keeps what it has, and the
+// scripts Inter lacks come from the Noto families rather than whatever else is installed.
+TEST(TextShaperTest, EveryScriptFindsAFontWithInterFirst) {
+    struct Case {
+        const char* script;
+        const char* text;
+        const char* family; // of every run
+    };
+    const Case cases[] = {
+        {"Latin, Greek, Cyrillic", "Zoë’s café · Ελληνικά · Кириллица – 4 OPEN…", "Inter"},
+        {"combining marks", "e\u0301\u0301 a\u0308\u0304 o\u0323", "Inter"},
+        {"Japanese", "会議の準備をする", "Noto Sans CJK JP"},
+        {"Chinese", "會議準備", "Noto Sans CJK JP"},
+        {"Korean", "회의 준비", "Noto Sans CJK JP"},
+        {"Arabic", "مراجعة العقد", "Noto Sans Arabic"},
+        {"Hebrew", "תזכורת לפגישה", "Noto Sans Hebrew"},
+        {"Devanagari", "बैठक की तैयारी", "Noto Sans Devanagari"},
+        {"Thai", "ประชุมทีมวันพุธ", "Noto Sans Thai"},
+        {"emoji", "🎉👍🏽👩‍💻🇯🇵❤️1️⃣", "Noto Color Emoji"},
+        {"symbols", "☺", "Noto Sans Symbols"},
+    };
+    TextShaper shaper;
+    for (const Case& c : cases) {
+        for (views::FontWeight weight : {views::FontWeight::regular, views::FontWeight::bold}) {
+            const Drawn drawn = drawnWith(shaper, style(c.text, 12.5, weight));
+            EXPECT_EQ(drawn.unknownGlyphs, 0) << c.script;
+            ASSERT_FALSE(drawn.families.empty()) << c.script;
+            for (const std::string& family : drawn.families)
+                EXPECT_EQ(family, c.family) << c.script;
+        }
+    }
+}
+
+// Digits are emoji too (as keycap bases), and a family list that names the emoji font would
+// draw them from it: only stretches shown as pictures go to the emoji font.
+TEST(TextShaperTest, OnlyEmojiShownAsPicturesTakeTheEmojiFont) {
+    TextShaper shaper;
+    const Drawn drawn =
+        drawnWith(shaper, style("4 open ❤️ 2 ☺ © #1", 12, views::FontWeight::semibold));
+    EXPECT_EQ(drawn.unknownGlyphs, 0);
+    EXPECT_EQ(drawn.families, (std::vector<std::string>{"Inter", "Noto Color Emoji", "Inter",
+                                                        "Noto Sans Symbols", "Inter"}));
 }
 
 TEST(TextShaperTest, SetsTextInInterAtEachWeight) {
