@@ -100,6 +100,8 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
     pango_attr_list_unref(attributes);
 
     pango_layout_set_text(layout, style.text.data(), static_cast<int>(style.text.size()));
+    // Every paragraph takes the context's direction, not that of its first strong letter.
+    pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_alignment(layout, pangoAlignment(style.alignment));
     if (wrapWidth) {
         const double width = std::max(0.0, *wrapWidth);
@@ -181,14 +183,17 @@ struct TextShaper::Impl {
     }
 };
 
-PangoContext* createShapingContext() {
+PangoContext* createShapingContext(ParagraphDirection direction) {
     PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     configureContext(context);
+    pango_context_set_base_dir(context, direction == ParagraphDirection::rightToLeft
+                                            ? PANGO_DIRECTION_RTL
+                                            : PANGO_DIRECTION_LTR);
     return context;
 }
 
-TextShaper::TextShaper() : impl_(std::make_unique<Impl>()) {
-    impl_->context = createShapingContext();
+TextShaper::TextShaper(ParagraphDirection direction) : impl_(std::make_unique<Impl>()) {
+    impl_->context = createShapingContext(direction);
 }
 
 TextShaper::~TextShaper() {

@@ -90,6 +90,75 @@ TEST(TextShaperTest, OnlyEmojiShownAsPicturesTakeTheEmojiFont) {
                                                         "Noto Sans Symbols", "Inter"}));
 }
 
+// The runs of each line of a text, in visual order (left to right): their text and whether
+// they run right to left.
+struct VisualRun {
+    std::string text;
+    bool rightToLeft;
+    bool operator==(const VisualRun&) const = default;
+};
+std::vector<std::vector<VisualRun>> visualRuns(PangoLayout* layout) {
+    std::vector<std::vector<VisualRun>> lines;
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        lines.emplace_back();
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            lines.back().push_back(
+                {std::string(text + run->item->offset, static_cast<std::size_t>(run->item->length)),
+                 (run->item->analysis.level % 2) == 1});
+        }
+    }
+    return lines;
+}
+
+// A widget's paragraphs run left to right (its interface is English) whatever letter they
+// start with: a right-to-left name keeps its own order inside, and the rest follows it.
+TEST(TextShaperTest, MixedLinesKeepTheWidgetsDirection) {
+    TextShaper shaper;
+    PangoLayout* layout = shaper.drawingLayout(
+        style("محمد علي, 田中 太郎 and 2 more", 11, views::FontWeight::regular), {});
+    ASSERT_TRUE(layout);
+    const auto lines = visualRuns(layout);
+    g_object_unref(layout);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GE(lines[0].size(), 2u);
+    EXPECT_EQ(lines[0].front(), (VisualRun{"محمد علي", true}));
+    EXPECT_FALSE(lines[0].back().rightToLeft);
+    EXPECT_NE(lines[0].back().text.find("and 2 more"), std::string::npos);
+
+    // A right-to-left shaper puts the same name at the right end.
+    TextShaper rtl(ParagraphDirection::rightToLeft);
+    layout = rtl.drawingLayout(
+        style("محمد علي, 田中 太郎 and 2 more", 11, views::FontWeight::regular), {});
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(visualRuns(layout)[0].back(), (VisualRun{"محمد علي", true}));
+    g_object_unref(layout);
+}
+
+// A title wholly in a right-to-left script reads right to left, but each of its lines starts
+// at the leading (left) edge, as every other line does.
+TEST(TextShaperTest, RightToLeftTitleAlignsToTheLeadingEdge) {
+    TextShaper shaper;
+    TextStyle title =
+        style("محمد علي: مراجعة الميزانية السنوية", 12.5, views::FontWeight::semibold);
+    title.lineLimit = 2;
+    constexpr double kWidth = 110;
+    PangoLayout* layout = shaper.drawingLayout(title, kWidth);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(pango_layout_get_line_count(layout), 2);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        EXPECT_EQ(logical.x, 0);
+        EXPECT_LT(logical.width, kWidth * PANGO_SCALE);
+        EXPECT_TRUE(pango_layout_iter_get_line_readonly(iter)->resolved_dir == PANGO_DIRECTION_LTR);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+}
+
 TEST(TextShaperTest, SetsTextInInterAtEachWeight) {
     struct Case {
         views::FontWeight weight;
