@@ -107,5 +107,26 @@ TEST_F(WidgetBoundsTest, CountsOfAnySizeStayOnOneLineInsideTheWidget) {
     }
 }
 
+// Every small widget starts at the 16-point margin, whatever its texts: the leftmost thing
+// it paints (the background aside) lies on it.
+TEST_F(WidgetBoundsTest, SmallWidgetsStartAtTheLeadingMargin) {
+    const std::string titles[] = {"Standup", "Pricing follow-up",
+                                  "Quarterly planning review with the whole leadership team"};
+    for (std::string_view kind : {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"}) {
+        for (const std::string& title : titles) {
+            WidgetSnapshot snap = sampleSnapshot(test::fixedNow());
+            for (auto& meeting : snap.meetings)
+                meeting.title = title;
+            for (auto& todo : snap.todos)
+                todo.title = title;
+            const Drawn& d = draw(kind, WidgetFamily::systemSmall, snap);
+            double left = d.layout.size.width;
+            for (std::size_t i = 1; i < d.paint.commands.size(); ++i)
+                left = std::min(left, boundsOf(d.paint.commands[i]).x);
+            EXPECT_NEAR(left, kDefaultContentMargin, 0.01) << kind << " with " << title;
+        }
+    }
+}
+
 } // namespace
 } // namespace host
