@@ -233,6 +233,52 @@ TEST_F(RenderTest, WritesPngAndSvgFilesAndReportsWhatItCannotWrite) {
     fs::remove_all(dir);
 }
 
+// Hairlines land on whole device pixels: at every scale a 1-point divider at a fractional
+// position covers exactly `scale` rows in its full colour with the background right above and
+// below, and a 1-point outline likewise.
+TEST_F(RenderTest, HairlinesAndStrokesCoverWholePixelRows) {
+    const Rgba white{1, 1, 1, 1};
+    // inkLine (black at 0.08) over white.
+    const Rgba line{0.92, 0.92, 0.92, 1};
+    auto rowsOf = [&](const Raster& raster, int x, int from, int to) {
+        std::string rows;
+        for (int y = from; y < to; ++y) {
+            const Rgba p = raster.pixel(x, y);
+            rows += distance(p, white) < 0.002 ? '.' : distance(p, line) < 0.003 ? '#' : '?';
+        }
+        return rows;
+    };
+    TextShaper shaper;
+    const LayoutTree layout = layoutWidget(medium_, WidgetFamily::systemMedium, shaper);
+    std::vector<double> dividers;
+    for (const LayoutNode* node : nodesOf<views::Shape>(layout.root))
+        if (node->frame.height == 1 && node->frame.width > 100)
+            dividers.push_back(node->frame.y);
+    ASSERT_EQ(dividers.size(), 2u);
+    ASSERT_NE(dividers[0], std::floor(dividers[0])); // the case worth testing
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+        const Raster raster = draw(medium_, WidgetFamily::systemMedium, Appearance::light, scale);
+        for (double y : dividers) {
+            const int top = static_cast<int>(std::lround(y * scale));
+            EXPECT_EQ(rowsOf(raster, 200 * scale, top - 2, top + scale + 2),
+                      ".." + std::string(static_cast<std::size_t>(scale), '#') + "..")
+                << "divider at " << y << ", scale " << scale;
+        }
+
+        PaintList outline;
+        outline.size = {40, 40};
+        outline.commands.push_back(
+            FillShape{views::ShapeKind::rectangle, {0, 0, 40, 40}, 0, white});
+        outline.commands.push_back(
+            StrokeShape{views::ShapeKind::capsule, {4.3, 10.4, 30, 18.5}, 0, 1, {0, 0, 0, 0.08}});
+        const Raster drawn = rasterize(outline, scale, shaper);
+        const int top = static_cast<int>(std::lround(10.4 * scale));
+        EXPECT_EQ(rowsOf(drawn, 20 * scale, top - 2, top + scale + 2),
+                  ".." + std::string(static_cast<std::size_t>(scale), '#') + "..")
+            << "capsule outline, scale " << scale;
+    }
+}
+
 // The most colourful pixel of a bitmap: how far apart its channels lie (0 for greys).
 double mostColourful(cairo_surface_t* surface) {
     const Raster raster(SurfacePtr(cairo_surface_reference(surface)));
