@@ -2,12 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace host::detail {
 
+namespace {
+
+// U+2028 and U+2029 break lines as a line feed does; on a text of one line they are spaces.
+std::string withLineSeparators(std::string text, std::optional<int> lineLimit) {
+    // Both are E2 80 A8 / E2 80 A9 in UTF-8.
+    if (text.find("\xE2\x80") == std::string::npos)
+        return text;
+    const char replacement = lineLimit == 1 ? ' ' : '\n';
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\u2028") == 0 || text.compare(i, 3, "\u2029") == 0) {
+            out += replacement;
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 TextStyle textStyle(const views::Text& text) {
     TextStyle style;
-    style.text = text.source.shown();
+    style.text = withLineSeparators(text.source.shown(), text.lineLimit);
     style.font = views::fontSpec(text.font);
     if (text.weight)
         style.font.weight = *text.weight;

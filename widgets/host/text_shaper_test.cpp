@@ -159,6 +159,44 @@ TEST(TextShaperTest, RightToLeftTitleAlignsToTheLeadingEdge) {
     g_object_unref(layout);
 }
 
+// What a layout shows: its text up to an ellipsis run, then the ellipsis.
+std::string shown(PangoLayout* layout) {
+    const std::string text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next)
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)
+                return text.substr(0, static_cast<std::size_t>(run->item->offset)) + "\u2026";
+        }
+    return text;
+}
+
+// Cut at any width, a label never keeps a space before its ellipsis.
+TEST(TextShaperTest, NoSpaceBeforeTheEllipsis) {
+    TextShaper shaper;
+    for (int lines : {1, 2}) {
+        TextStyle label = style("Alexandria Octavia  Montgomery of Wolfeschlegelstein", 12.5,
+                                views::FontWeight::medium);
+        label.lineLimit = lines;
+        int trimmed = 0;
+        for (double width = 40; width < 200; width += 0.5) {
+            PangoLayout* layout = shaper.drawingLayout(label, width);
+            ASSERT_TRUE(layout);
+            const std::string text = shown(layout);
+            g_object_unref(layout);
+            EXPECT_EQ(text.find(" \u2026"), std::string::npos) << text << " at " << width;
+            if (text == "Alexandria Octavia\u2026")
+                ++trimmed;
+            const TextMetrics metrics = shaper.measure(label, width);
+            EXPECT_LE(metrics.width, width);
+            EXPECT_LE(metrics.lines, lines);
+        }
+        if (lines == 1) {
+            EXPECT_GT(trimmed, 0); // the widths where Pango kept the spaces were met
+        }
+    }
+}
+
 TEST(TextShaperTest, SetsTextInInterAtEachWeight) {
     struct Case {
         views::FontWeight weight;
