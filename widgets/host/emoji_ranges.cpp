@@ -89,4 +89,21 @@ std::vector<ByteRange> emojiRanges(std::string_view utf8) {
     return ranges;
 }
 
+bool needsFallbackFonts(std::string_view utf8) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto length = static_cast<std::int32_t>(utf8.size());
+    for (std::int32_t i = 0; i < length;) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        const bool inter = (c >= 0 && c <= 0x052F) || (c >= 0x1E00 && c <= 0x20CF);
+        if (!inter)
+            return true;
+    }
+    return false;
+}
+
 } // namespace host

@@ -19,4 +19,9 @@ struct ByteRange {
 // The emoji stretches of a UTF-8 text, in order; none for plain ASCII.
 std::vector<ByteRange> emojiRanges(std::string_view utf8);
 
+// Whether a text holds characters outside the scripts Inter covers (Latin, Greek, Cyrillic,
+// their marks, punctuation and currency signs): only such a text asks for the fallback
+// families, since fontconfig's cost of a family list grows with its length.
+bool needsFallbackFonts(std::string_view utf8);
+
 } // namespace host

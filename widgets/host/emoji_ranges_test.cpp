@@ -38,5 +38,13 @@ TEST(EmojiRangesTest, FindsWhatIsShownAsAPicture) {
         EXPECT_EQ(emojiIn(c.text), c.emoji) << c.text;
 }
 
+TEST(EmojiRangesTest, OnlyTextsBeyondIntersScriptsNeedFallbackFonts) {
+    for (const char* text : {"Send the launch checklist", "Zoë’s café · Ελληνικά · Кириллица – …",
+                             "e\u0301 a\u0308", ""})
+        EXPECT_FALSE(needsFallbackFonts(text)) << text;
+    for (const char* text : {"会議", "Ana محمد", "שלום", "नमस्ते", "ไทย", "🎉", "☺", "→"})
+        EXPECT_TRUE(needsFallbackFonts(text)) << text;
+}
+
 } // namespace
 } // namespace host

@@ -78,7 +78,8 @@ std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
 
 void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth) {
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family_static(description, kFontFamilies.data());
+    pango_font_description_set_family_static(
+        description, needsFallbackFonts(style.text) ? kFontFamilies.data() : kFontFamily.data());
     pango_font_description_set_weight(description, pangoWeight(style.font.weight));
     pango_font_description_set_absolute_size(description, style.font.size * PANGO_SCALE);
     pango_layout_set_font_description(layout, description);

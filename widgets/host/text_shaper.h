@@ -41,7 +41,8 @@ inline constexpr std::string_view kFontFamily = "Inter";
 // What a text asks fontconfig for: Inter first, then Debian's Noto families for the letters
 // Inter lacks (Arabic and Hebrew ahead of any other font that happens to hold them, the
 // Indic and Thai scripts, CJK, symbols). Pango takes each character from the first family that has
-// it, so a text in Inter's scripts loads no other font. The colour emoji family is not in
+// it. A text wholly in Inter's scripts asks for Inter alone (needsFallbackFonts), which
+// fontconfig answers faster than the list. The colour emoji family is not in
 // the list: fontconfig moves it to the front of any list that names it, and it holds digits.
 inline constexpr std::string_view kFontFamilies =
     "Inter, Noto Sans, Noto Sans Arabic, Noto Sans Hebrew, Noto Sans Devanagari, Noto Sans Thai, "
