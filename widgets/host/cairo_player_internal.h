@@ -61,7 +61,13 @@ cairo_fill_rule_t fillRule(const ShapeFill& shape);
 // The plain fill: the path, the colour, one cairo_fill.
 void fillDirectly(cairo_t* cr, const ShapeFill& shape);
 
-// Draws every command in order on `cr`, filling shapes through `fill`.
+// Hairlines and strokes on whole device pixels, as native toolkits draw them: a filled
+// rectangle, and the outline and line width of a stroked shape with straight edges, are
+// moved to the nearest pixel edges of `cr`'s scale, never thinner than one pixel. Circles,
+// which no grid sharpens, keep their geometry.
+void snapToPixels(cairo_t* cr, ShapeFill& shape);
+
+// Draws every command in order on `cr`, shapes snapped and filled through `fill`.
 using ShapeFiller = void (*)(cairo_t* cr, const ShapeFill& shape);
 void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill);
 
