@@ -1,8 +1,9 @@
 #include "TavlinServe/launch_plan.h"
 
-#include "TavlinServe/home_text.h"
+#include "platform/bundle_layout.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/utf8.h"
 
 #include <cstdlib>
 
@@ -18,14 +19,13 @@ std::string contentsFolder(std::string_view ownPath) {
     // With no own path there is no bundle; never look for one below the working folder.
     if (ownPath.empty())
         return {};
-    const std::string resolved = platform::resolvedPath(ownPath);
-    return platform::deletingLastComponent(platform::deletingLastComponent(resolved));
+    return platform::bundle::contentsFolderOf(platform::resolvedPath(ownPath));
 }
 
 std::optional<std::string> qaHome(std::string_view fileText) {
-    if (!isValidUtf8(fileText))
+    if (!platform::isValidUtf8(fileText))
         return std::nullopt;
-    const std::string_view trimmed = trimmedWhitespace(fileText);
+    const std::string_view trimmed = platform::trimmedWhitespace(fileText);
     if (trimmed.empty() || trimmed.front() != '/')
         return std::nullopt;
     return std::string(trimmed);
@@ -47,15 +47,15 @@ platform::Result<LaunchPlan, Failure> planLaunch(const char* firstArgument) {
         return platform::Err(Failure::noService);
 
     LaunchPlan plan;
-    plan.node = platform::appendingComponent(contents, nodeInBundle);
-    plan.script = platform::appendingComponent(contents, scriptInBundle);
+    plan.node = platform::appendingComponent(contents, platform::bundle::node);
+    plan.script = platform::appendingComponent(contents, platform::bundle::serviceScript);
     if (!platform::isExecutableFile(plan.node) || !platform::fileExists(plan.script))
         return platform::Err(Failure::noService);
 
     const std::string homeVariableName(homeVariable);
-    plan.home =
-        serviceHome(platform::readFile(platform::appendingComponent(contents, qaHomeInBundle)),
-                    std::getenv(homeVariableName.c_str()), platform::homeDirectory());
+    plan.home = serviceHome(
+        platform::readFile(platform::appendingComponent(contents, platform::bundle::qaHome)),
+        std::getenv(homeVariableName.c_str()), platform::homeDirectory());
     plan.log = platform::appendingComponent(plan.home, logName);
     plan.arguments = {plan.node, plan.script, "serve"};
     plan.environment.set.emplace_back(homeVariableName, plan.home);

@@ -4,7 +4,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "keyhelper/caller_check.h"
-#include "keyhelper/utf8.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,14 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool openEnd = !record.empty() && record.back() != '\0';
     FUZZ_CHECK(arguments.size() == zeros + (openEnd ? 1 : 0));
     for (const std::string& argument : arguments)
-        FUZZ_CHECK(KeyHelper::isValidUtf8(argument) && argument.find('\0') == std::string::npos);
+        FUZZ_CHECK(platform::isValidUtf8(argument) && argument.find('\0') == std::string::npos);
     for (const std::string& entry : environment)
-        FUZZ_CHECK(!entry.empty() && KeyHelper::isValidUtf8(entry) &&
+        FUZZ_CHECK(!entry.empty() && platform::isValidUtf8(entry) &&
                    entry.find('\0') == std::string::npos);
 
     // Well-formed text loses nothing: the arguments give the record back, and the environment
     // is the arguments without the empty ones.
-    if (KeyHelper::isValidUtf8(record)) {
+    if (platform::isValidUtf8(record)) {
         std::string rebuilt = joined(arguments);
         if (openEnd)
             rebuilt.pop_back();

@@ -3,8 +3,8 @@
 // percent-encodings escape what they must and lose nothing, NFC is stable).
 
 #include "fuzz/fuzz_check.h"
-#include "keyhelper/utf8.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 #include "widgets/elements/tokens.h"
 #include "widgets/views/sort_labels.h"
 
@@ -51,10 +51,10 @@ bool safeInURL(unsigned char c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    const bool wellFormed = KeyHelper::isValidUtf8(text);
+    const bool wellFormed = platform::isValidUtf8(text);
 
     std::string upper = platform::uppercased(text);
-    FUZZ_CHECK(KeyHelper::isValidUtf8(upper));
+    FUZZ_CHECK(platform::isValidUtf8(upper));
     FUZZ_CHECK(platform::uppercased(upper) == upper);
     if (std::all_of(text.begin(), text.end(),
                     [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; })) {
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto clusters = platform::graphemeClusters(text);
     std::string joined;
     for (const std::string& cluster : clusters) {
-        FUZZ_CHECK(!cluster.empty() && KeyHelper::isValidUtf8(cluster));
+        FUZZ_CHECK(!cluster.empty() && platform::isValidUtf8(cluster));
         joined += cluster;
     }
     if (wellFormed)
@@ -77,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(first == (clusters.empty() ? std::string() : clusters.front()));
 
     std::string normal = platform::nfc(text);
-    FUZZ_CHECK(KeyHelper::isValidUtf8(normal));
+    FUZZ_CHECK(platform::isValidUtf8(normal));
     FUZZ_CHECK(platform::nfc(normal) == normal);
     FUZZ_CHECK(platform::canonicallyEquivalent(text, normal));
 
     auto alphanumerics = platform::percentEncodedAlphanumerics(text);
     FUZZ_CHECK(alphanumerics.has_value() == wellFormed);
     if (alphanumerics) {
-        FUZZ_CHECK(KeyHelper::isValidUtf8(*alphanumerics));
+        FUZZ_CHECK(platform::isValidUtf8(*alphanumerics));
         FUZZ_CHECK(percentDecoded(*alphanumerics) == std::string(text));
         for (char c : *alphanumerics)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x80 || c == '%' ||
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(views::projectColour(text) == views::Colour::palette(index));
 
     std::string letters = sortview::initials(text);
-    FUZZ_CHECK(KeyHelper::isValidUtf8(letters));
+    FUZZ_CHECK(platform::isValidUtf8(letters));
     if (text.empty())
         FUZZ_CHECK(letters.empty());
     return 0;

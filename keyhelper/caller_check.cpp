@@ -1,9 +1,10 @@
 #include "keyhelper/caller_check.h"
 
-#include "keyhelper/utf8.h"
+#include "platform/bundle_layout.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/property_list.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 
@@ -35,15 +36,14 @@ std::optional<Trusted> trusted(std::string_view helper, std::string_view plist) 
 }
 
 std::optional<Trusted> trustedInBundle(std::string_view helper, const FileExistsTest& exists) {
-    std::string contents = platform::deletingLastComponent(
-        platform::deletingLastComponent(platform::resolvedPath(helper)));
-    if (platform::lastComponent(contents) != "Contents")
+    std::string contents = platform::bundle::contentsFolderOf(platform::resolvedPath(helper));
+    if (platform::lastComponent(contents) != platform::bundle::contentsName)
         return std::nullopt;
-    std::string node = platform::appendingComponent(contents, "Resources/node");
-    std::string scriptDir = platform::appendingComponent(contents, "Resources/core/dist");
+    std::string node = platform::appendingComponent(contents, platform::bundle::node);
+    std::string scriptDir = platform::appendingComponent(contents, platform::bundle::scriptFolder);
     if (!exists(node))
         return std::nullopt;
-    if (!exists(platform::appendingComponent(scriptDir, "cli.js")))
+    if (!exists(platform::appendingComponent(scriptDir, platform::bundle::serviceScriptName)))
         return std::nullopt;
     return Trusted{platform::resolvedPath(node), platform::resolvedPath(scriptDir)};
 }
@@ -70,7 +70,7 @@ std::vector<std::string> splitArguments(std::string_view record) {
     std::vector<std::string> arguments;
     while (!record.empty()) {
         size_t end = record.find('\0');
-        arguments.push_back(decodedUtf8(record.substr(0, end)));
+        arguments.push_back(platform::decodedUtf8(record.substr(0, end)));
         if (end == std::string_view::npos)
             break;
         record.remove_prefix(end + 1);
@@ -84,7 +84,7 @@ std::vector<std::string> splitEnvironment(std::string_view record) {
         size_t end = record.find('\0');
         std::string_view piece = record.substr(0, end);
         if (!piece.empty())
-            environment.push_back(decodedUtf8(piece));
+            environment.push_back(platform::decodedUtf8(piece));
         if (end == std::string_view::npos)
             break;
         record.remove_prefix(end + 1);
@@ -98,7 +98,7 @@ std::optional<Parent> parent() {
     if (!executable || executable->empty())
         return std::nullopt;
     Parent description;
-    description.executable = decodedUtf8(*executable);
+    description.executable = platform::decodedUtf8(*executable);
     auto arguments = platform::processArguments(pid);
     auto environment = platform::processEnvironment(pid);
     if (arguments && environment) {

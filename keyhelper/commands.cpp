@@ -2,7 +2,7 @@
 
 #include "keyhelper/key.h"
 #include "keyhelper/key_input.h"
-#include "keyhelper/utf8.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 
@@ -63,8 +63,8 @@ Outcome runCreate(KeyStore& keyStore, const std::function<std::optional<std::str
 Outcome runStore(KeyStore& keyStore, std::string_view input) {
     if (input.size() > maxKeyInput)
         return stop(Stop::Reason::badInput);
-    std::string text = decodedUtf8(input);
-    std::string key(trimmedWhitespace(text));
+    std::string text = platform::decodedUtf8(input);
+    std::string key(platform::trimmedWhitespace(text));
     if (!isValidKey(key))
         return stop(Stop::Reason::badInput);
     if (auto existing = read(keyStore, account)) {

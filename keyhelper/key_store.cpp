@@ -1,7 +1,7 @@
 #include "keyhelper/key_store.h"
 
 #include "keyhelper/key.h"
-#include "keyhelper/utf8.h"
+#include "platform/utf8.h"
 
 namespace KeyHelper {
 
@@ -13,7 +13,7 @@ platform::Result<std::string, Failure> read(KeyStore& keyStore, std::string_view
         return platform::Err{Failure::keychain(found.error())};
     }
     std::string& data = found.value();
-    if (!isValidUtf8(data))
+    if (!platform::isValidUtf8(data))
         return platform::Err{Failure::keychain(Statuses::success)};
     if (!isValidKey(data))
         return platform::Err{Failure::badKey()};
