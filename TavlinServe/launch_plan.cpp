@@ -53,9 +53,11 @@ platform::Result<LaunchPlan, Failure> planLaunch(const char* firstArgument) {
         return platform::Err(Failure::noService);
 
     const std::string homeVariableName(homeVariable);
-    plan.home = serviceHome(
-        platform::readFile(platform::appendingComponent(contents, platform::bundle::qaHome)),
-        std::getenv(homeVariableName.c_str()), platform::homeDirectory());
+    // A qa-home file that cannot be read, for whatever reason, is passed over.
+    auto qaHomeFile =
+        platform::readFile(platform::appendingComponent(contents, platform::bundle::qaHome));
+    plan.home = serviceHome(qaHomeFile ? std::optional(std::move(*qaHomeFile)) : std::nullopt,
+                            std::getenv(homeVariableName.c_str()), platform::homeDirectory());
     plan.log = platform::appendingComponent(plan.home, logName);
     plan.arguments = {plan.node, plan.script, "serve"};
     plan.environment.set.emplace_back(homeVariableName, plan.home);

@@ -141,7 +141,7 @@ struct Report {
 };
 
 inline std::optional<Report> parseReport(const fs::path& file) {
-    std::optional<std::string> text = platform::readFile(file.string());
+    auto text = platform::readFile(file.string());
     if (!text)
         return std::nullopt;
     Report report;

@@ -63,21 +63,24 @@ struct Setup {
         ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         platform::PlistDictionary dict{{"TavlinAppGroup", {std::string("BENCH.app.tavlin")}}};
         std::ofstream(root / "Contents/Info.plist") << platform::xmlPropertyList(dict);
-        overrideInfoPlistPath((root / "Contents/Info.plist").string());
     }
+    SharedContainer container{.infoPlist = (root / "Contents/Info.plist").string()};
     ~Setup() { fs::remove_all(root); }
 };
 
 void BM_RecordAction(benchmark::State& state) {
     Setup setup;
-    writeSnapshot(typicalSnapshot());
-    writeActions(fullQueue());
+    const SharedContainer& container = setup.container;
+    if (!container.writeSnapshot(typicalSnapshot()) || !container.writeActions(fullQueue())) {
+        state.SkipWithError("the container cannot be written");
+        return;
+    }
     WidgetAction tap{"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)};
     auto update = [](WidgetSnapshot& s) { --s.todosOpen; };
     for (auto _ : state) {
-        recordAction(tap, update);
+        benchmark::DoNotOptimize(container.recordAction(tap, update).ok());
     }
-    if (loadSnapshot()->todosOpen != 1000000 - std::int64_t(state.iterations())) {
+    if (container.loadSnapshot()->todosOpen != 1000000 - std::int64_t(state.iterations())) {
         state.SkipWithError("an update was lost");
     }
 }
@@ -85,17 +88,21 @@ BENCHMARK(BM_RecordAction)->UseRealTime();
 
 void BM_TwoDurableReplaces(benchmark::State& state) {
     Setup setup;
-    writeSnapshot(typicalSnapshot());
+    const SharedContainer& container = setup.container;
+    if (!container.writeSnapshot(typicalSnapshot())) {
+        state.SkipWithError("the container cannot be written");
+        return;
+    }
     auto queue = fullQueue();
     queue.erase(queue.begin());
     queue.push_back({"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)});
     const std::string queueBytes = *encodeActions(queue);
     const std::string snapshotBytes = *encodeSnapshot(typicalSnapshot());
-    const std::string queuePath = *actionsURL();
-    const std::string snapshotPath = *snapshotURL();
+    const std::string queuePath = *container.actionsURL();
+    const std::string snapshotPath = *container.snapshotURL();
     for (auto _ : state) {
-        bool ok = platform::replaceFileAtomically(queuePath, queueBytes) &&
-                  platform::replaceFileAtomically(snapshotPath, snapshotBytes);
+        bool ok = platform::replaceFileAtomically(queuePath, queueBytes).ok() &&
+                  platform::replaceFileAtomically(snapshotPath, snapshotBytes).ok();
         benchmark::DoNotOptimize(ok);
     }
     state.counters["queue_bytes"] = double(queueBytes.size());

@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     settingsFile = memfd_create("settings.plist", MFD_CLOEXEC);
     FUZZ_CHECK(settingsFile >= 0);
     settingsPath = "/proc/self/fd/" + std::to_string(settingsFile);
-    overrideInfoPlistPath(settingsPath);
     return 0;
 }
 
@@ -55,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto locations = KeyHelper::trusted(settingsPath);
     FUZZ_CHECK(locations.has_value() == (dictionary && hasServiceArguments(*dictionary)));
 
-    auto group = appGroupIdentifier();
+    auto group = SharedContainer{.infoPlist = settingsPath}.appGroupIdentifier();
     if (group) {
         FUZZ_CHECK(dictionary != nullptr);
         auto found = dictionary->find("TavlinAppGroup");

@@ -398,8 +398,7 @@ std::string SecretServiceStore::lockFilePath(std::string_view userRuntime,
 platform::Result<std::string, Status> SecretServiceStore::find(std::string_view service,
                                                                std::string_view account) {
     auto connection = connectService();
-    if (!connection)
-        return platform::Err{connection.error()};
+    TAVLIN_RETURN_IF_ERROR(connection);
     SecretService* secretService = connection.value().get();
     Found found;
     ItemName name{std::string(service), std::string(account)};

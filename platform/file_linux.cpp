@@ -7,14 +7,15 @@
 
 namespace platform {
 
-std::optional<std::string> readFile(std::string_view path) {
+Result<std::string, FileError> readFile(std::string_view path) {
     int fd = open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return Err{FileError{errno}};
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int number = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (number != 0) {
         close(fd);
-        return std::nullopt;
+        return Err{FileError{number}};
     }
     std::string data;
     if (info.st_size > 0)
@@ -25,8 +26,9 @@ std::optional<std::string> readFile(std::string_view path) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            const int number = errno;
             close(fd);
-            return std::nullopt;
+            return Err{FileError{number}};
         }
         if (n == 0)
             break;

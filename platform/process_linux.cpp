@@ -21,6 +21,14 @@ std::optional<std::string> readLink(const std::string& path) {
     return buffer;
 }
 
+// A record of /proc; a process that has gone, or is not ours to read, has none.
+std::optional<std::string> readRecord(const std::string& path) {
+    auto bytes = readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return std::move(bytes).value();
+}
+
 } // namespace
 
 pid_t parentProcessId() {
@@ -36,13 +44,13 @@ std::optional<std::string> processExecutable(pid_t pid) {
 std::optional<std::string> processArguments(pid_t pid) {
     if (pid <= 0)
         return std::nullopt;
-    return readFile(procPath(pid, "cmdline"));
+    return readRecord(procPath(pid, "cmdline"));
 }
 
 std::optional<std::string> processEnvironment(pid_t pid) {
     if (pid <= 0)
         return std::nullopt;
-    return readFile(procPath(pid, "environ"));
+    return readRecord(procPath(pid, "environ"));
 }
 
 std::optional<std::string> processWorkingDirectory(pid_t pid) {

@@ -67,12 +67,12 @@ std::string autostartEntryText(std::string_view hostPath) {
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-platform::Result<std::monostate, std::string> setAutostart(bool on, std::string_view hostPath) {
+platform::Result<void, std::string> setAutostart(bool on, std::string_view hostPath) {
     const std::string path = autostartFilePath();
     if (!on) {
         if (g_unlink(path.c_str()) != 0 && errno != ENOENT)
             return platform::Err{path + ": " + std::strerror(errno)};
-        return std::monostate{};
+        return {};
     }
     gchar* folder = g_path_get_dirname(path.c_str());
     const int made = g_mkdir_with_parents(folder, 0700);
@@ -89,7 +89,7 @@ platform::Result<std::monostate, std::string> setAutostart(bool on, std::string_
         g_error_free(error);
         return platform::Err{message};
     }
-    return std::monostate{};
+    return {};
 }
 
 } // namespace board

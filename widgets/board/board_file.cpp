@@ -90,8 +90,7 @@ std::string boardFileText(const BoardConfig& config) {
     return text;
 }
 
-platform::Result<std::monostate, std::string> saveBoard(const std::string& path,
-                                                        const BoardConfig& config) {
+platform::Result<void, std::string> saveBoard(const std::string& path, const BoardConfig& config) {
     gchar* folder = g_path_get_dirname(path.c_str());
     const int made = g_mkdir_with_parents(folder, 0700);
     g_free(folder);
@@ -104,7 +103,7 @@ platform::Result<std::monostate, std::string> saveBoard(const std::string& path,
                                       G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
                                   0600, &error))
         return platform::Err{path + ": " + takeMessage(error)};
-    return std::monostate{};
+    return {};
 }
 
 } // namespace board

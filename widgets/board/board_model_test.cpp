@@ -14,13 +14,12 @@ struct ModelTest : ::testing::Test {
     long long now = 100;
     std::vector<std::string> log;
     std::vector<std::string> opened;
-    BoardModel model{
-        source, [this] { return at(now); },
-        [this](const std::string& line) { log.push_back(line); },
-        [this](const std::string& url) -> platform::Result<std::monostate, std::string> {
-            opened.push_back(url);
-            return std::monostate{};
-        }};
+    BoardModel model{source, [this] { return at(now); },
+                     [this](const std::string& line) { log.push_back(line); },
+                     [this](const std::string& url) -> platform::Result<void, std::string> {
+                         opened.push_back(url);
+                         return {};
+                     }};
 
     void place(std::initializer_list<PlacedWidget> widgets) { model.setConfig({widgets}); }
     const views::WidgetTree& shown(std::size_t i = 0) const { return model.shownTree(i); }

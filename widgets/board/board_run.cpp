@@ -235,8 +235,7 @@ std::string boardHelp() {
            "Right-click for the menu: add, remove or resize widgets, start at login.\n";
 }
 
-platform::Result<std::monostate, std::string> runBoard(const BoardOptions& options,
-                                                       TimelineSource& source) {
+platform::Result<void, std::string> runBoard(const BoardOptions& options, TimelineSource& source) {
     if (!gtk_init_check())
         return platform::Err{std::string("board: no display to open the window on")};
     AdwApplication* app =
@@ -259,7 +258,7 @@ platform::Result<std::monostate, std::string> runBoard(const BoardOptions& optio
     g_object_unref(app);
     if (status != 0)
         return platform::Err{"board: the window ended with status " + std::to_string(status)};
-    return std::monostate{};
+    return {};
 }
 
 } // namespace board

@@ -91,11 +91,11 @@ public:
             answers.pop_front();
         return answer;
     }
-    platform::Result<std::monostate, std::string> perform(const views::IntentRef& intent) override {
+    platform::Result<void, std::string> perform(const views::IntentRef& intent) override {
         performed.push_back(intent);
         if (performFailure)
             return platform::Err{*performFailure};
-        return std::monostate{};
+        return {};
     }
     std::optional<std::string> containerFolder() override { return std::nullopt; }
     std::optional<std::string> programPath() override { return std::nullopt; }

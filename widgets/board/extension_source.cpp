@@ -28,20 +28,17 @@ platform::Result<BoardTimeline, std::string> ExtensionSource::timeline(std::stri
     return timeline;
 }
 
-platform::Result<std::monostate, std::string>
-ExtensionSource::perform(const views::IntentRef& intent) {
+platform::Result<void, std::string> ExtensionSource::perform(const views::IntentRef& intent) {
     auto done = client_.perform(intent);
     if (!done)
         return platform::Err{done.error().message};
-    return std::monostate{};
+    return {};
 }
 
 std::optional<std::string> ExtensionSource::containerFolder() {
     // .../TavlinWidgets.appex/Contents/MacOS/TavlinWidgets reads .../Contents/Info.plist.
-    const std::string contents =
-        platform::deletingLastComponent(platform::deletingLastComponent(client_.settings().path));
-    overrideInfoPlistPath(platform::appendingComponent(contents, "Info.plist"));
-    const std::optional<std::string> snapshot = snapshotURL();
+    const std::optional<std::string> snapshot =
+        SharedContainer::ofExtension(client_.settings().path).snapshotURL();
     if (!snapshot)
         return std::nullopt;
     return platform::deletingLastComponent(*snapshot);

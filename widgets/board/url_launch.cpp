@@ -5,7 +5,7 @@
 
 namespace board {
 
-platform::Result<std::monostate, std::string> launchURL(const std::string& url) {
+platform::Result<void, std::string> launchURL(const std::string& url) {
     gchar* scheme = g_uri_parse_scheme(url.c_str());
     if (!scheme)
         return platform::Err{"not a URL: " + url};
@@ -22,7 +22,7 @@ platform::Result<std::monostate, std::string> launchURL(const std::string& url) 
         g_error_free(error);
         return platform::Err{message};
     }
-    return std::monostate{};
+    return {};
 }
 
 } // namespace board

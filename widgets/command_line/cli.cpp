@@ -77,8 +77,7 @@ CommandResult runCommandLine(std::span<const std::string> args, const Program& p
         return platform::Err{usageFailure("unknown command '" + name + "'; " + listed)};
 
     auto parsed = parseCommonOptions(args.subspan(1), program.takesExtension);
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     if (parsed.value().options.help)
         return commandHelp(program, *command);
     CommandInvocation invocation{command->name, std::move(parsed.value().options),

@@ -43,8 +43,7 @@ parseCommonOptions(std::span<const std::string> args, bool takesExtension) {
             if (given)
                 return platform::Err{usageFailure("option " + word + " given twice")};
             auto value = valueAfter(args, i);
-            if (!value)
-                return platform::Err{value.error()};
+            TAVLIN_RETURN_IF_ERROR(value);
             if (text) {
                 *text = std::move(value).value();
                 continue;
@@ -99,8 +98,7 @@ parseArguments(std::string_view command, std::span<const std::string> args,
             continue;
         }
         auto value = valueAfter(args, i);
-        if (!value)
-            return platform::Err{value.error()};
+        TAVLIN_RETURN_IF_ERROR(value);
         parsed.values.emplace(word, std::move(value).value());
     }
     return parsed;

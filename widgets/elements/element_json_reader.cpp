@@ -394,8 +394,7 @@ private:
         }
         case 1: { // shape
             auto shape = readShape(o);
-            if (!shape)
-                return platform::Err{shape.error()};
+            TAVLIN_RETURN_IF_ERROR(shape);
             out = shape.value();
             break;
         }

@@ -25,9 +25,10 @@ commandSnapshotSource(const CommonOptions& options) {
     }
     if (options.snapshotFile) {
         const std::string& path = *options.snapshotFile;
-        std::optional<std::string> bytes = platform::readFile(path);
+        auto bytes = platform::readFile(path);
         if (!bytes)
-            return platform::Err{CommandFailure{"cannot read snapshot file " + path}};
+            return platform::Err{CommandFailure{"cannot read snapshot file " + path + ": " +
+                                                platform::describe(bytes.error())}};
         std::optional<WidgetSnapshot> snapshot = decodeSnapshot(*bytes);
         if (!snapshot)
             return platform::Err{
@@ -35,12 +36,12 @@ commandSnapshotSource(const CommonOptions& options) {
         auto shared = std::make_shared<const WidgetSnapshot>(std::move(*snapshot));
         return SnapshotSource{[shared]() -> std::optional<WidgetSnapshot> { return *shared; }};
     }
-    return SnapshotSource{[] { return loadSnapshot(); }};
+    return SnapshotSource{
+        [container = SharedContainer::ofRunningExtension()] { return container.loadSnapshot(); }};
 }
 
 platform::Result<Provider, CommandFailure> commandProvider(const CommonOptions& options) {
     auto source = commandSnapshotSource(options);
-    if (!source)
-        return platform::Err{source.error()};
+    TAVLIN_RETURN_IF_ERROR(source);
     return Provider(commandClock(options), std::move(source).value());
 }

@@ -20,8 +20,7 @@ CommandFailure performUsage(std::string message) {
 CommandResult runPerform(const CommandInvocation& invocation) {
     auto parsed = parseArguments(invocation.name, invocation.args,
                                  {{"--id", true}, {"--key", true}, {"--project", true}}, 1);
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
     // The intent changes the container's files; a snapshot read from elsewhere has no part.
     if (invocation.options.snapshotFile || invocation.options.sample)
@@ -50,6 +49,7 @@ CommandResult runPerform(const CommandInvocation& invocation) {
     } else {
         return platform::Err{performUsage("unknown intent '" + kind + "'")};
     }
-    views::performIntent(ref, commandClock(invocation.options));
+    views::performIntent(ref, SharedContainer::ofRunningExtension(),
+                         commandClock(invocation.options));
     return std::string();
 }

@@ -25,21 +25,17 @@ CommandResult printed(std::optional<std::string> json) {
 
 CommandResult runPlaceholder(const CommandInvocation& invocation) {
     auto args = parseArguments(invocation.name, invocation.args, {});
-    if (!args)
-        return platform::Err{args.error()};
+    TAVLIN_RETURN_IF_ERROR(args);
     auto provider = commandProvider(invocation.options);
-    if (!provider)
-        return platform::Err{provider.error()};
+    TAVLIN_RETURN_IF_ERROR(provider);
     return printed(encodeEntry(provider.value().placeholder({})));
 }
 
 CommandResult runSnapshot(const CommandInvocation& invocation) {
     auto args = parseArguments(invocation.name, invocation.args, {{"--preview"}});
-    if (!args)
-        return platform::Err{args.error()};
+    TAVLIN_RETURN_IF_ERROR(args);
     auto provider = commandProvider(invocation.options);
-    if (!provider)
-        return platform::Err{provider.error()};
+    TAVLIN_RETURN_IF_ERROR(provider);
     std::optional<std::string> json;
     provider.value().getSnapshot({.isPreview = args.value().has("--preview")},
                                  [&](const Entry& entry) { json = encodeEntry(entry); });
@@ -49,18 +45,15 @@ CommandResult runSnapshot(const CommandInvocation& invocation) {
 CommandResult runTimeline(const CommandInvocation& invocation) {
     auto args =
         parseArguments(invocation.name, invocation.args, {{"--kind", true}, {"--family", true}});
-    if (!args)
-        return platform::Err{args.error()};
+    TAVLIN_RETURN_IF_ERROR(args);
     std::optional<WidgetChoice> choice;
     if (args.value().has("--kind") || args.value().has("--family")) {
         auto chosen = chooseWidget(invocation.name, args.value());
-        if (!chosen)
-            return platform::Err{chosen.error()};
+        TAVLIN_RETURN_IF_ERROR(chosen);
         choice = chosen.value();
     }
     auto provider = commandProvider(invocation.options);
-    if (!provider)
-        return platform::Err{provider.error()};
+    TAVLIN_RETURN_IF_ERROR(provider);
     EntryView view;
     TimelineContext context;
     if (choice) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -129,16 +130,23 @@ TEST_F(ProgramTest, BundleReadsTheContainerOfItsGroup) {
     EXPECT_EQ(run({"timeline", "--now", now}).out, expected);
 }
 
+// The one line says which file and why.
 TEST_F(ProgramTest, SnapshotFileThatCannotBeUsed) {
     const std::string missing = (dir_ / "missing.json").string();
+    const std::string folder = (dir_ / "folder.json").string();
+    std::filesystem::create_directories(folder);
     const std::string broken = write("broken.json", R"({"at":"2026-12-31T08:00:00Z"})").string();
-    for (const std::string& file : {missing, broken}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "cannot read snapshot file " + missing + ": no such file"},
+        {folder, "cannot read snapshot file " + folder + ": is a folder"},
+        {broken, "snapshot file " + broken + " is not a valid widget snapshot"},
+    };
+    for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);
         Outcome r = run({"timeline", "--snapshot", file});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(r.err, "TavlinWidgets: " + message + "\n");
     }
 }
 

@@ -14,8 +14,7 @@
 
 CommandResult runWidgets(const CommandInvocation& invocation) {
     auto args = parseArguments(invocation.name, invocation.args, {});
-    if (!args)
-        return platform::Err{args.error()};
+    TAVLIN_RETURN_IF_ERROR(args);
     JsonWriter json;
     json.beginObject().key("widgets").beginArray();
     for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
@@ -37,13 +36,11 @@ CommandResult runWidgets(const CommandInvocation& invocation) {
 CommandResult runView(const CommandInvocation& invocation) {
     auto parsed = parseArguments(invocation.name, invocation.args,
                                  {{"--kind", true}, {"--family", true}, {"--format", true}});
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
 
     auto choice = chooseWidget(invocation.name, args);
-    if (!choice)
-        return platform::Err{choice.error()};
+    TAVLIN_RETURN_IF_ERROR(choice);
 
     const std::string_view format = args.value("--format").value_or("text");
     if (format != "text" && format != "json")
@@ -51,8 +48,7 @@ CommandResult runView(const CommandInvocation& invocation) {
                                           "'; the formats are text, json")};
 
     auto entry = currentEntry(invocation.options);
-    if (!entry)
-        return platform::Err{entry.error()};
+    TAVLIN_RETURN_IF_ERROR(entry);
     const views::WidgetTree tree =
         choice.value().widget->view(entry.value(), choice.value().family);
     if (format == "json")

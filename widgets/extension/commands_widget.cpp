@@ -56,8 +56,7 @@ platform::Result<WidgetChoice, CommandFailure> chooseWidget(std::string_view com
 
 platform::Result<Entry, CommandFailure> currentEntry(const CommonOptions& options) {
     auto source = commandSnapshotSource(options);
-    if (!source)
-        return platform::Err{source.error()};
+    TAVLIN_RETURN_IF_ERROR(source);
     std::optional<WidgetSnapshot> snap = source.value()();
     return Entry{commandClock(options)(), std::move(snap)};
 }

@@ -210,13 +210,12 @@ void addContinuousRoundedRect(cairo_t* cr, Rect r, double radius) {
     cairo_close_path(cr);
 }
 
-platform::Result<std::monostate, std::string> surfaceStatus(cairo_surface_t* surface,
-                                                            std::string_view path) {
+platform::Result<void, std::string> surfaceStatus(cairo_surface_t* surface, std::string_view path) {
     const cairo_status_t status = cairo_surface_status(surface);
     if (status != CAIRO_STATUS_SUCCESS)
         return platform::Err{"cannot write " + std::string(path) + ": " +
                              cairo_status_to_string(status)};
-    return std::monostate{};
+    return {};
 }
 
 } // namespace
@@ -291,8 +290,8 @@ Rgba Raster::pixel(int x, int y) const {
             (argb & 0xFF) / 255.0 / a, a};
 }
 
-platform::Result<std::monostate, std::string> writeSvg(const PaintList& list, std::string_view path,
-                                                       TextShaper& shaper) {
+platform::Result<void, std::string> writeSvg(const PaintList& list, std::string_view path,
+                                             TextShaper& shaper) {
     SurfacePtr surface(
         cairo_svg_surface_create(std::string(path).c_str(), list.size.width, list.size.height));
     if (auto status = surfaceStatus(surface.get(), path); !status)

@@ -221,15 +221,15 @@ Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
     return Raster(std::move(surface));
 }
 
-platform::Result<std::monostate, std::string> writePng(const PaintList& list, int scale,
-                                                       std::string_view path, TextShaper& shaper) {
+platform::Result<void, std::string> writePng(const PaintList& list, int scale,
+                                             std::string_view path, TextShaper& shaper) {
     Raster raster = rasterize(list, scale, shaper);
     const cairo_status_t status =
         cairo_surface_write_to_png(raster.surface(), std::string(path).c_str());
     if (status != CAIRO_STATUS_SUCCESS)
         return platform::Err{"cannot write " + std::string(path) + ": " +
                              cairo_status_to_string(status)};
-    return std::monostate{};
+    return {};
 }
 
 } // namespace host

@@ -76,8 +76,7 @@ platform::Result<Chosen, CommandFailure> chooseAndAsk(const CommandInvocation& i
     if (!family)
         return platform::Err{
             usageFailure(command + " needs --family F, one of small, medium, large")};
-    if (!client)
-        return platform::Err{client.error()};
+    TAVLIN_RETURN_IF_ERROR(client);
     auto timeline = client.value().timeline(*kind, *family);
     if (!timeline)
         return platform::Err{commandFailure(timeline.error())};
@@ -93,8 +92,7 @@ CommandResult runRender(const CommandInvocation& invocation) {
                                   {"--out", true},
                                   {"--appearance", true},
                                   {"--scale", true}});
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
 
     const std::optional<std::string_view> out = args.value("--out");
@@ -120,8 +118,7 @@ CommandResult runRender(const CommandInvocation& invocation) {
     }
 
     auto chosen = chooseAndAsk(invocation, args);
-    if (!chosen)
-        return platform::Err{chosen.error()};
+    TAVLIN_RETURN_IF_ERROR(chosen);
     host::TextShaper shaper;
     auto written = host::renderToFile(chosen.value().entry.view, chosen.value().family, settings,
                                       *out, shaper);
@@ -134,8 +131,7 @@ CommandResult runTap(const CommandInvocation& invocation) {
     auto parsed = parseArguments(
         invocation.name, invocation.args,
         {{"--kind", true}, {"--family", true}, {"--x", true}, {"--y", true}, {"--open", false}});
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
     host::Point point;
     for (auto [name, target] : {std::pair{"--x", &point.x}, std::pair{"--y", &point.y}}) {
@@ -151,8 +147,7 @@ CommandResult runTap(const CommandInvocation& invocation) {
     }
 
     auto chosen = chooseAndAsk(invocation, args);
-    if (!chosen)
-        return platform::Err{chosen.error()};
+    TAVLIN_RETURN_IF_ERROR(chosen);
     host::TextShaper shaper;
     const host::LayoutTree layout =
         host::layoutWidget(chosen.value().entry.view, chosen.value().family, shaper);
@@ -177,15 +172,13 @@ CommandResult runTap(const CommandInvocation& invocation) {
 
 CommandResult runGallery(const CommandInvocation& invocation) {
     auto parsed = parseArguments(invocation.name, invocation.args, {{"--out", true}});
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const std::optional<std::string_view> out = parsed.value().value("--out");
     if (!out || out->empty())
         return platform::Err{usageFailure("gallery needs --out DIR")};
 
     auto client = clientFor(invocation);
-    if (!client)
-        return platform::Err{client.error()};
+    TAVLIN_RETURN_IF_ERROR(client);
     auto widgets = client.value().widgets();
     if (!widgets)
         return platform::Err{commandFailure(widgets.error())};

@@ -35,8 +35,7 @@ bool text(element value, std::string& out) {
 platform::Result<std::vector<WidgetInfo>, std::string> decodeWidgetList(std::string_view json) {
     simdjson::dom::parser parser;
     auto root = parse(parser, json, 16);
-    if (!root)
-        return platform::Err{root.error()};
+    TAVLIN_RETURN_IF_ERROR(root);
     simdjson::dom::array list;
     if (root.value()["widgets"].get_array().get(list) != simdjson::SUCCESS)
         return platform::Err{std::string("no \"widgets\" list")};
@@ -73,8 +72,7 @@ decodeViewTimeline(std::string_view json, const views::ElementReadLimits& limits
     simdjson::dom::parser parser;
     // Entries, an entry and its snapshot's records, and the element tree below its view.
     auto root = parse(parser, json, 4 * limits.maxDepth + 16);
-    if (!root)
-        return platform::Err{root.error()};
+    TAVLIN_RETURN_IF_ERROR(root);
     ViewTimeline timeline;
     simdjson::dom::array entries;
     if (root.value()["entries"].get_array().get(entries) != simdjson::SUCCESS)

@@ -129,8 +129,7 @@ ExtensionFailure unreadable(std::string_view what, const std::string& why) {
 
 ExtensionResult<std::vector<WidgetInfo>> ExtensionClient::widgets() const {
     auto answer = ask(settings_, {"widgets"});
-    if (!answer)
-        return platform::Err{answer.error()};
+    TAVLIN_RETURN_IF_ERROR(answer);
     auto decoded = decodeWidgetList(answer.value());
     if (!decoded)
         return platform::Err{unreadable("list of widgets", decoded.error())};
@@ -142,15 +141,14 @@ ExtensionResult<ViewTimeline> ExtensionClient::timeline(std::string_view kind,
     auto answer = ask(settings_, withSource({"timeline", "--kind", std::string(kind), "--family",
                                              std::string(familyName(family))},
                                             settings_.source, true));
-    if (!answer)
-        return platform::Err{answer.error()};
+    TAVLIN_RETURN_IF_ERROR(answer);
     auto decoded = decodeViewTimeline(answer.value());
     if (!decoded)
         return platform::Err{unreadable("timeline", decoded.error())};
     return std::move(decoded).value();
 }
 
-ExtensionResult<std::monostate> ExtensionClient::perform(const views::IntentRef& intent) const {
+ExtensionResult<void> ExtensionClient::perform(const views::IntentRef& intent) const {
     std::vector<std::string> words{"perform", std::string(views::intentKindName(intent.kind))};
     if (intent.kind == views::IntentRef::Kind::done) {
         words.insert(words.end(), {"--id", intent.id});
@@ -158,9 +156,8 @@ ExtensionResult<std::monostate> ExtensionClient::perform(const views::IntentRef&
         words.insert(words.end(), {"--key", intent.key, "--project", intent.project});
     }
     auto answer = ask(settings_, withSource(std::move(words), settings_.source, false));
-    if (!answer)
-        return platform::Err{answer.error()};
-    return std::monostate{};
+    TAVLIN_RETURN_IF_ERROR(answer);
+    return {};
 }
 
 } // namespace host

@@ -59,7 +59,7 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
     std::vector<GalleryPicture> pictures;
     auto draw = [&](const GalleryWidget& widget, WidgetFamily family, Appearance appearance,
                     const ViewEntry& entry, bool fromTimeline,
-                    std::string file) -> platform::Result<std::monostate, std::string> {
+                    std::string file) -> platform::Result<void, std::string> {
         RenderSettings settings;
         settings.appearance = appearance;
         settings.scale = request.scale;
@@ -68,7 +68,7 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
             return written;
         pictures.push_back(
             {std::move(file), widget.kind, family, appearance, entry.date, fromTimeline});
-        return std::monostate{};
+        return {};
     };
 
     std::size_t timelineLength = 0;
@@ -80,10 +80,8 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
             for (Appearance appearance : {Appearance::light, Appearance::dark}) {
                 std::string file = shortKind(widget.kind) + "-" + std::string(familyName(family)) +
                                    "-" + std::string(appearanceName(appearance)) + ".png";
-                if (auto drawn = draw(widget, family, appearance, timeline.entries.front(), false,
-                                      std::move(file));
-                    !drawn)
-                    return platform::Err{drawn.error()};
+                TAVLIN_RETURN_IF_ERROR(draw(widget, family, appearance, timeline.entries.front(),
+                                            false, std::move(file)));
             }
         }
     }
@@ -102,10 +100,8 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
                 continue;
             std::string file = "timeline-" + std::to_string(i + 1) + "-" + shortKind(widget.kind) +
                                "-" + std::string(familyName(family)) + ".png";
-            if (auto drawn = draw(widget, family, Appearance::light, timeline.entries[i], true,
-                                  std::move(file));
-                !drawn)
-                return platform::Err{drawn.error()};
+            TAVLIN_RETURN_IF_ERROR(draw(widget, family, Appearance::light, timeline.entries[i],
+                                        true, std::move(file)));
         }
     }
 

@@ -38,32 +38,32 @@ protected:
         std::ofstream(plist)
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                "<key>TavlinAppGroup</key><string>test.group</string></dict></plist>\n";
-        overrideInfoPlistPath(plist.string());
+        shared_ = SharedContainer{.infoPlist = plist.string()};
         dataHome_.emplace("XDG_DATA_HOME", (dir_ / "data").c_str());
         // Made after the environment is set: its font setup reads the environment on a
         // thread of its own, which a setenv must not race.
         shaper_.emplace();
     }
     void TearDown() override {
-        overrideInfoPlistPath(std::nullopt);
         dataHome_.reset();
         fs::remove_all(dir_);
     }
 
     // The stored snapshot's entry at the fixed moment, laid out for `family`.
     LayoutTree layout(views::WidgetView view, WidgetFamily family) {
-        tree_ = view(Entry{test::fixedNow(), loadSnapshot()}, family);
+        tree_ = view(Entry{test::fixedNow(), shared_.loadSnapshot()}, family);
         return layoutWidget(tree_, family, *shaper_);
     }
 
     std::string queue() {
-        std::ifstream in(*actionsURL(), std::ios::binary);
+        std::ifstream in(*shared_.actionsURL(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
     fs::path dir_;
+    SharedContainer shared_;
     std::optional<platform::test::ScopedEnv> dataHome_;
     views::WidgetTree tree_;
     std::optional<TextShaper> shaper_;
@@ -72,7 +72,7 @@ protected:
 TEST_F(TapTest, TickOnTheSecondRowMarksThatToDoDone) {
     const WidgetSnapshot sample = sampleSnapshot(test::fixedNow());
     ASSERT_GE(sample.todos.size(), 3u);
-    writeSnapshot(sample);
+    ASSERT_TRUE(shared_.writeSnapshot(sample).ok());
     const WidgetSnapshot::Todo second = sample.todos[1];
 
     LayoutTree before = layout(views::TodosView, WidgetFamily::systemMedium);
@@ -83,7 +83,7 @@ TEST_F(TapTest, TickOnTheSecondRowMarksThatToDoDone) {
     ASSERT_EQ(tap, TapResult(TapIntent{views::IntentRef::done(second.id)}));
     EXPECT_EQ(describeTap(tap), "intent done id=" + second.id);
 
-    views::performIntent(std::get<TapIntent>(tap).intent);
+    views::performIntent(std::get<TapIntent>(tap).intent, shared_);
     EXPECT_NE(queue().find("\"kind\":\"done\""), std::string::npos) << queue();
     const LayoutTree after = layout(views::TodosView, WidgetFamily::systemMedium);
     EXPECT_FALSE(textNode(after.root, second.title));
@@ -92,7 +92,7 @@ TEST_F(TapTest, TickOnTheSecondRowMarksThatToDoDone) {
 }
 
 TEST_F(TapTest, TickTakesTapsOnlyInsideItsCircle) {
-    writeSnapshot(sampleSnapshot(test::fixedNow()));
+    ASSERT_TRUE(shared_.writeSnapshot(sampleSnapshot(test::fixedNow())).ok());
     const LayoutTree tree = layout(views::TodosView, WidgetFamily::systemMedium);
     const Rect tick = nodesOf<views::IntentButton>(tree.root).front()->frame;
     // The corner of the tick's square lies outside the ring: the widget URL applies there.
@@ -104,7 +104,7 @@ TEST_F(TapTest, TickTakesTapsOnlyInsideItsCircle) {
 TEST_F(TapTest, RowsOpenTheirLinkAndEmptySpaceOpensTheWidgetURL) {
     WidgetSnapshot snapshot = sampleSnapshot(test::fixedNow());
     snapshot.todos[0].id = "a-1";
-    writeSnapshot(snapshot);
+    ASSERT_TRUE(shared_.writeSnapshot(snapshot).ok());
     const LayoutTree tree = layout(views::TodosView, WidgetFamily::systemMedium);
     const LayoutNode* title = textNode(tree.root, snapshot.todos[0].title);
     ASSERT_TRUE(title);
@@ -124,16 +124,16 @@ TEST_F(TapTest, FileButtonQueuesTheRowIntoItsSuggestedProject) {
     snapshot.sort.rows = {
         {"row-1", "Ana Lopez", "WhatsApp", WidgetSnapshot::Sort::Project{"p-kestrel", "Kestrel"}},
         {"row-2", "Ben", "Slack", std::nullopt}};
-    writeSnapshot(snapshot);
+    ASSERT_TRUE(shared_.writeSnapshot(snapshot).ok());
 
     const LayoutTree tree = layout(views::SortView, WidgetFamily::systemMedium);
     const auto buttons = nodesOf<views::IntentButton>(tree.root);
     ASSERT_EQ(buttons.size(), 1u);
     const TapResult tap = hitTest(tree, centre(buttons[0]->frame));
     EXPECT_EQ(describeTap(tap), "intent file key=row-1 project=p-kestrel");
-    views::performIntent(std::get<TapIntent>(tap).intent);
+    views::performIntent(std::get<TapIntent>(tap).intent, shared_);
     EXPECT_NE(queue().find("\"project\":\"p-kestrel\""), std::string::npos) << queue();
-    EXPECT_EQ(loadSnapshot()->sort.rows.size(), 1u);
+    EXPECT_EQ(shared_.loadSnapshot()->sort.rows.size(), 1u);
 
     // The row's dots link and its text open the sort link.
     const LayoutNode* dots = textNode(tree.root, "\u00B7\u00B7\u00B7");

@@ -29,9 +29,9 @@ PaintList paintTree(const views::WidgetTree& tree, WidgetFamily family,
     return paintWidget(layout, settings.appearance);
 }
 
-platform::Result<std::monostate, std::string>
-renderToFile(const views::WidgetTree& tree, WidgetFamily family, const RenderSettings& settings,
-             std::string_view path, TextShaper& shaper) {
+platform::Result<void, std::string> renderToFile(const views::WidgetTree& tree, WidgetFamily family,
+                                                 const RenderSettings& settings,
+                                                 std::string_view path, TextShaper& shaper) {
     const std::optional<ImageFormat> format = imageFormatForPath(path);
     if (!format)
         return platform::Err{std::string("the picture must be a .png or .svg file: ") +

@@ -10,7 +10,7 @@ extern char** environ;
 
 namespace host {
 
-platform::Result<std::monostate, std::string> openURL(std::string_view url) {
+platform::Result<void, std::string> openURL(std::string_view url) {
     std::string program = "xdg-open";
     std::string argument(url);
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -25,7 +25,7 @@ platform::Result<std::monostate, std::string> openURL(std::string_view url) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return platform::Err{"xdg-open could not open " + argument};
-    return std::monostate{};
+    return {};
 }
 
 } // namespace host

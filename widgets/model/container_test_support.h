@@ -30,7 +30,7 @@ inline WidgetAction done(std::string id, long long at = 1741944600) {
     return {"done", std::move(id), std::nullopt, platform::instantFromSeconds(at)};
 }
 
-// XDG_DATA_HOME points below a scratch folder, and the Info.plist the container reads names
+// XDG_DATA_HOME points below a scratch folder, and the Info.plist `shared` reads names
 // kGroup; the container's folder itself is not made. Everything is put back afterwards.
 class TemporaryContainerTest : public ::testing::Test {
 protected:
@@ -43,13 +43,10 @@ protected:
         std::filesystem::create_directories(root / "bundle/Contents");
         dataHome_.emplace("XDG_DATA_HOME", (root / "data").c_str());
         setGroup(platform::PlistValue{std::string(kGroup)});
-        overrideInfoPlistPath(plistPath().string());
+        shared = SharedContainer{.infoPlist = plistPath().string()};
         container = root / "data/group-containers" / kGroup;
     }
     void TearDown() override {
-        using namespace std::chrono_literals;
-        overrideInfoPlistPath(std::nullopt);
-        setContainerLockWait(5s);
         dataHome_.reset();
         std::filesystem::remove_all(root);
     }
@@ -65,7 +62,8 @@ protected:
     }
 
     std::filesystem::path root;
-    std::filesystem::path container;
+    std::filesystem::path container; // the folder
+    SharedContainer shared;          // the value that finds it through the Info.plist
 
 private:
     std::optional<platform::test::ScopedEnv> dataHome_;

@@ -35,15 +35,26 @@ void fileRow(WidgetSnapshot& snapshot, std::string_view key) {
 }
 
 void DoneIntent::perform(const platform::Clock& clock) const {
+    perform(SharedContainer::ofRunningExtension(), clock);
+}
+
+void DoneIntent::perform(const SharedContainer& container, const platform::Clock& clock) const {
     if (!id)
         return;
     const WidgetAction action{.kind = "done", .id = *id, .project = std::nullopt, .at = clock()};
-    recordAction(action, [this](WidgetSnapshot& snapshot) { markDone(snapshot, *id); });
+    // An intent never fails: what could not be written is left as it was.
+    (void)container.recordAction(action,
+                                 [this](WidgetSnapshot& snapshot) { markDone(snapshot, *id); });
 }
 
 void FileIntent::perform(const platform::Clock& clock) const {
+    perform(SharedContainer::ofRunningExtension(), clock);
+}
+
+void FileIntent::perform(const SharedContainer& container, const platform::Clock& clock) const {
     if (!key || !project)
         return;
     const WidgetAction action{.kind = "file", .id = *key, .project = *project, .at = clock()};
-    recordAction(action, [this](WidgetSnapshot& snapshot) { fileRow(snapshot, *key); });
+    (void)container.recordAction(action,
+                                 [this](WidgetSnapshot& snapshot) { fileRow(snapshot, *key); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/instant.h"
+#include "widgets/model/container.h"
 #include "widgets/model/widget_snapshot.h"
 
 #include <array>
@@ -35,8 +36,11 @@ struct DoneIntent {
     explicit DoneIntent(std::string_view id) : id(std::string(id)) {}
 
     // Queues a "done" action stamped with `clock()` and takes the to-do out of the stored
-    // snapshot. Without a value for `id` there is nothing to mark and nothing is recorded.
+    // snapshot, in `container` (the running extension's unless told). Without a value for
+    // `id` there is nothing to mark and nothing is recorded.
     void perform(const platform::Clock& clock = platform::systemNow) const;
+    void perform(const SharedContainer& container,
+                 const platform::Clock& clock = platform::systemNow) const;
 
     bool operator==(const DoneIntent&) const = default;
 };
@@ -58,8 +62,11 @@ struct FileIntent {
         : key(std::string(key)), project(std::string(project)) {}
 
     // Queues a "file" action stamped with `clock()` and takes the row out of the stored
-    // snapshot. Without values for both parameters nothing is recorded.
+    // snapshot, in `container` (the running extension's unless told). Without values for
+    // both parameters nothing is recorded.
     void perform(const platform::Clock& clock = platform::systemNow) const;
+    void perform(const SharedContainer& container,
+                 const platform::Clock& clock = platform::systemNow) const;
 
     bool operator==(const FileIntent&) const = default;
 };

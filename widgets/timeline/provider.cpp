@@ -1,11 +1,8 @@
 #include "widgets/timeline/provider.h"
 
-#include "widgets/model/container.h"
 #include "widgets/timeline/sample_snapshot.h"
 
 #include <utility>
-
-Provider::Provider() : Provider(platform::systemNow, [] { return loadSnapshot(); }) {}
 
 Provider::Provider(platform::Clock clock, SnapshotSource source)
     : clock_(std::move(clock)), source_(std::move(source)) {}

@@ -17,8 +17,8 @@ struct TimelineContext {
     bool operator==(const TimelineContext&) const = default;
 };
 
-// Where the provider reads the snapshot from; nothing on any failure. By default the
-// container's snapshot file (loadSnapshot).
+// Where the provider reads the snapshot from; nothing on any failure. The extension's is the
+// container's snapshot file (SharedContainer::loadSnapshot).
 using SnapshotSource = std::function<std::optional<WidgetSnapshot>()>;
 
 // What the host may use to rank widgets in a stack. The widgets offer none.
@@ -32,8 +32,6 @@ struct TimelineRelevance {
 // and calls its completion exactly once before it returns.
 class Provider {
 public:
-    // The container's snapshot and the system clock.
-    Provider();
     Provider(platform::Clock clock, SnapshotSource source);
 
     // Now, with the sample snapshot. Reads nothing.

@@ -12,8 +12,9 @@ Intent intentFor(const IntentRef& ref) {
     return DoneIntent();
 }
 
-void performIntent(const IntentRef& ref, const platform::Clock& clock) {
-    std::visit([&](const auto& intent) { intent.perform(clock); }, intentFor(ref));
+void performIntent(const IntentRef& ref, const SharedContainer& container,
+                   const platform::Clock& clock) {
+    std::visit([&](const auto& intent) { intent.perform(container, clock); }, intentFor(ref));
 }
 
 } // namespace views

@@ -14,7 +14,8 @@ using Intent = std::variant<DoneIntent, FileIntent>;
 
 Intent intentFor(const IntentRef& ref);
 
-// Runs the button's intent to the end, on the calling thread.
-void performIntent(const IntentRef& ref, const platform::Clock& clock = platform::systemNow);
+// Runs the button's intent to the end against `container`, on the calling thread.
+void performIntent(const IntentRef& ref, const SharedContainer& container,
+                   const platform::Clock& clock = platform::systemNow);
 
 } // namespace views
