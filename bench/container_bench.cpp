@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/notification.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 #include "widgets/model/action_codec.h"
 #include "widgets/model/container.h"
 #include "widgets/model/snapshot_codec.h"

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@
 #include "fuzz/fuzz_check.h"
 #include "keyhelper/caller_check.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 #include "widgets/model/container.h"
 
 #include <algorithm>

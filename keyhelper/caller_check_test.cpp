@@ -1,6 +1,7 @@
 #include "keyhelper/caller_check.h"
 
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <gtest/gtest.h>
 

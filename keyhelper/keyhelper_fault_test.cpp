@@ -4,6 +4,7 @@
 #include "keyhelper/commands.h"
 #include "keyhelper/key_input.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "keyhelper/secret_service_store.h"
 #include "platform/file.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <gtest/gtest.h>
 

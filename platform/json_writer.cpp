@@ -128,13 +128,6 @@ JsonWriter& JsonWriter::boolean(bool value) {
     return *this;
 }
 
-JsonWriter& JsonWriter::null() {
-    beforeValue();
-    out_.append("null");
-    needComma_ = true;
-    return *this;
-}
-
 JsonWriter& JsonWriter::raw(std::string_view encoded) {
     beforeValue();
     out_.append(encoded);

@@ -53,10 +53,4 @@ std::optional<std::string> processEnvironment(pid_t pid) {
     return readRecord(procPath(pid, "environ"));
 }
 
-std::optional<std::string> processWorkingDirectory(pid_t pid) {
-    if (pid <= 0)
-        return std::nullopt;
-    return readLink(procPath(pid, "cwd"));
-}
-
 } // namespace platform

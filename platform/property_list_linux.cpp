@@ -86,31 +86,6 @@ std::optional<PlistValue> convert(plist_t node, int depth) {
     }
 }
 
-plist_t build(const PlistValue& value) {
-    struct Visitor {
-        plist_t operator()(const PlistValue::Other&) const { return plist_new_string(""); }
-        plist_t operator()(const std::string& text) const { return plist_new_string(text.c_str()); }
-        plist_t operator()(std::int64_t number) const {
-            return plist_new_uint(static_cast<uint64_t>(number));
-        }
-        plist_t operator()(double number) const { return plist_new_real(number); }
-        plist_t operator()(bool flag) const { return plist_new_bool(flag); }
-        plist_t operator()(const PlistArray& items) const {
-            plist_t array = plist_new_array();
-            for (const auto& item : items)
-                plist_array_append_item(array, build(item));
-            return array;
-        }
-        plist_t operator()(const PlistDictionary& entries) const {
-            plist_t dict = plist_new_dict();
-            for (const auto& [key, item] : entries)
-                plist_dict_set_item(dict, key.c_str(), build(item));
-            return dict;
-        }
-    };
-    return std::visit(Visitor{}, value.value);
-}
-
 // A big-endian unsigned integer of `size` bytes at `at`, read as libplist reads it: of a
 // field wider than 8 bytes only the last 8 count. Nothing past the end.
 std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at,
@@ -203,28 +178,6 @@ std::optional<PlistDictionary> readPropertyListDictionary(std::string_view path)
     if (!value || !value->dictionary())
         return std::nullopt;
     return *value->dictionary();
-}
-
-std::string xmlPropertyList(const PlistDictionary& dictionary) {
-    plist_t root = build(PlistValue{dictionary});
-    char* text = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root, &text, &length);
-    std::string result(text ? text : "", length);
-    plist_to_xml_free(text);
-    plist_free(root);
-    return result;
-}
-
-std::string binaryPropertyList(const PlistDictionary& dictionary) {
-    plist_t root = build(PlistValue{dictionary});
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root, &bytes, &length);
-    std::string result(bytes ? bytes : "", length);
-    plist_to_bin_free(bytes);
-    plist_free(root);
-    return result;
 }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -226,15 +226,6 @@ platform::Result<BoardOptions, std::string> parseBoardArguments(std::span<const 
     return options;
 }
 
-std::string boardHelp() {
-    return "usage: tavlin-widget-host board [--widget KIND:FAMILY]...\n"
-           "The live widget board (GTK 4). Without --widget it shows the board kept in\n"
-           "$XDG_CONFIG_HOME/tavlin/widget-board.ini (one to-dos medium widget when there is\n"
-           "none). It follows each widget's timeline, redraws when widgets.json in the shared\n"
-           "container is replaced, and follows the desktop's light or dark preference.\n"
-           "Right-click for the menu: add, remove or resize widgets, start at login.\n";
-}
-
 platform::Result<void, std::string> runBoard(const BoardOptions& options, TimelineSource& source) {
     if (!gtk_init_check())
         return platform::Err{std::string("board: no display to open the window on")};

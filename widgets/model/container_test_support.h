@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 #include "platform/time_zone_test_support.h"
 #include "widgets/model/container.h"
 
