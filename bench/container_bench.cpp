@@ -22,8 +22,8 @@ namespace {
 
 // A snapshot of the size the application writes for the widgets: 40 to-dos, 20 meetings,
 // 20 chats to sort.
-WidgetSnapshot typicalSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot typicalSnapshot() {
+    model::WidgetSnapshot s;
     s.at = instantFromSeconds(1741944600);
     s.names = true;
     for (int i = 0; i < 40; ++i) {
@@ -39,14 +39,14 @@ WidgetSnapshot typicalSnapshot() {
     }
     for (int i = 0; i < 20; ++i) {
         s.sort.rows.push_back({"chat-" + std::to_string(i), "Ana Lima", "Gmail",
-                               WidgetSnapshot::Sort::Project{"p1", "Atlas"}});
+                               model::WidgetSnapshot::Sort::Project{"p1", "Atlas"}});
     }
     s.sort.total = 20;
     return s;
 }
 
-std::vector<WidgetAction> fullQueue() {
-    std::vector<WidgetAction> queue;
+std::vector<model::WidgetAction> fullQueue() {
+    std::vector<model::WidgetAction> queue;
     for (int i = 0; i < 50; ++i) {
         queue.push_back({i % 2 ? "file" : "done", "item-" + std::to_string(i),
                          i % 2 ? std::optional<std::string>("p1") : std::nullopt,
@@ -65,19 +65,19 @@ struct Setup {
         platform::PlistDictionary dict{{"TavlinAppGroup", {std::string("BENCH.app.tavlin")}}};
         std::ofstream(root / "Contents/Info.plist") << platform::xmlPropertyList(dict);
     }
-    SharedContainer container{.infoPlist = (root / "Contents/Info.plist").string()};
+    model::SharedContainer container{.infoPlist = (root / "Contents/Info.plist").string()};
     ~Setup() { fs::remove_all(root); }
 };
 
 void BM_RecordAction(benchmark::State& state) {
     Setup setup;
-    const SharedContainer& container = setup.container;
+    const model::SharedContainer& container = setup.container;
     if (!container.writeSnapshot(typicalSnapshot()) || !container.writeActions(fullQueue())) {
         state.SkipWithError("the container cannot be written");
         return;
     }
-    WidgetAction tap{"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)};
-    auto update = [](WidgetSnapshot& s) { --s.todosOpen; };
+    model::WidgetAction tap{"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)};
+    auto update = [](model::WidgetSnapshot& s) { --s.todosOpen; };
     for (auto _ : state) {
         benchmark::DoNotOptimize(container.recordAction(tap, update).ok());
     }
@@ -89,7 +89,7 @@ BENCHMARK(BM_RecordAction)->UseRealTime();
 
 void BM_TwoDurableReplaces(benchmark::State& state) {
     Setup setup;
-    const SharedContainer& container = setup.container;
+    const model::SharedContainer& container = setup.container;
     if (!container.writeSnapshot(typicalSnapshot())) {
         state.SkipWithError("the container cannot be written");
         return;
@@ -97,8 +97,8 @@ void BM_TwoDurableReplaces(benchmark::State& state) {
     auto queue = fullQueue();
     queue.erase(queue.begin());
     queue.push_back({"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)});
-    const std::string queueBytes = *encodeActions(queue);
-    const std::string snapshotBytes = *encodeSnapshot(typicalSnapshot());
+    const std::string queueBytes = *model::encodeActions(queue);
+    const std::string snapshotBytes = *model::encodeSnapshot(typicalSnapshot());
     const std::string queuePath = *container.actionsURL();
     const std::string snapshotPath = *container.snapshotURL();
     for (auto _ : state) {

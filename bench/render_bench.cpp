@@ -35,7 +35,7 @@ const Case kCases[] = {
 
 views::WidgetTree treeFor(const Case& c) {
     ::setenv("TZ", "UTC", 1);
-    const Entry entry{kNow, sampleSnapshot(kNow)};
+    const timeline::Entry entry{kNow, timeline::sampleSnapshot(kNow)};
     return views::widgetOfKind(c.kind)->view(entry, c.family);
 }
 
@@ -125,10 +125,10 @@ void BM_FallbackTitle(benchmark::State& state) {
     const WidgetFamily family =
         state.range(1) == 0 ? WidgetFamily::systemSmall : WidgetFamily::systemMedium;
     ::setenv("TZ", "UTC", 1);
-    WidgetSnapshot snap = sampleSnapshot(kNow);
+    model::WidgetSnapshot snap = timeline::sampleSnapshot(kNow);
     snap.todos.front().title = kTitles[state.range(0)];
     const views::WidgetTree tree =
-        views::widgetOfKind("app.tavlin.todos")->view(Entry{kNow, snap}, family);
+        views::widgetOfKind("app.tavlin.todos")->view(timeline::Entry{kNow, snap}, family);
     for (auto _ : state) {
         host::TextShaper shaper;
         const host::LayoutTree layout = host::layoutWidget(tree, family, shaper);

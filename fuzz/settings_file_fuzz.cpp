@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto locations = KeyHelper::trusted(settingsPath);
     FUZZ_CHECK(locations.has_value() == (dictionary && hasServiceArguments(*dictionary)));
 
-    auto group = SharedContainer{.infoPlist = settingsPath}.appGroupIdentifier();
+    auto group = model::SharedContainer{.infoPlist = settingsPath}.appGroupIdentifier();
     if (group) {
         FUZZ_CHECK(dictionary != nullptr);
         auto found = dictionary->find("TavlinAppGroup");

@@ -21,7 +21,7 @@ void dropFractions(std::optional<platform::Instant>& t) {
 }
 
 // What the snapshot is once written: the same, with every instant cut to its second.
-WidgetSnapshot asWritten(WidgetSnapshot s) {
+model::WidgetSnapshot asWritten(model::WidgetSnapshot s) {
     s.at = wholeSeconds(s.at);
     for (auto& todo : s.todos)
         dropFractions(todo.due);
@@ -36,18 +36,18 @@ WidgetSnapshot asWritten(WidgetSnapshot s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto decoded = decodeSnapshot(bytes);
+    auto decoded = model::decodeSnapshot(bytes);
     if (!decoded)
         return 0;
-    auto written = encodeSnapshot(*decoded);
+    auto written = model::encodeSnapshot(*decoded);
     // The only snapshot that cannot be written holds an instant outside the years 0000-9999,
     // which an offset can push a decoded instant into.
     if (!written)
         return 0;
-    auto again = decodeSnapshot(*written);
+    auto again = model::decodeSnapshot(*written);
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(*again == asWritten(*decoded));
-    auto rewritten = encodeSnapshot(*again);
+    auto rewritten = model::encodeSnapshot(*again);
     FUZZ_CHECK(rewritten.has_value());
     FUZZ_CHECK(*rewritten == *written);
     return 0;

@@ -38,7 +38,7 @@ platform::Result<void, std::string> ExtensionSource::perform(const views::Intent
 std::optional<std::string> ExtensionSource::containerFolder() {
     // .../TavlinWidgets.appex/Contents/MacOS/TavlinWidgets reads .../Contents/Info.plist.
     const std::optional<std::string> snapshot =
-        SharedContainer::ofExtension(client_.settings().path).snapshotURL();
+        model::SharedContainer::ofExtension(client_.settings().path).snapshotURL();
     if (!snapshot)
         return std::nullopt;
     return platform::deletingLastComponent(*snapshot);

@@ -48,7 +48,7 @@ parseCommonOptions(std::span<const std::string> args, bool takesExtension) {
                 *text = std::move(value).value();
                 continue;
             }
-            std::optional<platform::Instant> now = parseInstant(value.value());
+            std::optional<platform::Instant> now = model::parseInstant(value.value());
             if (!now)
                 return platform::Err{usageFailure("--now needs an RFC 3339 instant such as "
                                                   "2026-12-31T09:30:00Z, not '" +

@@ -49,7 +49,7 @@ CommandResult runPerform(const CommandInvocation& invocation) {
     } else {
         return platform::Err{performUsage("unknown intent '" + kind + "'")};
     }
-    views::performIntent(ref, SharedContainer::ofRunningExtension(),
+    views::performIntent(ref, model::SharedContainer::ofRunningExtension(),
                          commandClock(invocation.options));
     return std::string();
 }

@@ -28,7 +28,7 @@ CommandResult runPlaceholder(const CommandInvocation& invocation) {
     TAVLIN_RETURN_IF_ERROR(args);
     auto provider = commandProvider(invocation.options);
     TAVLIN_RETURN_IF_ERROR(provider);
-    return printed(encodeEntry(provider.value().placeholder({})));
+    return printed(timeline::encodeEntry(provider.value().placeholder({})));
 }
 
 CommandResult runSnapshot(const CommandInvocation& invocation) {
@@ -37,8 +37,9 @@ CommandResult runSnapshot(const CommandInvocation& invocation) {
     auto provider = commandProvider(invocation.options);
     TAVLIN_RETURN_IF_ERROR(provider);
     std::optional<std::string> json;
-    provider.value().getSnapshot({.isPreview = args.value().has("--preview")},
-                                 [&](const Entry& entry) { json = encodeEntry(entry); });
+    provider.value().getSnapshot(
+        {.isPreview = args.value().has("--preview")},
+        [&](const timeline::Entry& entry) { json = timeline::encodeEntry(entry); });
     return printed(std::move(json));
 }
 
@@ -54,16 +55,17 @@ CommandResult runTimeline(const CommandInvocation& invocation) {
     }
     auto provider = commandProvider(invocation.options);
     TAVLIN_RETURN_IF_ERROR(provider);
-    EntryView view;
-    TimelineContext context;
+    timeline::EntryView view;
+    timeline::TimelineContext context;
     if (choice) {
         context.family = choice->family;
-        view = [&](const Entry& entry) {
+        view = [&](const timeline::Entry& entry) {
             return views::widgetTreeJSON(choice->widget->view(entry, choice->family));
         };
     }
     std::optional<std::string> json;
-    provider.value().getTimeline(
-        context, [&](const Timeline& timeline) { json = encodeTimeline(timeline, view); });
+    provider.value().getTimeline(context, [&](const timeline::Timeline& timeline) {
+        json = timeline::encodeTimeline(timeline, view);
+    });
     return printed(std::move(json));
 }

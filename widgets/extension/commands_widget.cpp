@@ -54,9 +54,9 @@ platform::Result<WidgetChoice, CommandFailure> chooseWidget(std::string_view com
     return WidgetChoice{widget, *family};
 }
 
-platform::Result<Entry, CommandFailure> currentEntry(const CommonOptions& options) {
+platform::Result<timeline::Entry, CommandFailure> currentEntry(const CommonOptions& options) {
     auto source = commandSnapshotSource(options);
     TAVLIN_RETURN_IF_ERROR(source);
-    std::optional<WidgetSnapshot> snap = source.value()();
-    return Entry{commandClock(options)(), std::move(snap)};
+    std::optional<model::WidgetSnapshot> snap = source.value()();
+    return timeline::Entry{commandClock(options)(), std::move(snap)};
 }

@@ -85,7 +85,7 @@ decodeViewTimeline(std::string_view json, const views::ElementReadLimits& limits
         std::string_view date;
         std::optional<platform::Instant> instant;
         if (item["date"].get_string().get(date) == simdjson::SUCCESS)
-            instant = parseInstant(date);
+            instant = model::parseInstant(date);
         if (!instant)
             return platform::Err{where + " has no date"};
         if (!timeline.entries.empty() && *instant < timeline.entries.back().date)

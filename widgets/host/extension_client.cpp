@@ -109,7 +109,7 @@ std::vector<std::string> withSource(std::vector<std::string> words, const Extens
                                     bool snapshot) {
     if (source.now) {
         words.push_back("--now");
-        words.push_back(formatInstant(*source.now).value_or(""));
+        words.push_back(model::formatInstant(*source.now).value_or(""));
     }
     if (snapshot && source.snapshotFile) {
         words.push_back("--snapshot");

@@ -41,7 +41,7 @@ std::string escapeHTML(std::string_view text) {
 }
 
 std::string momentText(platform::Instant moment) {
-    return formatInstant(moment).value_or("?");
+    return model::formatInstant(moment).value_or("?");
 }
 
 } // namespace

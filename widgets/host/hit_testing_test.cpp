@@ -38,7 +38,7 @@ protected:
         std::ofstream(plist)
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                "<key>TavlinAppGroup</key><string>test.group</string></dict></plist>\n";
-        shared_ = SharedContainer{.infoPlist = plist.string()};
+        shared_ = model::SharedContainer{.infoPlist = plist.string()};
         dataHome_.emplace("XDG_DATA_HOME", (dir_ / "data").c_str());
         // Made after the environment is set: its font setup reads the environment on a
         // thread of its own, which a setenv must not race.
@@ -51,7 +51,7 @@ protected:
 
     // The stored snapshot's entry at the fixed moment, laid out for `family`.
     LayoutTree layout(views::WidgetView view, WidgetFamily family) {
-        tree_ = view(Entry{test::fixedNow(), shared_.loadSnapshot()}, family);
+        tree_ = view(timeline::Entry{test::fixedNow(), shared_.loadSnapshot()}, family);
         return layoutWidget(tree_, family, *shaper_);
     }
 
@@ -63,17 +63,17 @@ protected:
     }
 
     fs::path dir_;
-    SharedContainer shared_;
+    model::SharedContainer shared_;
     std::optional<platform::test::ScopedEnv> dataHome_;
     views::WidgetTree tree_;
     std::optional<TextShaper> shaper_;
 };
 
 TEST_F(TapTest, TickOnTheSecondRowMarksThatToDoDone) {
-    const WidgetSnapshot sample = sampleSnapshot(test::fixedNow());
+    const model::WidgetSnapshot sample = timeline::sampleSnapshot(test::fixedNow());
     ASSERT_GE(sample.todos.size(), 3u);
     ASSERT_TRUE(shared_.writeSnapshot(sample).ok());
-    const WidgetSnapshot::Todo second = sample.todos[1];
+    const model::WidgetSnapshot::Todo second = sample.todos[1];
 
     LayoutTree before = layout(views::TodosView, WidgetFamily::systemMedium);
     ASSERT_TRUE(textNode(before.root, second.title));
@@ -92,7 +92,7 @@ TEST_F(TapTest, TickOnTheSecondRowMarksThatToDoDone) {
 }
 
 TEST_F(TapTest, TickTakesTapsOnlyInsideItsCircle) {
-    ASSERT_TRUE(shared_.writeSnapshot(sampleSnapshot(test::fixedNow())).ok());
+    ASSERT_TRUE(shared_.writeSnapshot(timeline::sampleSnapshot(test::fixedNow())).ok());
     const LayoutTree tree = layout(views::TodosView, WidgetFamily::systemMedium);
     const Rect tick = nodesOf<views::IntentButton>(tree.root).front()->frame;
     // The corner of the tick's square lies outside the ring: the widget URL applies there.
@@ -102,7 +102,7 @@ TEST_F(TapTest, TickTakesTapsOnlyInsideItsCircle) {
 }
 
 TEST_F(TapTest, RowsOpenTheirLinkAndEmptySpaceOpensTheWidgetURL) {
-    WidgetSnapshot snapshot = sampleSnapshot(test::fixedNow());
+    model::WidgetSnapshot snapshot = timeline::sampleSnapshot(test::fixedNow());
     snapshot.todos[0].id = "a-1";
     ASSERT_TRUE(shared_.writeSnapshot(snapshot).ok());
     const LayoutTree tree = layout(views::TodosView, WidgetFamily::systemMedium);
@@ -118,12 +118,12 @@ TEST_F(TapTest, RowsOpenTheirLinkAndEmptySpaceOpensTheWidgetURL) {
 }
 
 TEST_F(TapTest, FileButtonQueuesTheRowIntoItsSuggestedProject) {
-    WidgetSnapshot snapshot = sampleSnapshot(test::fixedNow());
+    model::WidgetSnapshot snapshot = timeline::sampleSnapshot(test::fixedNow());
     snapshot.names = true;
     snapshot.sort.total = 2;
-    snapshot.sort.rows = {
-        {"row-1", "Ana Lopez", "WhatsApp", WidgetSnapshot::Sort::Project{"p-kestrel", "Kestrel"}},
-        {"row-2", "Ben", "Slack", std::nullopt}};
+    snapshot.sort.rows = {{"row-1", "Ana Lopez", "WhatsApp",
+                           model::WidgetSnapshot::Sort::Project{"p-kestrel", "Kestrel"}},
+                          {"row-2", "Ben", "Slack", std::nullopt}};
     ASSERT_TRUE(shared_.writeSnapshot(snapshot).ok());
 
     const LayoutTree tree = layout(views::SortView, WidgetFamily::systemMedium);

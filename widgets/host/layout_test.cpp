@@ -252,7 +252,7 @@ TEST_F(LayoutTest, FramesAndModifiersPlaceTheirContent) {
 }
 
 TEST_F(LayoutTest, MediumTodosPutsRowsAndDividersWhereTheSpacingsSay) {
-    const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+    const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
     const WidgetTree tree = TodosView(entry, WidgetFamily::systemMedium);
     const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
     EXPECT_EQ(layout.size, (Size{364, 170}));

@@ -26,9 +26,10 @@ protected:
         LayoutTree layout;
         PaintList paint;
     };
-    const Drawn& draw(std::string_view kind, WidgetFamily family, const WidgetSnapshot& snap) {
+    const Drawn& draw(std::string_view kind, WidgetFamily family,
+                      const model::WidgetSnapshot& snap) {
         Drawn& d = drawn_.emplace_back();
-        d.tree = views::widgetOfKind(kind)->view(Entry{test::fixedNow(), snap}, family);
+        d.tree = views::widgetOfKind(kind)->view(timeline::Entry{test::fixedNow(), snap}, family);
         d.layout = layoutWidget(d.tree, family, shaper_);
         d.paint = paintWidget(d.layout, Appearance::light);
         return d;
@@ -78,7 +79,7 @@ TEST_F(WidgetBoundsTest, CountsOfAnySizeStayOnOneLineInsideTheWidget) {
                             {10000, true, false},
                             {std::numeric_limits<std::int64_t>::max(), true, true}};
     for (const Count& count : counts) {
-        WidgetSnapshot snap = sampleSnapshot(test::fixedNow());
+        model::WidgetSnapshot snap = timeline::sampleSnapshot(test::fixedNow());
         snap.todosOpen = count.value;
         snap.sort.total = count.value;
         for (const Kind& k : kinds) {
@@ -114,7 +115,7 @@ TEST_F(WidgetBoundsTest, SmallWidgetsStartAtTheLeadingMargin) {
                                   "Quarterly planning review with the whole leadership team"};
     for (std::string_view kind : {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"}) {
         for (const std::string& title : titles) {
-            WidgetSnapshot snap = sampleSnapshot(test::fixedNow());
+            model::WidgetSnapshot snap = timeline::sampleSnapshot(test::fixedNow());
             for (auto& meeting : snap.meetings)
                 meeting.title = title;
             for (auto& todo : snap.todos)

@@ -35,7 +35,7 @@ class RenderTest : public test::FixedZone {
 protected:
     void SetUp() override {
         test::FixedZone::SetUp();
-        const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+        const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
         medium_ = views::TodosView(entry, WidgetFamily::systemMedium);
     }
     Raster draw(const views::WidgetTree& tree, WidgetFamily family, Appearance appearance,
@@ -61,7 +61,7 @@ TEST_F(RenderTest, PicturesHaveTheFamilySizeTimesTheScale) {
                           {WidgetFamily::systemLarge, 3, 1092, 1146},
                           {WidgetFamily::systemSmall, 9, 510, 510}}; // clamped to 3
     for (const Case& c : cases) {
-        const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+        const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
         const Raster raster =
             draw(views::TodosView(entry, c.family), c.family, Appearance::light, c.scale);
         EXPECT_EQ(raster.width(), c.width);
@@ -130,7 +130,7 @@ TEST_F(RenderTest, MarkDotAndLateLabelShowTheirColoursWhereLayoutPutsThem) {
 TEST_F(RenderTest, PaintListsOfBothAppearances) {
     // The small sort widget of the sample: a capsule in ink with windowBackground text, the
     // Mark, and texts in ink and its opacities, resolved once for light and once for dark.
-    const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+    const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
     const views::WidgetTree tree = views::SortView(entry, WidgetFamily::systemSmall);
     std::string dump;
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {

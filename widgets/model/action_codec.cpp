@@ -5,6 +5,8 @@
 #include "widgets/model/json_read.h"
 #include "widgets/model/rfc3339.h"
 
+namespace model {
+
 namespace {
 
 using simdjson::dom::element;
@@ -67,3 +69,5 @@ std::optional<std::string> encodeActions(const std::vector<WidgetAction>& action
     w.endArray();
     return w.take();
 }
+
+} // namespace model

@@ -13,6 +13,8 @@
 
 #include <mutex>
 
+namespace model {
+
 namespace {
 
 using WriteFailure = SharedContainer::WriteFailure;
@@ -177,3 +179,5 @@ SharedContainer::recordAction(const WidgetAction& action,
     (void)platform::postNotification(kTappedNotification);
     return result;
 }
+
+} // namespace model

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace model {
+
 // One queued tap for the application to carry out.
 struct WidgetAction {
     std::string kind; // "done" or "file"
@@ -69,3 +71,5 @@ struct SharedContainer {
 
     bool operator==(const SharedContainer&) const = default;
 };
+
+} // namespace model

@@ -32,11 +32,11 @@ namespace {
 using container_test::done;
 using container_test::kGroup;
 using container_test::writeBytes;
-using WriteFailure = SharedContainer::WriteFailure;
+using WriteFailure = model::SharedContainer::WriteFailure;
 using Reason = WriteFailure::Reason;
 
-WidgetSnapshot goodSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot goodSnapshot() {
+    model::WidgetSnapshot s;
     s.at = instantFromSeconds(1741944600);
     s.names = true;
     s.todos = {{"t1", "Send the deck", "Atlas", "Slack", std::nullopt, false}};
@@ -119,9 +119,10 @@ TEST_F(ContainerFaultTest, ReadOnlyContainerKeepsTheLastGoodFiles) {
         ASSERT_EQ(::access(container.c_str(), W_OK), -1) << "the folder is still writable";
         shared.lockWait = 200ms;
         const auto refused = platform::Err{WriteFailure{Reason::cannotReplace, {EACCES}}};
-        EXPECT_EQ(shared.recordAction(done("t1"), [](WidgetSnapshot& s) { s.todos.clear(); }),
-                  refused);
-        EXPECT_EQ(shared.writeSnapshot(WidgetSnapshot{}), refused);
+        EXPECT_EQ(
+            shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
+            refused);
+        EXPECT_EQ(shared.writeSnapshot(model::WidgetSnapshot{}), refused);
         EXPECT_EQ(shared.loadSnapshot(), goodSnapshot());
     });
     fs::permissions(container, fs::perms::owner_all);
@@ -142,7 +143,7 @@ TEST_F(ContainerFaultTest, FilesReplacedByFoldersLoadNothingAndSurviveATap) {
 
     EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
     const auto overFolder = platform::Err{WriteFailure{Reason::cannotReplace, {EISDIR}}};
-    EXPECT_EQ(shared.recordAction(done("t1"), [](WidgetSnapshot& s) { s.todos.clear(); }),
+    EXPECT_EQ(shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
               overFolder);
     EXPECT_EQ(shared.writeSnapshot(goodSnapshot()), overFolder);
     EXPECT_EQ(shared.writeActions({done("t2")}), overFolder);
@@ -157,7 +158,7 @@ TEST_F(ContainerFaultTest, FilesReplacedByFoldersLoadNothingAndSurviveATap) {
     writeBytes(container, "not a folder");
     EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
     const auto noContainer = platform::Err{WriteFailure{Reason::noContainer, {}}};
-    EXPECT_EQ(shared.recordAction(done("t3"), [](WidgetSnapshot& s) { s.todos.clear(); }),
+    EXPECT_EQ(shared.recordAction(done("t3"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
               noContainer);
     EXPECT_EQ(shared.writeSnapshot(goodSnapshot()), noContainer);
     EXPECT_EQ(bytesOf(container), "not a folder");
@@ -182,15 +183,16 @@ TEST_F(ContainerFaultTest, DeepNestingIsRefusedNotFollowed) {
     };
     for (const std::string& document : documents) {
         writeBytes(snapshotFile(), document);
-        EXPECT_EQ(decodeSnapshot(document), std::nullopt);
+        EXPECT_EQ(model::decodeSnapshot(document), std::nullopt);
         EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
     }
     // The same document, shallow, does decode: it is the depth that is refused.
-    EXPECT_TRUE(decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")));
+    EXPECT_TRUE(model::decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")));
 
     writeBytes(queueFile(), arrays);
     EXPECT_TRUE(shared.recordAction(done("t1"), {}).ok());
-    EXPECT_EQ(decodeActions(bytesOf(queueFile())), std::vector<WidgetAction>{done("t1")});
+    EXPECT_EQ(model::decodeActions(bytesOf(queueFile())),
+              std::vector<model::WidgetAction>{done("t1")});
 }
 
 // A snapshot of some 100 MB loads whole and right.
@@ -237,9 +239,9 @@ TEST_F(ContainerFaultTest, ATapWaitsForAnotherWritersLockAndLandsOnItsFiles) {
         auto lock = platform::FileLock::acquire((container / ".widgets.lock").string(), 1s);
         (void)!::write(ready[1], lock ? "y" : "n", 1);
         ::usleep(300'000); // the tap starts while the lock is held
-        WidgetSnapshot fresh = goodSnapshot();
+        model::WidgetSnapshot fresh = goodSnapshot();
         fresh.todosOpen = 50;
-        writeBytes(container / "next.json", *encodeSnapshot(fresh));
+        writeBytes(container / "next.json", *model::encodeSnapshot(fresh));
         fs::rename(container / "next.json", snapshotFile());
         writeBytes(container / "next.json", "[]");
         fs::rename(container / "next.json", queueFile());
@@ -249,12 +251,14 @@ TEST_F(ContainerFaultTest, ATapWaitsForAnotherWritersLockAndLandsOnItsFiles) {
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
     shared.lockWait = 10s; // far longer than the application holds it
-    EXPECT_TRUE(shared.recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; }).ok());
+    EXPECT_TRUE(
+        shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { --s.todosOpen; }).ok());
     int status = 0;
     ASSERT_EQ(::waitpid(application, &status, 0), application);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    EXPECT_EQ(decodeActions(bytesOf(queueFile())), std::vector<WidgetAction>{done("t1")});
+    EXPECT_EQ(model::decodeActions(bytesOf(queueFile())),
+              std::vector<model::WidgetAction>{done("t1")});
     auto snapshot = shared.loadSnapshot();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->todosOpen, 49);

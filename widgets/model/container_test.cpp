@@ -28,8 +28,8 @@ using container_test::done;
 using container_test::kGroup;
 using container_test::writeBytes;
 
-WidgetSnapshot smallSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot smallSnapshot() {
+    model::WidgetSnapshot s;
     s.at = instantFromSeconds(1741944600);
     s.names = true;
     s.todos = {{"t1", "Send the deck", "Atlas", "Slack", std::nullopt, false},
@@ -45,10 +45,10 @@ protected:
         auto bytes = platform::readFile((container / "widget-actions.json").string());
         return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
     }
-    std::vector<WidgetAction> queue() const {
+    std::vector<model::WidgetAction> queue() const {
         auto bytes = queueBytes();
-        auto actions = bytes ? decodeActions(*bytes) : std::nullopt;
-        return actions.value_or(std::vector<WidgetAction>{});
+        auto actions = bytes ? model::decodeActions(*bytes) : std::nullopt;
+        return actions.value_or(std::vector<model::WidgetAction>{});
     }
 };
 
@@ -78,19 +78,19 @@ TEST_F(ContainerTest, SnapshotWritesAndLoads) {
     EXPECT_TRUE(shared.writeSnapshot(smallSnapshot()).ok());
     EXPECT_EQ(shared.loadSnapshot(), smallSnapshot());
     EXPECT_EQ(platform::readFile((container / "widgets.json").string()),
-              encodeSnapshot(smallSnapshot()));
+              model::encodeSnapshot(smallSnapshot()));
     writeBytes(container / "widgets.json", R"({"at":"2025-03-14T09:30:00Z"})");
     EXPECT_EQ(shared.loadSnapshot(), std::nullopt); // does not decode
 }
 
 TEST_F(ContainerTest, QueueKeepsTheNewest50InCompactSortedForm) {
-    WidgetAction filed{"file", "c1", "p1", instantFromSeconds(1741944600) + 500ms};
+    model::WidgetAction filed{"file", "c1", "p1", instantFromSeconds(1741944600) + 500ms};
     EXPECT_TRUE(shared.writeActions({done("t1"), filed}).ok());
     EXPECT_EQ(queueBytes(),
               R"([{"at":"2025-03-14T09:30:00Z","id":"t1","kind":"done"},)"
               R"({"at":"2025-03-14T09:30:00Z","id":"c1","kind":"file","project":"p1"}])");
 
-    std::vector<WidgetAction> many;
+    std::vector<model::WidgetAction> many;
     for (int i = 0; i < 50; ++i)
         many.push_back(done("old" + std::to_string(i), 1741944600 + i));
     EXPECT_TRUE(shared.writeActions(many).ok());
@@ -106,7 +106,7 @@ TEST_F(ContainerTest, QueueKeepsTheNewest50InCompactSortedForm) {
     many.push_back(done("x"));
     many.push_back(done("y"));
     EXPECT_TRUE(shared.writeActions(many).ok());
-    EXPECT_EQ(queue(), std::vector<WidgetAction>(many.end() - 50, many.end()));
+    EXPECT_EQ(queue(), std::vector<model::WidgetAction>(many.end() - 50, many.end()));
 }
 
 TEST_F(ContainerTest, UnusableQueueIsReplacedByTheNewAction) {
@@ -135,11 +135,11 @@ TEST_F(ContainerTest, UnusableQueueIsReplacedByTheNewAction) {
         container / "widget-actions.json",
         R"([{"kind":"done","id":"t1","project":null,"at":"2025-03-14T10:30:00+01:00","by":"x"}])");
     EXPECT_TRUE(shared.recordAction(done("t2"), nullptr).ok());
-    EXPECT_EQ(queue(), (std::vector<WidgetAction>{done("t1"), done("t2")}));
+    EXPECT_EQ(queue(), (std::vector<model::WidgetAction>{done("t1"), done("t2")}));
 }
 
 TEST_F(ContainerTest, TapUpdatesOnlyASnapshotThatLoads) {
-    auto removeFirst = [](WidgetSnapshot& s) {
+    auto removeFirst = [](model::WidgetSnapshot& s) {
         s.todos.erase(s.todos.begin());
         --s.todosOpen;
     };
@@ -174,9 +174,9 @@ TEST_F(ContainerTest, WithoutAGroupNothingIsWrittenAndTheTapIsStillAnnounced) {
             0);
         return;
     }
-    SharedContainer::WriteResult written;
+    model::SharedContainer::WriteResult written;
     auto tap = [&] {
-        written = shared.recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; });
+        written = shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { --s.todosOpen; });
     };
     auto withGroup =
         dbus_test::listenWhile("/app/tavlin/widgets", "app.tavlin.widgets", "tapped", tap);
@@ -191,7 +191,7 @@ TEST_F(ContainerTest, WithoutAGroupNothingIsWrittenAndTheTapIsStillAnnounced) {
         dbus_test::listenWhile("/app/tavlin/widgets", "app.tavlin.widgets", "tapped", tap);
     EXPECT_EQ(without.count, 1);
     ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error().reason, SharedContainer::WriteFailure::Reason::noContainer);
+    EXPECT_EQ(written.error().reason, model::SharedContainer::WriteFailure::Reason::noContainer);
     EXPECT_FALSE(fs::exists(root / "data"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(ContainerTest, OverlappingTapsLoseNothing) {
                         std::string id =
                             std::to_string(p) + "-" + std::to_string(t) + "-" + std::to_string(i);
                         (void)shared.recordAction(done(id),
-                                                  [](WidgetSnapshot& s) { --s.todosOpen; });
+                                                  [](model::WidgetSnapshot& s) { --s.todosOpen; });
                     }
                 });
             }
@@ -263,10 +263,11 @@ TEST_F(ContainerTest, LockHeldTooLongStillRecordsTheTap) {
     ASSERT_EQ(c, 'y');
     shared.lockWait = 150ms;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(shared.recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; }).ok());
+    EXPECT_TRUE(
+        shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { --s.todosOpen; }).ok());
     EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    EXPECT_EQ(queue(), std::vector<WidgetAction>{done("t1")});
+    EXPECT_EQ(queue(), std::vector<model::WidgetAction>{done("t1")});
     EXPECT_EQ(shared.loadSnapshot()->todosOpen, 99);
 }

@@ -27,7 +27,7 @@ inline void writeBytes(const std::filesystem::path& path, std::string_view bytes
 }
 
 // A tick on to-do `id` at `at` (seconds since 1970).
-inline WidgetAction done(std::string id, long long at = 1741944600) {
+inline model::WidgetAction done(std::string id, long long at = 1741944600) {
     return {"done", std::move(id), std::nullopt, platform::instantFromSeconds(at)};
 }
 
@@ -44,7 +44,7 @@ protected:
         std::filesystem::create_directories(root / "bundle/Contents");
         dataHome_.emplace("XDG_DATA_HOME", (root / "data").c_str());
         setGroup(platform::PlistValue{std::string(kGroup)});
-        shared = SharedContainer{.infoPlist = plistPath().string()};
+        shared = model::SharedContainer{.infoPlist = plistPath().string()};
         container = root / "data/group-containers" / kGroup;
     }
     void TearDown() override {
@@ -64,7 +64,7 @@ protected:
 
     std::filesystem::path root;
     std::filesystem::path container; // the folder
-    SharedContainer shared;          // the value that finds it through the Info.plist
+    model::SharedContainer shared;   // the value that finds it through the Info.plist
 
 private:
     std::optional<platform::test::ScopedEnv> dataHome_;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+namespace model {
+
 // The process's one JSON reader: a simdjson DOM parser, made on first use and shared by every
 // read of the container files. The parser keeps its buffers between documents, so reading the
 // snapshot again costs no fresh allocation; a mutex lets one thread at a time use it. The DOM
@@ -58,3 +60,5 @@ private:
 
 // The shared reader, created once even when several threads ask for it at the same time.
 JsonDecoder& sharedJsonDecoder();
+
+} // namespace model

@@ -66,7 +66,7 @@ inline bool instant(element value, platform::Instant& out) {
     if (value.get_string().get(view) != simdjson::SUCCESS) {
         return false;
     }
-    auto parsed = parseInstant(view);
+    auto parsed = model::parseInstant(view);
     if (!parsed) {
         return false;
     }

@@ -5,6 +5,8 @@
 #include "widgets/model/json_read.h"
 #include "widgets/model/rfc3339.h"
 
+namespace model {
+
 namespace {
 
 using simdjson::dom::array;
@@ -227,3 +229,5 @@ std::optional<std::string> encodeSnapshot(const WidgetSnapshot& snapshot) {
     }
     return w.take();
 }
+
+} // namespace model

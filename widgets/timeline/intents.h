@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace timeline {
+
 // The two app intents behind the widgets' in-place buttons: the tick beside a to-do and the
 // project button beside a chat waiting to be filed. Each run queues one action for the
 // application, applies the intent's own change to the stored snapshot and announces the tap,
@@ -39,7 +41,7 @@ struct DoneIntent {
     // snapshot, in `container` (the running extension's unless told). Without a value for
     // `id` there is nothing to mark and nothing is recorded.
     void perform(const platform::Clock& clock = platform::systemNow) const;
-    void perform(const SharedContainer& container,
+    void perform(const model::SharedContainer& container,
                  const platform::Clock& clock = platform::systemNow) const;
 
     bool operator==(const DoneIntent&) const = default;
@@ -65,7 +67,7 @@ struct FileIntent {
     // snapshot, in `container` (the running extension's unless told). Without values for
     // both parameters nothing is recorded.
     void perform(const platform::Clock& clock = platform::systemNow) const;
-    void perform(const SharedContainer& container,
+    void perform(const model::SharedContainer& container,
                  const platform::Clock& clock = platform::systemNow) const;
 
     bool operator==(const FileIntent&) const = default;
@@ -74,5 +76,7 @@ struct FileIntent {
 // The intents' changes to a snapshot, exposed for the views' tests and benchmarks. Ids and
 // keys match up to canonical equivalence; every match goes, the others keep their order, and
 // the count drops by one per call whether or not anything matched, never below 0.
-void markDone(WidgetSnapshot& snapshot, std::string_view id);
-void fileRow(WidgetSnapshot& snapshot, std::string_view key);
+void markDone(model::WidgetSnapshot& snapshot, std::string_view id);
+void fileRow(model::WidgetSnapshot& snapshot, std::string_view key);
+
+} // namespace timeline

@@ -17,9 +17,9 @@
 
 namespace {
 
-using Todo = WidgetSnapshot::Todo;
-using Row = WidgetSnapshot::Sort::Row;
-using Project = WidgetSnapshot::Sort::Project;
+using Todo = model::WidgetSnapshot::Todo;
+using Row = model::WidgetSnapshot::Sort::Row;
+using Project = model::WidgetSnapshot::Sort::Project;
 
 const platform::Instant kTap = platform::instantFromSeconds(1798711200); // 2026-12-31T10:00:00Z
 platform::Instant fixedClock() {
@@ -41,13 +41,13 @@ Row row(std::string key) {
     return r;
 }
 
-std::vector<std::string> ids(const WidgetSnapshot& s) {
+std::vector<std::string> ids(const model::WidgetSnapshot& s) {
     std::vector<std::string> out;
     for (const auto& t : s.todos)
         out.push_back(t.id);
     return out;
 }
-std::vector<std::string> keys(const WidgetSnapshot& s) {
+std::vector<std::string> keys(const model::WidgetSnapshot& s) {
     std::vector<std::string> out;
     for (const auto& r : s.sort.rows)
         out.push_back(r.key);
@@ -68,8 +68,8 @@ protected:
     }
 };
 
-WidgetSnapshot baseSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot baseSnapshot() {
+    model::WidgetSnapshot s;
     s.at = platform::instantFromSeconds(1798700000);
     s.names = true;
     s.todos = {todo("a"), todo("b"), todo("a"), todo("c")};
@@ -81,7 +81,7 @@ WidgetSnapshot baseSnapshot() {
 
 TEST_F(IntentContainerTest, DoneRemovesEveryMatchLowersCountOnceAndQueuesWithoutProject) {
     ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
-    DoneIntent("a").perform(shared, fixedClock);
+    timeline::DoneIntent("a").perform(shared, fixedClock);
 
     const auto after = shared.loadSnapshot();
     ASSERT_TRUE(after);
@@ -97,8 +97,8 @@ TEST_F(IntentContainerTest, IdsMatchUpToCanonicalEquivalence) {
     s.sort.rows = {row("\u00c5"), row("A\u030a"), row("\u212b"), row("A")};
     ASSERT_TRUE(shared.writeSnapshot(s).ok());
 
-    DoneIntent("cafe\u0301").perform(shared, fixedClock);
-    FileIntent("\u00c5", "p1").perform(shared, fixedClock);
+    timeline::DoneIntent("cafe\u0301").perform(shared, fixedClock);
+    timeline::FileIntent("\u00c5", "p1").perform(shared, fixedClock);
 
     const auto after = shared.loadSnapshot();
     ASSERT_TRUE(after);
@@ -108,7 +108,7 @@ TEST_F(IntentContainerTest, IdsMatchUpToCanonicalEquivalence) {
 
 TEST_F(IntentContainerTest, FilingARowThatIsGoneStillQueuesAndLowersTotal) {
     ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
-    FileIntent("gone", "proj-7").perform(shared, fixedClock);
+    timeline::FileIntent("gone", "proj-7").perform(shared, fixedClock);
 
     const auto after = shared.loadSnapshot();
     ASSERT_TRUE(after);
@@ -121,8 +121,8 @@ TEST_F(IntentContainerTest, FilingARowThatIsGoneStillQueuesAndLowersTotal) {
 
 TEST_F(IntentContainerTest, TapsAppendInOrderToAnExistingQueue) {
     ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
-    DoneIntent("b").perform(shared, fixedClock);
-    FileIntent("r1", "p").perform(shared, [] { return kTap + std::chrono::seconds(5); });
+    timeline::DoneIntent("b").perform(shared, fixedClock);
+    timeline::FileIntent("r1", "p").perform(shared, [] { return kTap + std::chrono::seconds(5); });
 
     EXPECT_EQ(queueText(),
               R"([{"at":"2026-12-31T10:00:00Z","id":"b","kind":"done"},)"
@@ -134,8 +134,8 @@ TEST_F(IntentContainerTest, TapsAppendInOrderToAnExistingQueue) {
 }
 
 TEST_F(IntentContainerTest, WithoutSnapshotFileTheTapIsQueuedAndNoSnapshotIsCreated) {
-    DoneIntent("x").perform(shared, fixedClock);
-    FileIntent("k", "p").perform(shared, fixedClock);
+    timeline::DoneIntent("x").perform(shared, fixedClock);
+    timeline::FileIntent("k", "p").perform(shared, fixedClock);
 
     EXPECT_FALSE(platform::fileExists(*shared.snapshotURL()));
     EXPECT_EQ(queueText(),
@@ -146,7 +146,7 @@ TEST_F(IntentContainerTest, WithoutSnapshotFileTheTapIsQueuedAndNoSnapshotIsCrea
 TEST_F(IntentContainerTest, AnUndecodableSnapshotIsLeftAsItIs) {
     std::filesystem::create_directories(std::filesystem::path(*shared.snapshotURL()).parent_path());
     std::ofstream(*shared.snapshotURL()) << "{\"names\":1}";
-    DoneIntent("x").perform(shared, fixedClock);
+    timeline::DoneIntent("x").perform(shared, fixedClock);
 
     EXPECT_EQ(platform::readFile(*shared.snapshotURL()).value_or("<none>"), "{\"names\":1}");
     EXPECT_EQ(queueText(), R"([{"at":"2026-12-31T10:00:00Z","id":"x","kind":"done"}])");
@@ -154,9 +154,9 @@ TEST_F(IntentContainerTest, AnUndecodableSnapshotIsLeftAsItIs) {
 
 TEST_F(IntentContainerTest, IntentsWithoutParameterValuesRecordNothing) {
     ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
-    DoneIntent().perform(shared, fixedClock);
-    FileIntent().perform(shared, fixedClock);
-    FileIntent unfinished;
+    timeline::DoneIntent().perform(shared, fixedClock);
+    timeline::FileIntent().perform(shared, fixedClock);
+    timeline::FileIntent unfinished;
     unfinished.key = "r1";
     unfinished.perform(shared, fixedClock);
 
@@ -169,12 +169,12 @@ TEST(IntentUpdate, CountsDropByOnePerTapAndNeverBelowZero) {
     const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
         {3, 2}, {1, 0}, {0, 0}, {-4, 0}, {kMin, 0}};
     for (const auto& [before, expected] : cases) {
-        WidgetSnapshot s;
+        model::WidgetSnapshot s;
         s.todos = {todo("a")};
         s.todosOpen = before;
         s.sort.total = before;
-        markDone(s, "not-there");
-        fileRow(s, "not-there");
+        timeline::markDone(s, "not-there");
+        timeline::fileRow(s, "not-there");
         EXPECT_EQ(s.todosOpen, expected) << before;
         EXPECT_EQ(s.sort.total, expected) << before;
         EXPECT_EQ(s.todos.size(), 1u);

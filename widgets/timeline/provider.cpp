@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace timeline {
+
 Provider::Provider(platform::Clock clock, SnapshotSource source)
     : clock_(std::move(clock)), source_(std::move(source)) {}
 
@@ -14,7 +16,7 @@ Entry Provider::placeholder(const TimelineContext&) const {
 
 void Provider::getSnapshot(const TimelineContext& context,
                            const std::function<void(const Entry&)>& completion) const {
-    std::optional<WidgetSnapshot> snapshot = source_();
+    std::optional<model::WidgetSnapshot> snapshot = source_();
     const platform::Instant now = clock_();
     if (!snapshot && context.isPreview)
         snapshot = sampleSnapshot(now);
@@ -25,7 +27,9 @@ void Provider::getTimeline(const TimelineContext&,
                            const std::function<void(const Timeline&)>& completion) const {
     // The clock is read after the load, so that no moment of the timeline lies before the
     // time the snapshot was read.
-    std::optional<WidgetSnapshot> snapshot = source_();
+    std::optional<model::WidgetSnapshot> snapshot = source_();
     const platform::Instant now = clock_();
     completion(buildTimeline(snapshot, now));
 }
+
+} // namespace timeline

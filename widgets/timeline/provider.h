@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace timeline {
+
 // What the host says about a request: the family it draws for, and whether the request is
 // for its widget gallery (a preview).
 struct TimelineContext {
@@ -18,8 +20,8 @@ struct TimelineContext {
 };
 
 // Where the provider reads the snapshot from; nothing on any failure. The extension's is the
-// container's snapshot file (SharedContainer::loadSnapshot).
-using SnapshotSource = std::function<std::optional<WidgetSnapshot>()>;
+// container's snapshot file (model::SharedContainer::loadSnapshot).
+using SnapshotSource = std::function<std::optional<model::WidgetSnapshot>()>;
 
 // What the host may use to rank widgets in a stack. The widgets offer none.
 struct TimelineRelevance {
@@ -51,3 +53,5 @@ private:
     platform::Clock clock_;
     SnapshotSource source_;
 };
+
+} // namespace timeline

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 
+namespace timeline {
+
 using namespace std::chrono_literals;
 
-std::vector<platform::Instant> timelineMoments(const std::optional<WidgetSnapshot>& snapshot,
+std::vector<platform::Instant> timelineMoments(const std::optional<model::WidgetSnapshot>& snapshot,
                                                platform::Instant now) {
     std::vector<platform::Instant> moments{now};
     const platform::Instant horizon = now + 24h;
@@ -17,7 +19,7 @@ std::vector<platform::Instant> timelineMoments(const std::optional<WidgetSnapsho
     };
     if (snapshot) {
         moments.reserve(2 + 4 * snapshot->meetings.size());
-        for (const WidgetSnapshot::Meeting& meeting : snapshot->meetings) {
+        for (const model::WidgetSnapshot::Meeting& meeting : snapshot->meetings) {
             addAhead(meeting.start - 1h);
             addAhead(meeting.start - 15min);
             addAhead(meeting.start);
@@ -37,7 +39,8 @@ std::vector<platform::Instant> timelineMoments(const std::optional<WidgetSnapsho
     return moments;
 }
 
-Timeline buildTimeline(const std::optional<WidgetSnapshot>& snapshot, platform::Instant now) {
+Timeline buildTimeline(const std::optional<model::WidgetSnapshot>& snapshot,
+                       platform::Instant now) {
     Timeline timeline;
     std::vector<platform::Instant> moments = timelineMoments(snapshot, now);
     timeline.entries.reserve(moments.size());
@@ -47,3 +50,5 @@ Timeline buildTimeline(const std::optional<WidgetSnapshot>& snapshot, platform::
         timeline.entries.push_back(Entry{moment, shared});
     return timeline;
 }
+
+} // namespace timeline

@@ -4,14 +4,16 @@
 #include "widgets/model/rfc3339.h"
 #include "widgets/model/snapshot_codec.h"
 
+namespace timeline {
+
 bool writeEntryJson(JsonWriter& writer, const Entry& entry, const EntryView& view) {
-    std::optional<std::string> date = formatInstant(entry.date);
+    std::optional<std::string> date = model::formatInstant(entry.date);
     if (!date)
         return false;
     writer.beginObject().key("date").string(*date);
     if (entry.snap) {
         writer.key("snap");
-        if (!writeSnapshotJson(writer, *entry.snap))
+        if (!model::writeSnapshotJson(writer, *entry.snap))
             return false;
     }
     if (view)
@@ -36,3 +38,5 @@ std::optional<std::string> encodeTimeline(const Timeline& timeline, const EntryV
     writer.endArray().key("policy").string(policyName(timeline.policy)).endObject();
     return writer.take();
 }
+
+} // namespace timeline

@@ -49,7 +49,8 @@ Element smallRow(const Meeting& m, bool names, std::string_view label) {
                      true);
 }
 
-Element smallLayout(const WidgetSnapshot& snap, const Selection& selection, platform::Instant now) {
+Element smallLayout(const model::WidgetSnapshot& snap, const Selection& selection,
+                    platform::Instant now) {
     std::vector<Element> children;
     children.push_back(dateHeader(now, selection.todayEmpty()));
     if (!selection.todayEmpty()) {
@@ -112,7 +113,7 @@ Element mediumRow(const Meeting& m, bool names, bool todayEmpty) {
                      false, true);
 }
 
-Element mediumLayout(const WidgetSnapshot& snap, const Selection& selection,
+Element mediumLayout(const model::WidgetSnapshot& snap, const Selection& selection,
                      platform::Instant now) {
     Element dateColumn =
         frame(vstack(HorizontalAlignment::leading, 2,
@@ -134,10 +135,10 @@ Element mediumLayout(const WidgetSnapshot& snap, const Selection& selection,
 
 } // namespace
 
-WidgetTree MeetingsView(const Entry& entry, WidgetFamily family) {
+WidgetTree MeetingsView(const timeline::Entry& entry, WidgetFamily family) {
     if (!entry.snap)
         return NotYetWidget();
-    const WidgetSnapshot& snap = *entry.snap;
+    const model::WidgetSnapshot& snap = *entry.snap;
     const Selection selection = meetings::selectMeetings(snap.meetings, entry.date);
     WidgetTree tree;
     tree.body = family == WidgetFamily::systemSmall ? smallLayout(snap, selection, entry.date)

@@ -19,7 +19,7 @@ std::int64_t minus(std::int64_t a, std::size_t b) {
 
 } // namespace
 
-std::string namesLine(const WidgetSnapshot::Sort& sort) {
+std::string namesLine(const model::WidgetSnapshot::Sort& sort) {
     std::string line;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < std::min(kShownRows, sort.rows.size()); ++i) {
@@ -36,7 +36,7 @@ std::string namesLine(const WidgetSnapshot::Sort& sort) {
     return line;
 }
 
-std::string smallMessage(const WidgetSnapshot& snapshot) {
+std::string smallMessage(const model::WidgetSnapshot& snapshot) {
     if (snapshot.sort.total == 0)
         return "All sorted.";
     if (snapshot.names) {
@@ -64,15 +64,15 @@ std::string initials(std::string_view label) {
     return out;
 }
 
-std::size_t shownCount(const WidgetSnapshot::Sort& sort) {
+std::size_t shownCount(const model::WidgetSnapshot::Sort& sort) {
     return std::min(kShownRows, sort.rows.size());
 }
 
-std::int64_t remaining(const WidgetSnapshot::Sort& sort) {
+std::int64_t remaining(const model::WidgetSnapshot::Sort& sort) {
     return minus(sort.total, shownCount(sort));
 }
 
-bool dividerAfter(const WidgetSnapshot::Sort& sort, std::size_t index) {
+bool dividerAfter(const model::WidgetSnapshot::Sort& sort, std::size_t index) {
     return index + 1 < shownCount(sort) || remaining(sort) >= 1;
 }
 

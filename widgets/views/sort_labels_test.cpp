@@ -11,8 +11,8 @@ namespace {
 
 using sortview::Row;
 
-WidgetSnapshot::Sort sortOf(std::int64_t total, std::vector<std::string> labels) {
-    WidgetSnapshot::Sort sort;
+model::WidgetSnapshot::Sort sortOf(std::int64_t total, std::vector<std::string> labels) {
+    model::WidgetSnapshot::Sort sort;
     sort.total = total;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         Row r;
@@ -45,7 +45,7 @@ TEST(SortLabels, NamesLineAndSmallMessage) {
         {0, {"Ana"}, "Ana", "All sorted."},
     };
     for (const Case& c : cases) {
-        WidgetSnapshot snap;
+        model::WidgetSnapshot snap;
         snap.sort = sortOf(c.total, c.labels);
         EXPECT_EQ(sortview::namesLine(snap.sort), c.namesLine) << c.namesLine;
         snap.names = true;

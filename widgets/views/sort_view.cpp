@@ -21,7 +21,7 @@ Element outlinedCapsule(Element label) {
                    Element(stroked(ShapeKind::capsule, ColourToken::inkLine, 1)));
 }
 
-Element smallLayout(const WidgetSnapshot& snap) {
+Element smallLayout(const model::WidgetSnapshot& snap) {
     const std::int64_t total = snap.sort.total;
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(Heading("To sort"));
@@ -56,7 +56,7 @@ Element avatar(const Row& row, bool names) {
                         FontToken::fontAvatar, ColourToken::white));
 }
 
-Element fileButton(const Row& row, const WidgetSnapshot::Sort::Project& suggest) {
+Element fileButton(const Row& row, const model::WidgetSnapshot::Sort::Project& suggest) {
     Element label = HStack{VerticalAlignment::center,
                            4,
                            {ProjectDot(suggest.name),
@@ -100,8 +100,8 @@ Element moreLine(std::int64_t remaining) {
                    Spacer{}, link(std::move(sortNow), kSortURL)}};
 }
 
-Element mediumLayout(const WidgetSnapshot& snap) {
-    const WidgetSnapshot::Sort& sort = snap.sort;
+Element mediumLayout(const model::WidgetSnapshot& snap) {
+    const model::WidgetSnapshot::Sort& sort = snap.sort;
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(
         padding(Heading("To sort", sortview::countLine(sort.total)), edgeBottom, 4));
@@ -122,7 +122,7 @@ Element mediumLayout(const WidgetSnapshot& snap) {
 
 } // namespace
 
-WidgetTree SortView(const Entry& entry, WidgetFamily family) {
+WidgetTree SortView(const timeline::Entry& entry, WidgetFamily family) {
     if (!entry.snap)
         return NotYetWidget();
     Element body =

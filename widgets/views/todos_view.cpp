@@ -33,7 +33,7 @@ Element dueText(const todos::DueLabel& label) {
     return t;
 }
 
-Element smallLayout(const WidgetSnapshot& snap, platform::Instant now) {
+Element smallLayout(const model::WidgetSnapshot& snap, platform::Instant now) {
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(Heading("To-dos"));
     stack.children.push_back(
@@ -100,7 +100,7 @@ Element row(const Todo& t, bool names, bool large, platform::Instant now) {
                    edgeVertical, large ? 5 : 3);
 }
 
-Element listLayout(const WidgetSnapshot& snap, bool large, platform::Instant now) {
+Element listLayout(const model::WidgetSnapshot& snap, bool large, platform::Instant now) {
     const std::size_t limit = large ? todos::kLargeLimit : todos::kListLimit;
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(
@@ -129,10 +129,10 @@ Element listLayout(const WidgetSnapshot& snap, bool large, platform::Instant now
 
 } // namespace
 
-WidgetTree TodosView(const Entry& entry, WidgetFamily family) {
+WidgetTree TodosView(const timeline::Entry& entry, WidgetFamily family) {
     if (!entry.snap)
         return NotYetWidget();
-    const WidgetSnapshot& snap = *entry.snap;
+    const model::WidgetSnapshot& snap = *entry.snap;
     Element body = family == WidgetFamily::systemSmall
                        ? smallLayout(snap, entry.date)
                        : listLayout(snap, family == WidgetFamily::systemLarge, entry.date);
