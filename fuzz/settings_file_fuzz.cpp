@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read)
         FUZZ_CHECK(platform::xmlPropertyList(*read) == platform::xmlPropertyList(*dictionary));
 
-    auto locations = KeyHelper::trusted(settingsPath);
+    auto locations = KeyHelper::trustedInSettings(settingsPath);
     FUZZ_CHECK(locations.has_value() == (dictionary && hasServiceArguments(*dictionary)));
 
     auto group = model::SharedContainer{.infoPlist = settingsPath}.appGroupIdentifier();

@@ -32,7 +32,7 @@ std::optional<Trusted> trusted(std::string_view helper, std::string_view plist) 
     if (auto inBundle = trustedInBundle(
             helper, [](const std::string& path) { return platform::fileExists(path); }))
         return inBundle;
-    return trusted(plist);
+    return trustedInSettings(plist);
 }
 
 std::optional<Trusted> trustedInBundle(std::string_view helper, const FileExistsTest& exists) {
@@ -48,7 +48,7 @@ std::optional<Trusted> trustedInBundle(std::string_view helper, const FileExists
     return Trusted{platform::resolvedPath(node), platform::resolvedPath(scriptDir)};
 }
 
-std::optional<Trusted> trusted(std::string_view plist) {
+std::optional<Trusted> trustedInSettings(std::string_view plist) {
     auto settings = platform::readPropertyListDictionary(plist);
     if (!settings)
         return std::nullopt;

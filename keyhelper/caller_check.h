@@ -47,7 +47,7 @@ std::optional<Trusted> trusted(std::string_view helper, std::string_view plist);
 std::optional<Trusted> trustedInBundle(std::string_view helper, const FileExistsTest& exists);
 // From the `ProgramArguments` of the settings file: element 0 the Node executable, element 1
 // the service script.
-std::optional<Trusted> trusted(std::string_view plist);
+std::optional<Trusted> trustedInSettings(std::string_view plist);
 
 // The parent process as the system reports it.
 struct Parent {

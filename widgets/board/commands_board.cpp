@@ -1,6 +1,8 @@
 // `tavlin-widget-host board [--widget KIND:FAMILY]...`: the live board, asking the extension
 // named by --extension (else the bundle's, else the build tree's) for every timeline.
 
+#include "widgets/board/commands_board.h"
+
 #include "platform/paths.h"
 #include "widgets/board/board_run.h"
 #include "widgets/board/extension_source.h"

@@ -2,6 +2,8 @@
 // end against the real container: the tap is queued, the stored snapshot changes and the
 // tap is announced. Nothing is printed on success.
 
+#include "widgets/extension/commands.h"
+
 #include "widgets/command_line/cli.h"
 #include "widgets/extension/command_source.h"
 #include "widgets/views/perform_intent.h"

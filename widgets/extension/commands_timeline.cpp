@@ -2,6 +2,8 @@
 // timeline, each printed as JSON. The timeline for a kind and family (the request of a host
 // that draws) gives every entry the element tree that widget shows for it, under "view".
 
+#include "widgets/extension/commands.h"
+
 #include "widgets/command_line/cli.h"
 #include "widgets/elements/element_json.h"
 #include "widgets/extension/command_source.h"

@@ -1,6 +1,8 @@
 // The widgets the extension offers (`widgets`) and the element tree one of them shows for an
 // entry (`view`).
 
+#include "widgets/extension/commands.h"
+
 #include "platform/json_writer.h"
 #include "widgets/command_line/cli.h"
 #include "widgets/elements/element_dump.h"

@@ -2,6 +2,8 @@
 // extension hands over: every command asks the extension for the timeline of views of the
 // kind and family it draws, and draws the first entry, the one of the request's moment.
 
+#include "widgets/host/commands.h"
+
 #include "widgets/command_line/cli.h"
 #include "widgets/host/gallery.h"
 #include "widgets/host/hit_testing.h"
