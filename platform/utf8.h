@@ -10,41 +10,36 @@
 // Well-formed means no overlong forms, no surrogates and nothing above U+10FFFF.
 namespace platform {
 
-// The length of the well-formed sequence at the front of `bytes` (1 to 4), or, as a negative
-// number, the length of the maximal ill-formed subpart there (at least 1). `bytes` is not
-// empty.
-inline int utf8SequenceLength(std::string_view bytes) {
-    auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    const std::uint8_t lead = at(0);
+// The length of the well-formed sequence at `at` in `bytes` (1 to 4), or, as a negative
+// number, the length of the maximal ill-formed subpart there (at least 1). `at` lies inside
+// `bytes`.
+inline int utf8SequenceLength(std::string_view bytes, std::size_t at = 0) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    const std::size_t left = bytes.size() - at;
+    const unsigned lead = p[0];
     if (lead < 0x80)
         return 1;
-    int length = 0;
-    std::uint8_t low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return -1;
+    auto continuation = [&](std::size_t i) { return i < left && (p[i] & 0xC0) == 0x80; };
+    // The second byte's range narrows after E0, ED, F0 and F4 (no overlong forms, no
+    // surrogates, nothing above U+10FFFF).
+    auto second = [&](unsigned low, unsigned high) {
+        return left > 1 && p[1] >= low && p[1] <= high;
+    };
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(1) ? 2 : -1;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (!second(lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF))
+            return -1;
+        return continuation(2) ? 3 : -2;
     }
-    for (int i = 1; i < length; ++i) {
-        if (static_cast<std::size_t>(i) >= bytes.size())
-            return -i;
-        const std::uint8_t byte = at(static_cast<std::size_t>(i));
-        if (i == 1 ? (byte < low || byte > high) : (byte < 0x80 || byte > 0xBF))
-            return -i;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (!second(lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF))
+            return -1;
+        if (!continuation(2))
+            return -2;
+        return continuation(3) ? 4 : -3;
     }
-    return length;
+    return -1;
 }
 
 // True when `bytes` is well-formed UTF-8.
