@@ -16,9 +16,9 @@ void appendJsonString(std::string& out, std::string_view text) {
             continue;
         }
         if (c >= 0x80) {
-            const int n = platform::utf8SequenceLength(text, i);
-            if (n > 0) {
-                i += static_cast<std::size_t>(n);
+            const std::size_t n = platform::wellFormedUtf8Length(text, i);
+            if (n != 0) {
+                i += n;
                 continue;
             }
         }

@@ -1,5 +1,7 @@
 #include "platform/utf8.h"
 
+#include <cstdint>
+
 namespace platform {
 namespace {
 
@@ -30,6 +32,36 @@ bool isWhitespace(char32_t c) {
 }
 
 } // namespace
+
+int utf8SequenceLength(std::string_view bytes, std::size_t at) {
+    if (const std::size_t length = wellFormedUtf8Length(bytes, at))
+        return static_cast<int>(length);
+    // The maximal ill-formed subpart: the lead byte and the continuation bytes after it that
+    // could still have begun a well-formed sequence.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    const std::size_t left = bytes.size() - at;
+    const unsigned lead = p[0];
+    unsigned low = 0x80, high = 0xBF;
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return -1;
+    }
+    std::size_t i = 1;
+    while (i < length && i < left &&
+           (i == 1 ? (p[1] >= low && p[1] <= high) : (p[i] & 0xC0) == 0x80))
+        ++i;
+    return -static_cast<int>(i);
+}
 
 bool isValidUtf8(std::string_view bytes) {
     while (!bytes.empty()) {

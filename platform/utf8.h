@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,37 +9,42 @@
 // Well-formed means no overlong forms, no surrogates and nothing above U+10FFFF.
 namespace platform {
 
-// The length of the well-formed sequence at `at` in `bytes` (1 to 4), or, as a negative
-// number, the length of the maximal ill-formed subpart there (at least 1). `at` lies inside
-// `bytes`.
-inline int utf8SequenceLength(std::string_view bytes, std::size_t at = 0) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
-    const std::size_t left = bytes.size() - at;
-    const unsigned lead = p[0];
-    if (lead < 0x80)
+// The length of the well-formed sequence at `at` in `bytes` (1 to 4), or 0 when an
+// ill-formed one starts there. `at` lies inside `bytes`.
+[[gnu::always_inline]] inline std::size_t wellFormedUtf8Length(std::string_view bytes,
+                                                               std::size_t at) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    auto continuation = [&](std::size_t k) { return k < bytes.size() && (byte(k) & 0xC0) == 0x80; };
+    const unsigned char b0 = byte(at);
+    if (b0 < 0x80)
         return 1;
-    auto continuation = [&](std::size_t i) { return i < left && (p[i] & 0xC0) == 0x80; };
-    // The second byte's range narrows after E0, ED, F0 and F4 (no overlong forms, no
-    // surrogates, nothing above U+10FFFF).
-    auto second = [&](unsigned low, unsigned high) {
-        return left > 1 && p[1] >= low && p[1] <= high;
-    };
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continuation(1) ? 2 : -1;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!second(lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF))
-            return -1;
-        return continuation(2) ? 3 : -2;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        return continuation(at + 1) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        if (!continuation(at + 1) || !continuation(at + 2))
+            return 0;
+        const unsigned char b1 = byte(at + 1);
+        // No overlong forms, no surrogates.
+        if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F))
+            return 0;
+        return 3;
     }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!second(lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF))
-            return -1;
-        if (!continuation(2))
-            return -2;
-        return continuation(3) ? 4 : -3;
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        if (!continuation(at + 1) || !continuation(at + 2) || !continuation(at + 3))
+            return 0;
+        const unsigned char b1 = byte(at + 1);
+        // No overlong forms, nothing above U+10FFFF.
+        if ((b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F))
+            return 0;
+        return 4;
     }
-    return -1;
+    return 0;
 }
+
+// The same, for a decoder that replaces what is ill-formed: the length of the well-formed
+// sequence at `at`, or, as a negative number, the length of the maximal ill-formed subpart
+// there (at least 1).
+int utf8SequenceLength(std::string_view bytes, std::size_t at = 0);
 
 // True when `bytes` is well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
