@@ -317,7 +317,11 @@ protected:
     Picture screenshot() {
         const auto file = root / "window.png";
         std::filesystem::remove(file);
-        if (!capture({"import", "-window", windowId(), "png32:" + file.string()}, env))
+        // Without a window import would wait for a person to pick one.
+        const std::string id = windowId();
+        if (id.empty())
+            return nullptr;
+        if (!capture({"import", "-window", id, "png32:" + file.string()}, env))
             return nullptr;
         return loadPng(file.string());
     }
@@ -350,13 +354,14 @@ protected:
         return loadPng(file.string());
     }
 
-    // Photographs the window until the widget picture shows in it; where it shows.
+    // Photographs the window until the widget picture shows in it, no further than
+    // `maxOffset` pixels from its top left corner either way; where it shows.
     std::optional<Match> waitForPicture(cairo_surface_t* picture,
-                                        std::chrono::milliseconds limit = 10s) {
+                                        std::chrono::milliseconds limit = 10s, int maxOffset = 96) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (Picture shot = screenshot())
-                if (auto match = findExactly(shot.get(), picture))
+                if (auto match = findExactly(shot.get(), picture, maxOffset))
                     return match;
             std::this_thread::sleep_for(60ms);
         }
