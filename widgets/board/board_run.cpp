@@ -112,8 +112,7 @@ struct Board {
         g_signal_handlers_disconnect_by_data(adw_style_manager_get_default(), this);
         // The window goes at once; requests still running end within their wait, and their
         // answers are dropped.
-        gtk_widget_set_visible(GTK_WIDGET(window->window()), FALSE);
-        gdk_display_flush(gtk_widget_get_display(GTK_WIDGET(window->window())));
+        window->close();
         runner.shutdown();
     }
 

@@ -42,6 +42,46 @@ protected:
         board_test::writeText(path, json);
         return path;
     }
+
+    // In place of the extension: a stand-in that passes every request on to it, but hangs
+    // on the sort widget's while `flag` exists. Requests wait `waitMs`.
+    void hangOnSortWhile(const std::filesystem::path& flag, int waitMs) {
+        env["TAVLIN_EXTENSION_WAIT_MS"] = std::to_string(waitMs);
+        const auto real = extension.parent_path() / "TavlinWidgets.real";
+        std::filesystem::rename(extension, real);
+        board_test::writeText(extension, "#!/bin/sh\n"
+                                         "case \" $* \" in *\" app.tavlin.sort \"*)\n"
+                                         "  [ -e '" +
+                                             flag.string() +
+                                             "' ] && exec sleep 60;;\n"
+                                             "esac\n"
+                                             "exec '" +
+                                             real.string() + "' \"$@\"\n");
+        chmod(extension.c_str(), 0755);
+    }
+
+    // Told to close: the window goes at once, and the program ends by itself with status 0
+    // (under the sanitizers, a leak would end it with another) within `waitMs` and a margin.
+    void expectClosedAndEnded(int waitMs) {
+        bool gone = false;
+        for (int i = 0; i < 50 && !gone; ++i) {
+            gone =
+                !capture({"xdotool", "search", "--onlyvisible", "--name", "^Tavlin Widgets$"}, env);
+            if (!gone)
+                std::this_thread::sleep_for(40ms);
+        }
+        EXPECT_TRUE(gone) << "the window stayed while a request ran out";
+        int status = -1;
+        for (int i = 0; i < (waitMs + 3000) / 20; ++i) {
+            if (waitpid(board.pid, &status, WNOHANG) == board.pid) {
+                board.pid = -1;
+                break;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_EQ(board.pid, -1) << "the board did not end";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << boardLog();
+    }
 };
 
 TEST_F(BoardWindow, ShowsTheRenderersPixelsAndATickQueuesOneActionAndRedraws) {
@@ -169,22 +209,9 @@ std::size_t loggedLines(const std::string& log) {
 }
 
 TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
-    // A stand-in that passes every request on to the extension, but hangs on the sort
-    // widget's once the flag is there.
     constexpr int kWaitMs = 3000;
-    env["TAVLIN_EXTENSION_WAIT_MS"] = std::to_string(kWaitMs);
-    const auto real = extension.parent_path() / "TavlinWidgets.real";
     const auto flag = root / "hang-sort";
-    std::filesystem::rename(extension, real);
-    board_test::writeText(extension, "#!/bin/sh\n"
-                                     "case \" $* \" in *\" app.tavlin.sort \"*)\n"
-                                     "  [ -e '" +
-                                         flag.string() +
-                                         "' ] && exec sleep 60;;\n"
-                                         "esac\n"
-                                         "exec '" +
-                                         real.string() + "' \"$@\"\n");
-    chmod(extension.c_str(), 0755);
+    hangOnSortWhile(flag, kWaitMs);
 
     writeSnapshot(kTodosA);
     const auto a = saved("a.json", kTodosA);
@@ -244,23 +271,23 @@ TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
     writeSnapshot(kTodosA);
     ASSERT_TRUE(waitForPicture(todosA.get(), 5s));
     ASSERT_EQ(kill(board.pid, SIGTERM), 0);
-    bool gone = false;
-    for (int i = 0; i < 50 && !gone; ++i) {
-        gone = !capture({"xdotool", "search", "--onlyvisible", "--name", "^Tavlin Widgets$"}, env);
-        if (!gone)
-            std::this_thread::sleep_for(40ms);
-    }
-    EXPECT_TRUE(gone) << "the window stayed while the hung request ran out";
-    int status = -1;
-    for (int i = 0; i < (kWaitMs + 3000) / 20; ++i) {
-        if (waitpid(board.pid, &status, WNOHANG) == board.pid) {
-            board.pid = -1;
-            break;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_EQ(board.pid, -1) << "the board did not end";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << boardLog();
+    expectClosedAndEnded(kWaitMs);
+}
+
+TEST_F(BoardWindow, ClosingTheWindowWhileARequestHangsEndsCleanly) {
+    constexpr int kWaitMs = 3000;
+    const auto flag = root / "hang-sort";
+    hangOnSortWhile(flag, kWaitMs);
+    board_test::writeText(flag, "");
+    writeSnapshot(kTodosA);
+    Picture todosA = rendered("app.tavlin.todos", "medium", saved("a.json", kTodosA), kAnyMoment);
+    ASSERT_TRUE(todosA);
+    startBoard({"--widget", "app.tavlin.todos:medium", "--widget", "app.tavlin.sort:small"});
+    ASSERT_TRUE(waitForPicture(todosA.get()));
+    // The close button of a window manager, while the sort widget's first request hangs.
+    ASSERT_TRUE(askWindowToClose(env["DISPLAY"], windowId()));
+    expectClosedAndEnded(kWaitMs);
+    EXPECT_EQ(loggedLines(boardLog()), 0u) << boardLog();
 }
 
 } // namespace

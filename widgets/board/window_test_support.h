@@ -29,6 +29,10 @@ namespace window_test {
 
 using namespace std::chrono_literals;
 
+// Sends WM_DELETE_WINDOW to the X window `window` (decimal) on `display`, as a window
+// manager's close button does; whether it was sent.
+bool askWindowToClose(const std::string& display, const std::string& window);
+
 struct Process {
     pid_t pid = -1;
     // Still running (not reaped).
@@ -230,6 +234,9 @@ protected:
         startBus();
         env["GDK_BACKEND"] = "x11";
         env["GSK_RENDERER"] = "cairo";
+        // No OpenGL: Mesa's software driver keeps an allocation to the end that the leak
+        // check would report when a test waits for the board's own exit status.
+        env["GDK_DEBUG"] = "gl-disable";
         env["GTK_A11Y"] = "none";
         env["GDK_SCALE"] = std::to_string(kScale);
         env["GSETTINGS_BACKEND"] = "memory";
