@@ -1,5 +1,9 @@
 #include "widgets/board/autostart.h"
 
+#include "platform/atomic_file.h"
+#include "platform/group_container.h"
+#include "platform/path_text.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -74,21 +78,12 @@ platform::Result<void, std::string> setAutostart(bool on, std::string_view hostP
             return platform::Err{path + ": " + std::strerror(errno)};
         return {};
     }
-    gchar* folder = g_path_get_dirname(path.c_str());
-    const int made = g_mkdir_with_parents(folder, 0700);
-    g_free(folder);
-    if (made != 0)
-        return platform::Err{path + ": could not make its folder"};
-    const std::string text = autostartEntryText(hostPath);
-    GError* error = nullptr;
-    if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                  static_cast<GFileSetContentsFlags>(
-                                      G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-                                  0644, &error)) {
-        std::string message = path + ": " + error->message;
-        g_error_free(error);
-        return platform::Err{message};
-    }
+    if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made)
+        return platform::Err{path +
+                             ": cannot make its folder: " + platform::describe(made.error())};
+    if (auto written = platform::replaceFileAtomically(path, autostartEntryText(hostPath), 0644);
+        !written)
+        return platform::Err{path + ": " + platform::describe(written.error())};
     return {};
 }
 

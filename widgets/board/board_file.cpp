@@ -1,5 +1,9 @@
 #include "widgets/board/board_file.h"
 
+#include "platform/atomic_file.h"
+#include "platform/group_container.h"
+#include "platform/path_text.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -91,18 +95,11 @@ std::string boardFileText(const BoardConfig& config) {
 }
 
 platform::Result<void, std::string> saveBoard(const std::string& path, const BoardConfig& config) {
-    gchar* folder = g_path_get_dirname(path.c_str());
-    const int made = g_mkdir_with_parents(folder, 0700);
-    g_free(folder);
-    if (made != 0)
-        return platform::Err{path + ": could not make its folder"};
-    const std::string text = boardFileText(config);
-    GError* error = nullptr;
-    if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                  static_cast<GFileSetContentsFlags>(
-                                      G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-                                  0600, &error))
-        return platform::Err{path + ": " + takeMessage(error)};
+    if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made)
+        return platform::Err{path +
+                             ": cannot make its folder: " + platform::describe(made.error())};
+    if (auto written = platform::replaceFileAtomically(path, boardFileText(config)); !written)
+        return platform::Err{path + ": " + platform::describe(written.error())};
     return {};
 }
 
