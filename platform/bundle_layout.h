@@ -16,6 +16,10 @@ inline constexpr std::string_view serviceScriptName = "cli.js";
 inline constexpr std::string_view serviceScript = "Resources/core/dist/cli.js";
 inline constexpr std::string_view qaHome = "Resources/qa-home"; // names a service home
 inline constexpr std::string_view infoPlist = "Info.plist";     // an extension's information
+inline constexpr std::string_view plugIns = "PlugIns";          // the application's extensions
+// The widget extension's program, below PlugIns (and beside the host in the build tree).
+inline constexpr std::string_view widgetExtension =
+    "TavlinWidgets.appex/Contents/MacOS/TavlinWidgets";
 
 static_assert(serviceScript.size() == scriptFolder.size() + 1 + serviceScriptName.size() &&
               serviceScript.starts_with(scriptFolder) &&

@@ -3,6 +3,8 @@
 
 #include "widgets/board/commands_board.h"
 
+#include "platform/bundle_layout.h"
+
 #include "platform/paths.h"
 #include "widgets/board/board_run.h"
 #include "widgets/board/extension_source.h"
@@ -20,9 +22,10 @@ constexpr std::chrono::milliseconds kBoardWait{2000};
 // Where the extension should be when none is there yet: the installed bundle's PlugIns. The
 // board watches that path and picks the extension up once it appears.
 std::string expectedExtensionPath(const std::string& exe) {
-    const std::string up = platform::deletingLastComponent(platform::deletingLastComponent(exe));
-    return platform::appendingComponent(up,
-                                        "PlugIns/TavlinWidgets.appex/Contents/MacOS/TavlinWidgets");
+    return platform::appendingComponent(
+        platform::appendingComponent(platform::bundle::contentsFolderOf(exe),
+                                     platform::bundle::plugIns),
+        platform::bundle::widgetExtension);
 }
 
 } // namespace

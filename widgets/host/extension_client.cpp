@@ -1,5 +1,7 @@
 #include "widgets/host/extension_client.h"
 
+#include "platform/bundle_layout.h"
+
 #include "platform/child_process.h"
 #include "platform/paths.h"
 #include "widgets/host/extension_answers.h"
@@ -11,8 +13,6 @@
 
 namespace host {
 namespace {
-
-constexpr std::string_view kExtensionInBundle = "TavlinWidgets.appex/Contents/MacOS/TavlinWidgets";
 
 ExtensionFailure failure(ExtensionFailure::Kind kind, std::string message) {
     // What the extension printed may hold anything; the message stays one plain line.
@@ -40,11 +40,12 @@ bool WidgetInfo::supports(WidgetFamily family) const {
 std::optional<std::string> defaultExtensionPath(std::string_view exe) {
     // Contents/MacOS/tavlin-widget-host beside Contents/PlugIns/TavlinWidgets.appex; in the
     // build tree bin/tavlin-widget-host beside TavlinWidgets.appex.
-    const std::string above = platform::deletingLastComponent(platform::deletingLastComponent(exe));
+    const std::string above = platform::bundle::contentsFolderOf(exe);
     for (const std::string& candidate :
-         {platform::appendingComponent(platform::appendingComponent(above, "PlugIns"),
-                                       kExtensionInBundle),
-          platform::appendingComponent(above, kExtensionInBundle)}) {
+         {platform::appendingComponent(
+              platform::appendingComponent(above, platform::bundle::plugIns),
+              platform::bundle::widgetExtension),
+          platform::appendingComponent(above, platform::bundle::widgetExtension)}) {
         if (platform::isExecutableFile(candidate))
             return candidate;
     }
