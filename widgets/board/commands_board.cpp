@@ -4,7 +4,6 @@
 #include "widgets/board/commands_board.h"
 
 #include "platform/bundle_layout.h"
-
 #include "platform/paths.h"
 #include "widgets/board/board_run.h"
 #include "widgets/board/extension_source.h"

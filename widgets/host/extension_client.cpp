@@ -1,7 +1,6 @@
 #include "widgets/host/extension_client.h"
 
 #include "platform/bundle_layout.h"
-
 #include "platform/child_process.h"
 #include "platform/paths.h"
 #include "widgets/host/extension_answers.h"
