@@ -12,10 +12,12 @@ Result<std::string, FileError> readFile(std::string_view path) {
     if (fd < 0)
         return Err{FileError{errno}};
     struct stat info;
-    const int number = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    if (number != 0) {
+    if (const int opened = fstat(fd, &info) != 0   ? errno
+                           : S_ISDIR(info.st_mode) ? EISDIR
+                                                   : 0;
+        opened != 0) {
         close(fd);
-        return Err{FileError{number}};
+        return Err{FileError{opened}};
     }
     std::string data;
     if (info.st_size > 0)
@@ -26,9 +28,9 @@ Result<std::string, FileError> readFile(std::string_view path) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const int number = errno;
+            const int failed = errno;
             close(fd);
-            return Err{FileError{number}};
+            return Err{FileError{failed}};
         }
         if (n == 0)
             break;
