@@ -20,13 +20,13 @@ platform::Result<std::string, Failure> read(KeyStore& keyStore, std::string_view
     return std::move(data);
 }
 
-platform::Result<Added, Failure> store(KeyStore& keyStore, std::string_view key) {
+platform::Result<void, Failure> store(KeyStore& keyStore, std::string_view key) {
     if (!isValidKey(key))
         return platform::Err{Failure::badKey()};
     Status status = keyStore.add(service, account, label, key);
     if (status != Statuses::success)
         return platform::Err{Failure::keychain(status)};
-    return Added{};
+    return {};
 }
 
 bool loginKeychainExists(KeyStore& keyStore) {
