@@ -1,6 +1,7 @@
 #include "widgets/host/cairo_player.h"
 
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/shape_sprites.h"
 
 #include <cairo.h>
 
@@ -68,12 +69,17 @@ bool throughMask(cairo_t* cr, const ShapeFill& shape) {
     return std::abs(width * height) <= kMaxMaskPixels;
 }
 
-// `cr` draws into an image surface through a scale alone.
-void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
+void fillWithCairo(cairo_t* cr, const ShapeFill& shape) {
     if (throughMask(cr, shape))
         fillThroughMask(cr, shape);
     else
         detail::fillDirectly(cr, shape);
+}
+
+// `cr` draws into an image surface through a scale alone.
+void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
+    if (!detail::fillFromSprite(cr, shape, fillWithCairo))
+        fillWithCairo(cr, shape);
 }
 
 // What cutting the corners of a bitmap leaves of each pixel it touches, as the fraction
