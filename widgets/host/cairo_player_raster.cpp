@@ -1,6 +1,7 @@
 #include "widgets/host/cairo_player.h"
 
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/pixel_fill.h"
 #include "widgets/host/shape_sprites.h"
 
 #include <cairo.h>
@@ -78,7 +79,8 @@ void fillWithCairo(cairo_t* cr, const ShapeFill& shape) {
 
 // `cr` draws into an image surface through a scale alone.
 void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
-    if (!detail::fillFromSprite(cr, shape, fillWithCairo))
+    if (!detail::fillAlignedRectangle(cr, shape) &&
+        !detail::fillFromSprite(cr, shape, fillWithCairo))
         fillWithCairo(cr, shape);
 }
 

@@ -22,16 +22,16 @@ bool insideSurface(cairo_surface_t* surface, const PixelRegion& region) {
 }
 
 std::optional<std::uint32_t> uniformPixel(cairo_surface_t* surface, const PixelRegion& region) {
-    const std::uint32_t value = rowOf(surface, region.top)[region.left];
-    for (int y = region.top; y < region.top + region.height; ++y) {
-        const std::uint32_t* row = rowOf(surface, y) + region.left;
-        // No early exit inside a row: the compiler turns the whole row into wide compares.
-        std::uint32_t differs = 0;
-        for (int x = 0; x < region.width; ++x)
-            differs |= row[x] ^ value;
-        if (differs != 0)
+    const std::uint32_t* first = rowOf(surface, region.top) + region.left;
+    const std::uint32_t value = first[0];
+    for (int x = 1; x < region.width; ++x)
+        if (first[x] != value)
             return std::nullopt;
-    }
+    // Every further row against the first, with the library's wide compares.
+    const std::size_t bytes = std::size_t(region.width) * sizeof(std::uint32_t);
+    for (int y = region.top + 1; y < region.top + region.height; ++y)
+        if (std::memcmp(rowOf(surface, y) + region.left, first, bytes) != 0)
+            return std::nullopt;
     return value;
 }
 
