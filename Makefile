@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets; see README.md.
-.PHONY: all deps build test sanitize-test fuzz bench gallery format clean
+.PHONY: all deps build test sanitize-test fuzz bench gallery format clean package package-test
 
 all: build
 
@@ -24,6 +24,14 @@ sanitize-test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	$(SANITIZER_ENV) ctest --preset sanitize
+
+# The Debian package, build/package/tavlin-companions_VERSION_ARCH.deb (CPack).
+package: deps build
+	cmake --build --preset default --target package
+
+# The package built, checked by lintian, installed, run, removed and purged (needs root).
+package-test: deps build
+	bash packaging/tests/package_round_trip.sh
 
 # Every fuzz target for 10 minutes (scripts/fuzz --help).
 fuzz: deps

@@ -30,6 +30,15 @@ Refusal refuse(std::string message) {
     return Refusal{"", std::move(message)};
 }
 
+// A name from the input, quoted for a message: at most 40 bytes, control characters as '?',
+// so that the message stays one short line whatever the input holds.
+std::string quoted(std::string_view name) {
+    std::string out = "'";
+    for (char c : name.substr(0, 40))
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return out + (name.size() > 40 ? "…'" : "'");
+}
+
 // `inner` seen from one step further out: "content" then ".children[2]" and so on.
 Refusal at(std::string_view step, Refusal inner) {
     std::string path(step);
@@ -130,7 +139,7 @@ public:
             return platform::Err{refuse("an element needs a \"kind\" string")};
         const std::optional<std::size_t> kind = kindIndexNamed(kindName);
         if (!kind)
-            return platform::Err{refuse("unknown element kind '" + std::string(kindName) + "'")};
+            return platform::Err{refuse("unknown element kind " + quoted(kindName))};
         depth_ = depth;
         return readKind(*kind, fields);
     }
@@ -220,7 +229,7 @@ private:
                 return refuse("must be a string");
             const std::optional<E> value = named<E>(name, count, nameOf);
             if (!value)
-                return refuse("unknown name '" + std::string(name) + "'");
+                return refuse("unknown name " + quoted(name));
             out = *value;
             return std::nullopt;
         };
@@ -233,7 +242,7 @@ private:
                 return refuse("must be a string");
             const std::optional<Alignment> value = alignmentNamed(name);
             if (!value)
-                return refuse("unknown alignment '" + std::string(name) + "'");
+                return refuse("unknown alignment " + quoted(name));
             out = *value;
             return std::nullopt;
         };
@@ -253,7 +262,7 @@ private:
                 return refuse("must be a colour token's name or a palette index");
             const std::optional<ColourToken> token = colourTokenNamed(name);
             if (!token)
-                return refuse("unknown colour '" + std::string(name) + "'");
+                return refuse("unknown colour " + quoted(name));
             out.token = *token;
             return std::nullopt;
         };
@@ -347,7 +356,7 @@ private:
                              return refuse("must be a string");
                          const std::optional<FontToken> font = fontTokenNamed(name);
                          if (!font)
-                             return refuse("unknown font '" + std::string(name) + "'");
+                             return refuse("unknown font " + quoted(name));
                          t.font = *font;
                          return std::nullopt;
                      }},

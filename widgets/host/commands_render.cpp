@@ -32,10 +32,13 @@ std::optional<double> parseNumber(std::string_view text) {
 
 platform::Result<host::ExtensionClient, CommandFailure>
 clientFor(const CommandInvocation& invocation) {
-    const char* wait = std::getenv("TAVLIN_EXTENSION_WAIT_MS");
-    return extensionClientFor(
-        invocation.options,
-        extensionWait(wait ? std::optional<std::string_view>(wait) : std::nullopt));
+    auto setting = [](const char* name) -> std::optional<std::string_view> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string_view>(value) : std::nullopt;
+    };
+    return extensionClientFor(invocation.options,
+                              extensionWait(setting("TAVLIN_EXTENSION_WAIT_MS")),
+                              extensionMaxAnswer(setting("TAVLIN_EXTENSION_MAX_ANSWER")));
 }
 
 // The widget chosen with --kind and --family and the entry of the request's moment, as the

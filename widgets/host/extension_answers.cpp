@@ -56,11 +56,13 @@ platform::Result<std::vector<WidgetInfo>, std::string> decodeWidgetList(std::str
             if (family.get_string().get(name) == simdjson::SUCCESS)
                 known = familyFromName(name);
             if (!known)
-                return platform::Err{"widget " + widget.kind + " names an unknown family"};
+                return platform::Err{"widget " + std::to_string(widgets.size() + 1) +
+                                     " names an unknown family"};
             widget.families.push_back(*known);
         }
         if (widget.families.empty())
-            return platform::Err{"widget " + widget.kind + " offers no family"};
+            return platform::Err{"widget " + std::to_string(widgets.size() + 1) +
+                                 " offers no family"};
         widgets.push_back(std::move(widget));
     }
     return widgets;

@@ -15,7 +15,10 @@ namespace {
 constexpr std::string_view kExtensionInBundle = "TavlinWidgets.appex/Contents/MacOS/TavlinWidgets";
 
 ExtensionFailure failure(ExtensionFailure::Kind kind, std::string message) {
-    std::replace(message.begin(), message.end(), '\n', ' ');
+    // What the extension printed may hold anything; the message stays one plain line.
+    for (char& c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
     return ExtensionFailure{kind, std::move(message)};
 }
 

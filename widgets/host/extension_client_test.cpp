@@ -20,13 +20,14 @@ namespace fs = std::filesystem;
 using Kind = ExtensionFailure::Kind;
 using test::Outcome;
 
-// A scratch folder holding the stand-ins; the host program runs with a short wait.
+// A scratch folder holding the stand-ins; the host program runs with a short wait, though one
+// long enough for a shell script to answer on a loaded two-core machine.
 class StandInTest : public test::ProgramTest {
 protected:
     StandInTest() : ProgramTest("UTC") { program_ = TAVLIN_WIDGET_HOST_EXE; }
     void SetUp() override {
         ProgramTest::SetUp();
-        env_ = {"TAVLIN_EXTENSION_WAIT_MS=300"};
+        env_ = {"TAVLIN_EXTENSION_WAIT_MS=1500"};
     }
 
     // An executable script at <scratch>/<name> whose body is `script`.
@@ -50,7 +51,7 @@ const std::vector<Case>& misbehaving() {
         {"fails", "echo 'TavlinWidgets: the disk is gone' >&2; exit 1", Kind::failed,
          "the widget extension failed (status 1): the disk is gone"},
         {"crashes", "kill -SEGV $$", Kind::failed, "killed by signal 11"},
-        {"hangs", "exec sleep 60", Kind::hung, "did not answer within 300 ms"},
+        {"hangs", "exec sleep 60", Kind::hung, "did not answer within 1500 ms"},
         {"hangs-after-output", "echo '{\"entries\":['; exec sleep 60", Kind::hung,
          "did not answer within"},
         {"garbage", "echo 'Segmentation fault (core dumped)'", Kind::unreadable, "not JSON"},
@@ -73,7 +74,7 @@ TEST_F(StandInTest, EveryMisbehaviourIsOneClearFailureAtOnce) {
         SCOPED_TRACE(c.name);
         ExtensionSettings settings;
         settings.path = standIn(c.name, c.script);
-        settings.wait = std::chrono::milliseconds(300);
+        settings.wait = std::chrono::milliseconds(1500);
         settings.maxAnswer = 1 << 20;
         const auto started = std::chrono::steady_clock::now();
         auto answer =

@@ -5,7 +5,8 @@
 #include <string>
 
 platform::Result<host::ExtensionClient, CommandFailure>
-extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait) {
+extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait,
+                   std::size_t maxAnswer) {
     host::ExtensionSettings settings;
     if (options.extension) {
         settings.path = *options.extension;
@@ -17,21 +18,35 @@ extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait)
             "TavlinWidgets.appex nor ../TavlinWidgets.appex); name one with --extension PATH"}};
     }
     settings.wait = wait;
+    settings.maxAnswer = maxAnswer;
     settings.source.now = options.now;
     settings.source.snapshotFile = options.snapshotFile;
     settings.source.sample = options.sample;
     return host::ExtensionClient(std::move(settings));
 }
 
-std::chrono::milliseconds extensionWait(std::optional<std::string_view> text) {
-    constexpr std::chrono::milliseconds fallback{5000};
+namespace {
+
+// A whole number within [low, high] in `text`, else `fallback`.
+long long wholeNumber(std::optional<std::string_view> text, long long low, long long high,
+                      long long fallback) {
     if (!text)
         return fallback;
-    long long ms = 0;
-    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), ms);
-    if (ec != std::errc() || end != text->data() + text->size() || ms < 1 || ms > 600'000)
+    long long n = 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
+    if (ec != std::errc() || end != text->data() + text->size() || n < low || n > high)
         return fallback;
-    return std::chrono::milliseconds(ms);
+    return n;
+}
+
+} // namespace
+
+std::chrono::milliseconds extensionWait(std::optional<std::string_view> text) {
+    return std::chrono::milliseconds(wholeNumber(text, 1, 600'000, 5000));
+}
+
+std::size_t extensionMaxAnswer(std::optional<std::string_view> text) {
+    return static_cast<std::size_t>(wholeNumber(text, 1, 1LL << 30, 64LL << 20));
 }
 
 CommandFailure commandFailure(const host::ExtensionFailure& failure) {

@@ -8,19 +8,24 @@
 #include "widgets/host/extension_client.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 // A client of the extension named by --extension, else the default one (the bundle's PlugIns,
-// else the build tree), passing --now, --snapshot and --sample on. `wait` bounds every request
-// (the commands take it from TAVLIN_EXTENSION_WAIT_MS, default 5 s). No extension to be found is a
-// failure.
+// else the build tree), passing --now, --snapshot and --sample on. `wait` and `maxAnswer` bound
+// every request (the commands take them from TAVLIN_EXTENSION_WAIT_MS and
+// TAVLIN_EXTENSION_MAX_ANSWER, default 5 s and 64 MiB). No extension to be found is a failure.
 [[nodiscard]] platform::Result<host::ExtensionClient, CommandFailure>
-extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait);
+extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait,
+                   std::size_t maxAnswer);
 
 // The wait of the host's requests: a whole number of milliseconds in `text` (1 to 600000),
 // else 5 s.
 std::chrono::milliseconds extensionWait(std::optional<std::string_view> text);
+// The most the host reads of an answer: a whole number of bytes in `text` (1 to 1 GiB), else
+// 64 MiB.
+std::size_t extensionMaxAnswer(std::optional<std::string_view> text);
 
 // A request the extension refused is the user's wrong command line (status 2); any other
 // failure is a failure while running (status 1).

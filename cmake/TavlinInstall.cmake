@@ -1,0 +1,90 @@
+# What `cmake --install` lays out below the prefix P:
+#
+#   P/lib/tavlin/Tavlin.app/Contents/MacOS/{tavlin-keyhelper,tavlin-serve,tavlin-widget-host}
+#   P/lib/tavlin/Tavlin.app/Contents/PlugIns/TavlinWidgets.appex/Contents/
+#                                                       {Info.plist,MacOS/TavlinWidgets}
+#   P/bin/{tavlin-serve,tavlin-widget-host}          relative links into the bundle
+#   P/lib/systemd/user/app.tavlin.serve.service      ExecStart: the installed tavlin-serve
+#   P/share/applications/app.tavlin.WidgetBoard.desktop   Exec: P/bin/tavlin-widget-host board
+#   P/share/man/man1/{tavlin-serve,tavlin-widget-host}.1.gz
+#
+# The bundle is a private folder of executables that find each other by their places in it,
+# and that only the widget host, the unit and the service's Node start; so it lives in one
+# folder of the package's own below lib/, where the file system's hierarchy puts a program's
+# internal executables. The application's own Resources (node, core/) are not ours: its
+# packaging adds them to the same Contents folder.
+#
+# The two files that name installed paths are written at install time from the prefix the
+# install really uses (`--prefix`, or CPack's packaging prefix under its DESTDIR staging).
+
+set(TAVLIN_PACKAGE_NAME "tavlin-companions")
+set(TAVLIN_INSTALL_BUNDLE_DIR "lib/tavlin/Tavlin.app" CACHE STRING
+    "Where the application bundle goes, relative to the install prefix")
+if(IS_ABSOLUTE "${TAVLIN_INSTALL_BUNDLE_DIR}")
+  message(FATAL_ERROR "TAVLIN_INSTALL_BUNDLE_DIR must be relative to the prefix")
+endif()
+set(TAVLIN_INSTALL_CONTENTS "${TAVLIN_INSTALL_BUNDLE_DIR}/Contents")
+set(tavlin_appex_contents "${TAVLIN_INSTALL_CONTENTS}/PlugIns/TavlinWidgets.appex/Contents")
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# First of all, the prefix this install uses, checked.
+install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/TavlinInstallPrefix.cmake\")")
+
+# The bundle.
+set(tavlin_bundle_programs tavlin-keyhelper tavlin-serve)
+set(tavlin_command_links tavlin-serve)
+if(TARGET tavlin-widget-host)
+  list(APPEND tavlin_bundle_programs tavlin-widget-host)
+  list(APPEND tavlin_command_links tavlin-widget-host)
+endif()
+install(TARGETS ${tavlin_bundle_programs} RUNTIME DESTINATION "${TAVLIN_INSTALL_CONTENTS}/MacOS")
+install(TARGETS TavlinWidgets RUNTIME DESTINATION "${tavlin_appex_contents}/MacOS")
+install(FILES "$<TARGET_FILE_DIR:TavlinWidgets>/../Info.plist"
+        DESTINATION "${tavlin_appex_contents}")
+
+# The commands a person runs, as links on P/bin. The key helper is left out: it answers only
+# the service's Node. The extension is left out: the host runs it.
+set(tavlin_links_dir "${PROJECT_BINARY_DIR}/packaging/bin")
+file(MAKE_DIRECTORY "${tavlin_links_dir}")
+foreach(program IN LISTS tavlin_command_links)
+  file(CREATE_LINK "../${TAVLIN_INSTALL_CONTENTS}/MacOS/${program}"
+       "${tavlin_links_dir}/${program}" SYMBOLIC)
+  install(FILES "${tavlin_links_dir}/${program}" DESTINATION bin)
+endforeach()
+
+# The user unit and the board's desktop entry, filled in with the installed paths.
+install(CODE "
+  set(source_dir \"${PROJECT_SOURCE_DIR}/packaging\")
+  set(contents \"${TAVLIN_INSTALL_CONTENTS}\")
+  set(work \"${PROJECT_BINARY_DIR}/packaging/install\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/TavlinInstallConfigured.cmake\")
+")
+
+# Manual pages and the changelog go compressed, as Debian has them.
+set(tavlin_compressed "")
+function(tavlin_gzip source output)
+  get_filename_component(folder "${output}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND gzip -9 -n -c "${source}" > "${output}"
+    DEPENDS "${source}" VERBATIM)
+  set(tavlin_compressed ${tavlin_compressed} "${output}" PARENT_SCOPE)
+endfunction()
+
+# A manual page for each command on P/bin.
+foreach(program IN LISTS tavlin_command_links)
+  tavlin_gzip("${PROJECT_SOURCE_DIR}/packaging/man/${program}.1"
+              "${PROJECT_BINARY_DIR}/packaging/man/${program}.1.gz")
+  install(FILES "${PROJECT_BINARY_DIR}/packaging/man/${program}.1.gz" DESTINATION share/man/man1)
+endforeach()
+
+# Files only the Debian package carries (its copyright and changelog); installed when CPack
+# asks for the component, not by a plain `cmake --install`.
+tavlin_gzip("${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
+            "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright"
+              "${PROJECT_BINARY_DIR}/packaging/changelog.gz"
+        DESTINATION "share/doc/${TAVLIN_PACKAGE_NAME}"
+        COMPONENT debian EXCLUDE_FROM_ALL)
+add_custom_target(tavlin_install_files ALL DEPENDS ${tavlin_compressed})

@@ -1,0 +1,110 @@
+#include "widgets/board/board_file.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <memory>
+
+namespace board {
+
+namespace {
+
+constexpr const char* kGroup = "Board";
+constexpr const char* kWidgetsKey = "Widgets";
+
+struct KeyFileDeleter {
+    void operator()(GKeyFile* file) const { g_key_file_unref(file); }
+};
+
+std::string takeMessage(GError* error) {
+    std::string message = error ? error->message : "unknown error";
+    g_clear_error(&error);
+    return message;
+}
+
+} // namespace
+
+BoardConfig defaultBoard() {
+    return {{{"app.tavlin.todos", WidgetFamily::systemMedium}}};
+}
+
+std::optional<PlacedWidget> parsePlacedWidget(std::string_view text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return std::nullopt;
+    const std::optional<WidgetFamily> family = familyFromName(text.substr(colon + 1));
+    if (!family)
+        return std::nullopt;
+    return PlacedWidget{std::string(text.substr(0, colon)), *family};
+}
+
+std::string placedWidgetText(const PlacedWidget& widget) {
+    return widget.kind + ":" + std::string(familyName(widget.family));
+}
+
+std::string boardFilePath() {
+    return std::string(g_get_user_config_dir()) + "/tavlin/widget-board.ini";
+}
+
+LoadedBoard loadBoard(const std::string& path) {
+    std::unique_ptr<GKeyFile, KeyFileDeleter> file(g_key_file_new());
+    GError* error = nullptr;
+    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, &error)) {
+        if (g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+            g_clear_error(&error);
+            return {defaultBoard(), std::nullopt};
+        }
+        return {defaultBoard(), path + ": " + takeMessage(error)};
+    }
+    gsize count = 0;
+    gchar** items = g_key_file_get_string_list(file.get(), kGroup, kWidgetsKey, &count, &error);
+    if (!items)
+        return {defaultBoard(), path + ": " + takeMessage(error)};
+    BoardConfig config;
+    std::optional<std::string> problem;
+    for (gsize i = 0; i < count && !problem; ++i) {
+        if (std::optional<PlacedWidget> widget = parsePlacedWidget(items[i]))
+            config.widgets.push_back(std::move(*widget));
+        else
+            problem = path + ": \"" + items[i] + "\" is not KIND:small|medium|large";
+    }
+    g_strfreev(items);
+    if (problem)
+        return {defaultBoard(), std::move(problem)};
+    return {std::move(config), std::nullopt};
+}
+
+std::string boardFileText(const BoardConfig& config) {
+    std::unique_ptr<GKeyFile, KeyFileDeleter> file(g_key_file_new());
+    std::vector<std::string> texts;
+    for (const PlacedWidget& widget : config.widgets)
+        texts.push_back(placedWidgetText(widget));
+    std::vector<const gchar*> pointers;
+    for (const std::string& text : texts)
+        pointers.push_back(text.c_str());
+    g_key_file_set_string_list(file.get(), kGroup, kWidgetsKey, pointers.data(), pointers.size());
+    gsize length = 0;
+    gchar* data = g_key_file_to_data(file.get(), &length, nullptr);
+    std::string text(data, length);
+    g_free(data);
+    return text;
+}
+
+platform::Result<std::monostate, std::string> saveBoard(const std::string& path,
+                                                        const BoardConfig& config) {
+    gchar* folder = g_path_get_dirname(path.c_str());
+    const int made = g_mkdir_with_parents(folder, 0700);
+    g_free(folder);
+    if (made != 0)
+        return platform::Err{path + ": could not make its folder"};
+    const std::string text = boardFileText(config);
+    GError* error = nullptr;
+    if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
+                                  static_cast<GFileSetContentsFlags>(
+                                      G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
+                                  0600, &error))
+        return platform::Err{path + ": " + takeMessage(error)};
+    return std::monostate{};
+}
+
+} // namespace board

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/result.h"
+#include "widgets/elements/widget_family.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The person's board: which widgets, in which families, in order. Kept as a GLib key file,
+//
+//   [Board]
+//   Widgets=app.tavlin.todos:medium;app.tavlin.sort:small;
+//
+// at $XDG_CONFIG_HOME/tavlin/widget-board.ini, replaced whole and atomically.
+namespace board {
+
+struct PlacedWidget {
+    std::string kind;
+    WidgetFamily family = WidgetFamily::systemMedium;
+    bool operator==(const PlacedWidget&) const = default;
+};
+
+struct BoardConfig {
+    std::vector<PlacedWidget> widgets;
+    bool operator==(const BoardConfig&) const = default;
+};
+
+// One to-dos widget in the medium family.
+BoardConfig defaultBoard();
+
+// "KIND:FAMILY" as --widget and the file write it; nothing when either half is missing or
+// the family is not small, medium or large.
+std::optional<PlacedWidget> parsePlacedWidget(std::string_view text);
+std::string placedWidgetText(const PlacedWidget& widget);
+
+// $XDG_CONFIG_HOME/tavlin/widget-board.ini (default ~/.config/...).
+std::string boardFilePath();
+
+struct LoadedBoard {
+    BoardConfig config;
+    // Set when the file was there but could not be used: one line saying why. The config
+    // is then the default.
+    std::optional<std::string> problem;
+};
+
+// A missing file gives the default board and no problem.
+LoadedBoard loadBoard(const std::string& path);
+std::string boardFileText(const BoardConfig& config);
+// Writes the file atomically, making its folder (0700) when needed.
+[[nodiscard]] platform::Result<std::monostate, std::string> saveBoard(const std::string& path,
+                                                                      const BoardConfig& config);
+
+} // namespace board

@@ -1,0 +1,99 @@
+#include "widgets/board/board_file.h"
+
+#include "widgets/board/board_test_support.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace board;
+using namespace board_test;
+
+TEST(PlacedWidget, ParsesKindAndFamily) {
+    struct Case {
+        std::string_view text;
+        std::optional<PlacedWidget> expected;
+    };
+    const Case cases[] = {
+        {"app.tavlin.todos:medium", PlacedWidget{"app.tavlin.todos", WidgetFamily::systemMedium}},
+        {"app.tavlin.sort:small", PlacedWidget{"app.tavlin.sort", WidgetFamily::systemSmall}},
+        {"a:b:large", PlacedWidget{"a:b", WidgetFamily::systemLarge}},
+        {"app.tavlin.todos", std::nullopt},
+        {":medium", std::nullopt},
+        {"app.tavlin.todos:huge", std::nullopt},
+        {"app.tavlin.todos:", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsePlacedWidget(c.text), c.expected) << c.text;
+        if (c.expected) {
+            EXPECT_EQ(placedWidgetText(*c.expected), c.text);
+        }
+    }
+}
+
+TEST(BoardFile, MissingGivesTheDefaultWithoutComplaint) {
+    const auto root = scratchFolder();
+    const LoadedBoard loaded = loadBoard((root / "none.ini").string());
+    EXPECT_EQ(loaded.config, defaultBoard());
+    EXPECT_EQ(loaded.config.widgets.size(), 1u);
+    EXPECT_EQ(loaded.config.widgets[0].kind, "app.tavlin.todos");
+    EXPECT_EQ(loaded.config.widgets[0].family, WidgetFamily::systemMedium);
+    EXPECT_FALSE(loaded.problem);
+}
+
+TEST(BoardFile, SavesAtomicallyAndLoadsTheSameBoard) {
+    const auto root = scratchFolder();
+    const auto path = root / "new/folder/widget-board.ini";
+    const BoardConfig config{{{"app.tavlin.sort", WidgetFamily::systemSmall},
+                              {"app.tavlin.todos", WidgetFamily::systemLarge},
+                              {"app.tavlin.sort", WidgetFamily::systemMedium}}};
+    ASSERT_TRUE(saveBoard(path.string(), config));
+    const LoadedBoard loaded = loadBoard(path.string());
+    EXPECT_FALSE(loaded.problem);
+    EXPECT_EQ(loaded.config, config);
+    EXPECT_EQ(readText(path),
+              "[Board]\nWidgets=app.tavlin.sort:small;app.tavlin.todos:large;app.tavlin.sort:"
+              "medium;\n");
+    struct stat info {};
+    ASSERT_EQ(stat(path.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // Only the file itself is left in the folder: the replace leaves no temporary behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    // An emptied board stays empty.
+    ASSERT_TRUE(saveBoard(path.string(), BoardConfig{}));
+    EXPECT_EQ(loadBoard(path.string()).config, BoardConfig{});
+}
+
+TEST(BoardFile, BrokenFileGivesTheDefaultAndOneLine) {
+    const auto root = scratchFolder();
+    const std::string_view broken[] = {
+        "this is not a key file\n",
+        "[Board]\n",                                  // no Widgets key
+        "[Other]\nWidgets=app.tavlin.todos:small;\n", // no Board group
+        "[Board]\nWidgets=app.tavlin.todos:small;app.tavlin.sort:giant;\n",
+        "[Board]\nWidgets=nofamily;\n",
+        "\xff\xfe[Board]\n",
+    };
+    for (std::string_view text : broken) {
+        const auto path = root / "widget-board.ini";
+        writeText(path, text);
+        const LoadedBoard loaded = loadBoard(path.string());
+        EXPECT_EQ(loaded.config, defaultBoard()) << text;
+        ASSERT_TRUE(loaded.problem) << text;
+        EXPECT_EQ(loaded.problem->find('\n'), std::string::npos) << *loaded.problem;
+        EXPECT_NE(loaded.problem->find(path.string()), std::string::npos) << *loaded.problem;
+    }
+}
+
+TEST(BoardFile, UnreadableFileIsAProblemNotTheDefaultSilently) {
+    const auto root = scratchFolder();
+    std::filesystem::create_directories(root / "widget-board.ini"); // a folder in its place
+    const LoadedBoard loaded = loadBoard((root / "widget-board.ini").string());
+    EXPECT_EQ(loaded.config, defaultBoard());
+    EXPECT_TRUE(loaded.problem);
+}
+
+} // namespace

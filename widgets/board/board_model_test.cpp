@@ -1,0 +1,153 @@
+#include "widgets/board/board_model.h"
+
+#include "widgets/board/board_test_support.h"
+#include "widgets/board/placeholder_look.h"
+
+namespace {
+
+using namespace board;
+using namespace board_test;
+
+// A model over a fake source, a clock the test moves, and the lines it logged.
+struct ModelTest : ::testing::Test {
+    FakeSource source;
+    long long now = 100;
+    std::vector<std::string> log;
+    std::vector<std::string> opened;
+    BoardModel model{
+        source, [this] { return at(now); },
+        [this](const std::string& line) { log.push_back(line); },
+        [this](const std::string& url) -> platform::Result<std::monostate, std::string> {
+            opened.push_back(url);
+            return std::monostate{};
+        }};
+
+    void place(std::initializer_list<PlacedWidget> widgets) { model.setConfig({widgets}); }
+    const views::WidgetTree& shown(std::size_t i = 0) const { return model.shownTree(i); }
+};
+
+const PlacedWidget todos{"app.tavlin.todos", WidgetFamily::systemMedium};
+const PlacedWidget sort{"app.tavlin.sort", WidgetFamily::systemSmall};
+
+TEST_F(ModelTest, FollowsTheTimelineAndAsksAgainAtItsEnd) {
+    const BoardTimeline first = timelineAt({100, 200, 300});
+    source.answers = {first, first, timelineAt({300, 400})};
+    place({todos, sort});
+    EXPECT_EQ(source.requests,
+              (std::vector<std::string>{"app.tavlin.todos:medium", "app.tavlin.sort:small"}));
+    EXPECT_EQ(shown(0), labelled("100"));
+    EXPECT_EQ(model.nextWake(), at(200));
+
+    now = 200;
+    const auto before = model.generation(0);
+    model.clockMoved(false);
+    EXPECT_EQ(shown(0), labelled("200"));
+    EXPECT_NE(model.generation(0), before);
+    EXPECT_EQ(source.requests.size(), 2u); // no new request before the end
+    EXPECT_EQ(model.nextWake(), at(300));
+
+    // The last entry's date: a new timeline for each widget.
+    now = 300;
+    model.clockMoved(false);
+    EXPECT_EQ(source.requests.size(), 4u);
+    EXPECT_EQ(shown(0), labelled("300"));
+    EXPECT_EQ(model.nextWake(), at(400));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ModelTest, NothingAheadMeansNoWake) {
+    source.answers = {timelineAt({100})};
+    place({todos});
+    EXPECT_EQ(model.nextWake(), std::nullopt);
+    now = 5000;
+    model.clockMoved(false);
+    EXPECT_EQ(source.requests.size(), 1u);
+}
+
+TEST_F(ModelTest, ClockSetBackBeforeTheTimelineAsksAgain) {
+    source.answers = {timelineAt({100, 200}), timelineAt({40, 200})};
+    place({todos});
+    now = 40;
+    model.clockMoved(true);
+    EXPECT_EQ(source.requests.size(), 2u);
+    EXPECT_EQ(shown(), labelled("40"));
+    // Set forward inside the timeline: only re-picked.
+    now = 150;
+    model.clockMoved(true);
+    EXPECT_EQ(source.requests.size(), 2u);
+    EXPECT_EQ(shown(), labelled("40"));
+    now = 201;
+    model.clockMoved(true); // used up: asked again
+    EXPECT_EQ(source.requests.size(), 3u);
+}
+
+TEST_F(ModelTest, FaultsShowThePlaceholderLogOnceAndRecover) {
+    struct Case {
+        const char* name;
+        FakeSource::Answer fault;
+    };
+    const Case cases[] = {
+        {"failing extension", platform::Err{std::string("the extension ended with status 1")}},
+        {"no entries", BoardTimeline{}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        source.answers = {c.fault};
+        place({todos});
+        EXPECT_EQ(shown(), placeholderLook(WidgetFamily::systemMedium)) << c.name;
+        EXPECT_TRUE(model.fault(0)) << c.name;
+        ASSERT_EQ(log.size(), 1u) << c.name;
+        EXPECT_NE(log[0].find("app.tavlin.todos:medium"), std::string::npos) << log[0];
+        EXPECT_EQ(model.nextWake(), std::nullopt) << c.name;
+
+        // The same fault again is not logged again.
+        model.reloadAll();
+        EXPECT_EQ(log.size(), 1u) << c.name;
+
+        // The next change finds it well.
+        source.answers = {timelineAt({100, 200})};
+        model.reloadAll();
+        EXPECT_EQ(shown(), labelled("100")) << c.name;
+        EXPECT_FALSE(model.fault(0)) << c.name;
+        EXPECT_EQ(log.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(ModelTest, UnreadableSnapshotShowsTheViewAndSaysSoOnce) {
+    source.answers = {timelineAt({100, 200}, /*hasSnapshot=*/false)};
+    place({todos});
+    EXPECT_EQ(shown(), labelled("100")); // the view's own not-yet state
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("widgets.json"), std::string::npos);
+    model.reloadAll();
+    EXPECT_EQ(log.size(), 1u);
+    source.answers = {timelineAt({100, 200})};
+    model.reloadAll();
+    source.answers = {timelineAt({100, 200}, false)};
+    model.reloadAll();
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(ModelTest, TapsRunIntentsAndOpenLinks) {
+    source.answers = {timelineAt({100, 200})};
+    place({todos, sort});
+    const std::size_t asked = source.requests.size();
+
+    model.tap(0, host::TapIntent{views::IntentRef::done("7")});
+    EXPECT_EQ(source.performed, std::vector<views::IntentRef>{views::IntentRef::done("7")});
+    EXPECT_EQ(source.requests.size(), asked + 2); // every widget reads the changed snapshot
+
+    model.tap(1, host::TapOpen{"tavlin://widget/sort"});
+    EXPECT_EQ(opened, std::vector<std::string>{"tavlin://widget/sort"});
+    model.tap(1, host::TapNothing{});
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(source.performed.size(), 1u);
+    EXPECT_TRUE(log.empty());
+
+    source.performFailure = "the extension is missing";
+    model.tap(0, host::TapIntent{views::IntentRef::file("a", "p")});
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("the extension is missing"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "widgets/board/board_run.h"
+
+#include "widgets/board/autostart.h"
+#include "widgets/board/board_menu.h"
+#include "widgets/board/board_model.h"
+#include "widgets/board/board_window.h"
+#include "widgets/board/file_watch.h"
+#include "widgets/board/url_launch.h"
+#include "widgets/board/wall_clock_timer.h"
+
+#include <adwaita.h>
+#include <glib-unix.h>
+
+#include <csignal>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace board {
+
+namespace {
+
+void logLine(const std::string& line) {
+    std::fprintf(stderr, "tavlin-widget-host board: %s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// With TAVLIN_BOARD_TRACE_FD set, one line per change the board painted, in GLib's
+// monotonic microseconds: when the first file event came, when the burst was over, when the
+// extension had answered, when the widgets were drawn and when the frame was presented.
+std::FILE* traceStream() {
+    const char* fd = std::getenv("TAVLIN_BOARD_TRACE_FD");
+    if (!fd || !*fd)
+        return nullptr;
+    return fdopen(std::atoi(fd), "w");
+}
+
+// Everything the running board holds; made on the application's first activation.
+struct Board {
+    Board(GtkApplication* app, const BoardOptions& options, TimelineSource& source)
+        : app(app), options(options), source(source),
+          model(source, platform::systemNow, logLine, launchURL),
+          timer([this](WallClockTimer::Reason reason) {
+              model.clockMoved(reason == WallClockTimer::Reason::clockSet);
+              changed();
+          }) {
+        BoardConfig config;
+        if (!options.widgets.empty()) {
+            config.widgets = options.widgets;
+        } else {
+            const std::string path = boardFilePath();
+            LoadedBoard loaded = loadBoard(path);
+            if (loaded.problem) {
+                logLine(*loaded.problem + "; starting again from the default board");
+                if (auto saved = saveBoard(path, loaded.config); !saved)
+                    logLine(saved.error());
+            }
+            config = std::move(loaded.config);
+        }
+        trace = traceStream();
+        model.setConfig(std::move(config));
+        window = std::make_unique<BoardWindow>(
+            app, model,
+            BoardWindowHooks{
+                .tapped = [this] { changed(); },
+                .menu = [this](std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
+                               double y) { menu->popup(widget, relativeTo, x, y); },
+                .presented = [this] { presented(); },
+            });
+        menu = std::make_unique<BoardMenu>(
+            G_APPLICATION(app), window->content(),
+            BoardMenuHooks{
+                .config = [this]() -> const BoardConfig& { return model.config(); },
+                .changed = [this](BoardConfig next) { choose(std::move(next)); },
+                .kinds = [this] { return widgetKinds(); },
+                .autostartEnabled = [] { return autostartEnabled(); },
+                .setAutostart = [this](bool on) -> std::optional<std::string> {
+                    auto set = setAutostart(on, this->options.hostPath);
+                    if (set)
+                        return std::nullopt;
+                    logLine(set.error());
+                    return set.error();
+                },
+            });
+
+        AdwStyleManager* style = adw_style_manager_get_default();
+        g_signal_connect_swapped(style, "notify::dark",
+                                 G_CALLBACK(+[](Board* self) { self->followAppearance(); }), this);
+        followAppearance();
+
+        watchContainer();
+        if (std::optional<std::string> program = source.programPath())
+            programWatch = std::make_unique<FileWatch>(*program, [this] {
+                kinds.reset();
+                watchContainer();
+                reload(nullptr);
+            });
+        // A new time zone moves the next midnight: the timelines are made again.
+        zoneWatch = std::make_unique<FileWatch>("/etc/localtime", [this] { reload(nullptr); });
+        timer.arm(model.nextWake());
+        gtk_window_present(window->window());
+    }
+
+    ~Board() { g_signal_handlers_disconnect_by_data(adw_style_manager_get_default(), this); }
+
+    void followAppearance() {
+        const bool dark = adw_style_manager_get_dark(adw_style_manager_get_default());
+        window->setAppearance(dark ? host::Appearance::dark : host::Appearance::light);
+    }
+
+    void watchContainer() {
+        const std::optional<std::string> folder = source.containerFolder();
+        if (folder == containerFolder && (containerWatch || !folder))
+            return;
+        containerFolder = folder;
+        containerWatch.reset();
+        if (folder)
+            containerWatch = std::make_unique<FileWatch>(*folder + "/widgets.json",
+                                                         [this] { reload(containerWatch.get()); });
+    }
+
+    void reload(const FileWatch* from) {
+        const std::int64_t quiet = g_get_monotonic_time();
+        model.reloadAll();
+        if (trace && from) {
+            traced = {from->burstStart(), quiet, g_get_monotonic_time()};
+            tracing = true;
+        }
+        changed();
+    }
+
+    // What is shown may have changed: draw it, and sleep until the next moment.
+    void changed() {
+        window->redraw();
+        timer.arm(model.nextWake());
+    }
+
+    void presented() {
+        if (!trace || !tracing)
+            return;
+        tracing = false;
+        std::fprintf(trace,
+                     "board-trace notice=%lld quiet=%lld extension=%lld drawn=%lld "
+                     "present=%lld\n",
+                     static_cast<long long>(traced[0]), static_cast<long long>(traced[1]),
+                     static_cast<long long>(traced[2]), static_cast<long long>(window->lastDrawn()),
+                     static_cast<long long>(g_get_monotonic_time()));
+        std::fflush(trace);
+    }
+
+    void choose(BoardConfig next) {
+        if (auto saved = saveBoard(boardFilePath(), next); !saved)
+            logLine(saved.error());
+        model.setConfig(std::move(next));
+        window->rebuild();
+        timer.arm(model.nextWake());
+    }
+
+    std::vector<WidgetKindInfo> widgetKinds() {
+        if (!kinds) {
+            auto answer = source.widgets();
+            if (!answer) {
+                logLine("the widgets on offer are not known: " + answer.error());
+                return {};
+            }
+            kinds = std::move(answer).value();
+        }
+        return *kinds;
+    }
+
+    GtkApplication* app;
+    const BoardOptions& options;
+    TimelineSource& source;
+    BoardModel model;
+    WallClockTimer timer;
+    std::unique_ptr<BoardWindow> window;
+    std::unique_ptr<BoardMenu> menu;
+    std::optional<std::string> containerFolder;
+    std::unique_ptr<FileWatch> containerWatch;
+    std::unique_ptr<FileWatch> programWatch;
+    std::unique_ptr<FileWatch> zoneWatch;
+    std::optional<std::vector<WidgetKindInfo>> kinds;
+    std::FILE* trace = nullptr;
+    bool tracing = false;
+    std::array<std::int64_t, 3> traced = {0, 0, 0};
+};
+
+struct RunState {
+    const BoardOptions* options;
+    TimelineSource* source;
+    std::unique_ptr<Board> board;
+};
+
+void activate(GtkApplication* app, RunState* state) {
+    if (state->board) {
+        gtk_window_present(state->board->window->window());
+        return;
+    }
+    state->board = std::make_unique<Board>(app, *state->options, *state->source);
+}
+
+} // namespace
+
+platform::Result<BoardOptions, std::string> parseBoardArguments(std::span<const std::string> args) {
+    BoardOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (arg == "--widget") {
+            if (i + 1 >= args.size())
+                return platform::Err{std::string("board: --widget needs KIND:FAMILY")};
+            value = args[++i];
+        } else if (arg.starts_with("--widget=")) {
+            value = arg.substr(9);
+        } else {
+            return platform::Err{"board: unknown argument " + arg};
+        }
+        const std::optional<PlacedWidget> widget = parsePlacedWidget(value);
+        if (!widget)
+            return platform::Err{"board: --widget " + value +
+                                 " is not KIND:FAMILY (small, medium or large)"};
+        options.widgets.push_back(*widget);
+    }
+    return options;
+}
+
+std::string boardHelp() {
+    return "usage: tavlin-widget-host board [--widget KIND:FAMILY]...\n"
+           "The live widget board (GTK 4). Without --widget it shows the board kept in\n"
+           "$XDG_CONFIG_HOME/tavlin/widget-board.ini (one to-dos medium widget when there is\n"
+           "none). It follows each widget's timeline, redraws when widgets.json in the shared\n"
+           "container is replaced, and follows the desktop's light or dark preference.\n"
+           "Right-click for the menu: add, remove or resize widgets, start at login.\n";
+}
+
+platform::Result<std::monostate, std::string> runBoard(const BoardOptions& options,
+                                                       TimelineSource& source) {
+    if (!gtk_init_check())
+        return platform::Err{std::string("board: no display to open the window on")};
+    AdwApplication* app =
+        adw_application_new("app.tavlin.WidgetBoard", G_APPLICATION_DEFAULT_FLAGS);
+    RunState state{&options, &source, nullptr};
+    g_signal_connect(app, "activate", G_CALLBACK(activate), &state);
+    // Ended by the session (SIGTERM) or from a terminal (SIGINT): closed as the menu would.
+    for (int signal : {SIGTERM, SIGINT})
+        g_unix_signal_add(
+            signal,
+            +[](gpointer application) -> gboolean {
+                g_application_quit(G_APPLICATION(application));
+                return G_SOURCE_CONTINUE;
+            },
+            app);
+    char name[] = "tavlin-widget-host";
+    char* argv[] = {name, nullptr};
+    const int status = g_application_run(G_APPLICATION(app), 1, argv);
+    state.board.reset();
+    g_object_unref(app);
+    if (status != 0)
+        return platform::Err{"board: the window ended with status " + std::to_string(status)};
+    return std::monostate{};
+}
+
+} // namespace board

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/result.h"
+#include "widgets/board/board_file.h"
+#include "widgets/board/timeline_source.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// `board`: the live widget board window.
+namespace board {
+
+struct BoardOptions {
+    // From --widget KIND:FAMILY, in order; empty: the person's board file.
+    std::vector<PlacedWidget> widgets;
+    // The host's own resolved path, written into the autostart entry.
+    std::string hostPath;
+};
+
+// --widget KIND:FAMILY (repeatable); anything else is a usage failure of one line.
+[[nodiscard]] platform::Result<BoardOptions, std::string>
+parseBoardArguments(std::span<const std::string> args);
+
+// The board's help text: the synopsis and what the board watches.
+std::string boardHelp();
+
+// Opens the window and runs until it is closed. Only a window that cannot be opened at all
+// (no display) ends it with a failure, one line: bad data never does.
+[[nodiscard]] platform::Result<std::monostate, std::string> runBoard(const BoardOptions& options,
+                                                                     TimelineSource& source);
+
+} // namespace board

@@ -1,0 +1,230 @@
+#include "widgets/board/board_window.h"
+
+#include "widgets/host/layout.h"
+
+#include <adwaita.h>
+
+#include <algorithm>
+
+namespace board {
+
+struct BoardWindow::Slot {
+    BoardWindow* owner = nullptr;
+    std::size_t index = 0;
+    GtkWidget* area = nullptr;
+    WidgetPicture picture;
+    // While the primary button is down over a button or link.
+    std::optional<host::TapResult> pressHit;
+    std::optional<host::Rect> pressedFrame;
+};
+
+namespace {
+
+// The widget's point under a position in the drawing area (which is exactly the widget).
+host::Point widgetPoint(double x, double y) {
+    return {x, y};
+}
+
+int scaleOf(GtkWidget* widget) {
+    return std::clamp(gtk_widget_get_scale_factor(widget), host::kMinScale, host::kMaxScale);
+}
+
+} // namespace
+
+BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks)
+    : app_(app), model_(model), hooks_(std::move(hooks)) {
+    GtkWidget* window = adw_application_window_new(app);
+    window_ = GTK_WINDOW(window);
+    gtk_window_set_title(window_, "Tavlin Widgets");
+    gtk_window_set_resizable(window_, FALSE);
+
+    column_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
+    gtk_widget_set_margin_top(column_, 16);
+    gtk_widget_set_margin_bottom(column_, 16);
+    gtk_widget_set_margin_start(column_, 16);
+    gtk_widget_set_margin_end(column_, 16);
+    emptyHint_ = gtk_label_new("Right-click to add a widget");
+    gtk_widget_add_css_class(emptyHint_, "dim-label");
+    gtk_widget_set_size_request(emptyHint_, 364, 170);
+    gtk_box_append(GTK_BOX(column_), emptyHint_);
+
+    // A press and drag on the board moves the window; a right-click on the background opens
+    // the menu.
+    GtkWidget* handle = gtk_window_handle_new();
+    gtk_window_handle_set_child(GTK_WINDOW_HANDLE(handle), column_);
+    GtkGesture* click = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_SECONDARY);
+    g_signal_connect(click, "pressed", G_CALLBACK(backgroundPressed), this);
+    gtk_widget_add_controller(column_, GTK_EVENT_CONTROLLER(click));
+    adw_application_window_set_content(ADW_APPLICATION_WINDOW(window), handle);
+
+    g_signal_connect_swapped(window, "realize",
+                             G_CALLBACK(+[](BoardWindow* self) { self->watchFrameClock(); }), this);
+    rebuild();
+}
+
+BoardWindow::~BoardWindow() {
+    if (frameClock_)
+        g_signal_handlers_disconnect_by_data(frameClock_, this);
+    for (const auto& slot : slots_)
+        g_signal_handlers_disconnect_by_data(slot->area, slot.get());
+}
+
+void BoardWindow::watchFrameClock() {
+    frameClock_ = gtk_widget_get_frame_clock(GTK_WIDGET(window_));
+    if (frameClock_)
+        g_signal_connect(frameClock_, "after-paint", G_CALLBACK(afterPaint), this);
+}
+
+void BoardWindow::rebuild() {
+    for (const auto& slot : slots_) {
+        g_signal_handlers_disconnect_by_data(slot->area, slot.get());
+        gtk_box_remove(GTK_BOX(column_), slot->area);
+    }
+    slots_.clear();
+    for (std::size_t i = 0; i < model_.size(); ++i) {
+        auto slot = std::make_unique<Slot>();
+        slot->owner = this;
+        slot->index = i;
+        const host::Size size = host::familySize(model_.placed(i).family);
+        slot->area = gtk_drawing_area_new();
+        gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(slot->area),
+                                           static_cast<int>(size.width));
+        gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(slot->area),
+                                            static_cast<int>(size.height));
+        gtk_widget_set_halign(slot->area, GTK_ALIGN_START);
+        gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(slot->area), draw, slot.get(), nullptr);
+        g_signal_connect(slot->area, "notify::scale-factor", G_CALLBACK(scaleChanged), slot.get());
+
+        GtkGesture* click = gtk_gesture_click_new();
+        gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), 0);
+        g_signal_connect(click, "pressed", G_CALLBACK(pressed), slot.get());
+        g_signal_connect(click, "released", G_CALLBACK(released), slot.get());
+        g_signal_connect(click, "cancel", G_CALLBACK(cancelled), slot.get());
+        gtk_widget_add_controller(slot->area, GTK_EVENT_CONTROLLER(click));
+
+        gtk_box_append(GTK_BOX(column_), slot->area);
+        slots_.push_back(std::move(slot));
+    }
+    gtk_widget_set_visible(emptyHint_, slots_.empty());
+    redraw();
+}
+
+void BoardWindow::redraw() {
+    bool any = false;
+    for (const auto& slot : slots_) {
+        if (slot->picture.generation() != model_.generation(slot->index)) {
+            slot->pressHit.reset();
+            slot->pressedFrame.reset();
+            gtk_widget_queue_draw(slot->area);
+            any = true;
+        }
+    }
+    if (any)
+        redrawAsked_ = true;
+}
+
+void BoardWindow::setAppearance(host::Appearance appearance) {
+    if (appearance == appearance_)
+        return;
+    appearance_ = appearance;
+    for (const auto& slot : slots_)
+        gtk_widget_queue_draw(slot->area);
+    redrawAsked_ = !slots_.empty();
+}
+
+void BoardWindow::draw(GtkDrawingArea* area, cairo_t* cr, int, int, void* data) {
+    auto* slot = static_cast<Slot*>(data);
+    BoardWindow* self = slot->owner;
+    if (slot->index >= self->model_.size())
+        return;
+    slot->picture.show(self->model_.shownTree(slot->index), self->model_.generation(slot->index),
+                       self->model_.placed(slot->index).family, self->shaper_);
+    const int scale = scaleOf(GTK_WIDGET(area));
+    cairo_surface_t* bitmap = slot->picture.bitmap(self->appearance_, scale, self->shaper_);
+    if (!bitmap)
+        return;
+    // The bitmap holds `scale` pixels per point: drawn pixel for pixel.
+    cairo_surface_set_device_scale(bitmap, scale, scale);
+    cairo_set_source_surface(cr, bitmap, 0, 0);
+    cairo_paint(cr);
+    if (slot->pressedFrame) {
+        // Pressed: the button or link fades towards the widget's background.
+        const host::Rgba back = host::widgetBackground(self->appearance_);
+        const host::Rect& r = *slot->pressedFrame;
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_set_source_rgba(cr, back.red, back.green, back.blue, 0.55);
+        cairo_fill(cr);
+    }
+    self->lastDrawn_ = g_get_monotonic_time();
+}
+
+void BoardWindow::afterPaint(GdkFrameClock*, void* data) {
+    auto* self = static_cast<BoardWindow*>(data);
+    if (!self->redrawAsked_)
+        return;
+    self->redrawAsked_ = false;
+    if (self->hooks_.presented)
+        self->hooks_.presented();
+}
+
+void BoardWindow::scaleChanged(GObject*, GParamSpec*, void* data) {
+    auto* slot = static_cast<Slot*>(data);
+    gtk_widget_queue_draw(slot->area);
+}
+
+void BoardWindow::pressed(GtkGestureClick* gesture, int, double x, double y, void* data) {
+    auto* slot = static_cast<Slot*>(data);
+    BoardWindow* self = slot->owner;
+    const unsigned button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
+    if (button == GDK_BUTTON_SECONDARY) {
+        gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+        if (self->hooks_.menu)
+            self->hooks_.menu(slot->index, slot->area, x, y);
+        return;
+    }
+    if (button != GDK_BUTTON_PRIMARY)
+        return;
+    gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+    slot->pressHit = slot->picture.hit(widgetPoint(x, y));
+    slot->pressedFrame = slot->picture.targetFrame(widgetPoint(x, y));
+    if (slot->pressedFrame)
+        gtk_widget_queue_draw(slot->area);
+}
+
+void BoardWindow::released(GtkGestureClick* gesture, int, double x, double y, void* data) {
+    auto* slot = static_cast<Slot*>(data);
+    BoardWindow* self = slot->owner;
+    const unsigned button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
+    if (button != GDK_BUTTON_PRIMARY || !slot->pressHit)
+        return;
+    const host::TapResult atPress = *slot->pressHit;
+    const bool hadFrame = slot->pressedFrame.has_value();
+    slot->pressHit.reset();
+    slot->pressedFrame.reset();
+    if (hadFrame)
+        gtk_widget_queue_draw(slot->area);
+    // A tap is a press and a release on the same target.
+    if (slot->picture.hit(widgetPoint(x, y)) != atPress)
+        return;
+    self->model_.tap(slot->index, atPress);
+    self->redraw();
+    if (self->hooks_.tapped)
+        self->hooks_.tapped();
+}
+
+void BoardWindow::cancelled(GtkGesture*, GdkEventSequence*, void* data) {
+    auto* slot = static_cast<Slot*>(data);
+    if (slot->pressedFrame)
+        gtk_widget_queue_draw(slot->area);
+    slot->pressHit.reset();
+    slot->pressedFrame.reset();
+}
+
+void BoardWindow::backgroundPressed(GtkGestureClick*, int, double x, double y, void* data) {
+    auto* self = static_cast<BoardWindow*>(data);
+    if (self->hooks_.menu)
+        self->hooks_.menu(std::nullopt, self->column_, x, y);
+}
+
+} // namespace board

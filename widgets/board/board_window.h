@@ -1,0 +1,77 @@
+#pragma once
+
+#include "widgets/board/board_model.h"
+#include "widgets/board/widget_picture.h"
+#include "widgets/host/colours.h"
+#include "widgets/host/text_shaper.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The board's window: one drawing area per placed widget, in a column, each showing the
+// renderer's bitmap of its widget at the monitor's scale factor; presses show a pressed
+// state and releases run taps; a right-click opens the board's menu.
+namespace board {
+
+struct BoardWindowHooks {
+    // After a tap ran (the shown trees and the next moment may have changed).
+    std::function<void()> tapped;
+    // The right-click menu, for the widget under the pointer (none: the background).
+    std::function<void(std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
+                       double y)>
+        menu;
+    // Each painted frame after a redraw was asked for, for the trace.
+    std::function<void()> presented;
+};
+
+class BoardWindow {
+public:
+    BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks);
+    ~BoardWindow();
+    BoardWindow(const BoardWindow&) = delete;
+    BoardWindow& operator=(const BoardWindow&) = delete;
+
+    GtkWindow* window() const { return window_; }
+    // The column the widgets sit in; the menu points into it.
+    GtkWidget* content() const { return column_; }
+    // The placed widgets changed: one drawing area each again.
+    void rebuild();
+    // Something shown may have changed: draws again what did.
+    void redraw();
+    void setAppearance(host::Appearance appearance);
+    host::Appearance appearance() const { return appearance_; }
+    // When the last widget was drawn (GLib's monotonic clock, microseconds); for the trace.
+    std::int64_t lastDrawn() const { return lastDrawn_; }
+
+private:
+    struct Slot;
+    static void draw(GtkDrawingArea* area, cairo_t* cr, int width, int height, void* slot);
+    static void pressed(GtkGestureClick* gesture, int presses, double x, double y, void* slot);
+    static void released(GtkGestureClick* gesture, int presses, double x, double y, void* slot);
+    static void cancelled(GtkGesture* gesture, GdkEventSequence* sequence, void* slot);
+    static void backgroundPressed(GtkGestureClick* gesture, int presses, double x, double y,
+                                  void* self);
+    static void afterPaint(GdkFrameClock* clock, void* self);
+    static void scaleChanged(GObject* object, GParamSpec* spec, void* slot);
+    void watchFrameClock();
+
+    GtkApplication* app_;
+    BoardModel& model_;
+    BoardWindowHooks hooks_;
+    GtkWindow* window_ = nullptr;
+    GtkWidget* column_ = nullptr;
+    GtkWidget* emptyHint_ = nullptr;
+    GdkFrameClock* frameClock_ = nullptr;
+    bool redrawAsked_ = false;
+    std::int64_t lastDrawn_ = 0;
+    host::Appearance appearance_ = host::Appearance::light;
+    host::TextShaper shaper_;
+    std::vector<std::unique_ptr<Slot>> slots_;
+};
+
+} // namespace board

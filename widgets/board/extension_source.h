@@ -1,0 +1,26 @@
+#pragma once
+
+#include "widgets/board/timeline_source.h"
+#include "widgets/host/extension_client.h"
+
+// The board's timelines as the extension answers them: every request runs the extension
+// as a child through the host's client (argument vector, bounded wait).
+namespace board {
+
+class ExtensionSource : public TimelineSource {
+public:
+    explicit ExtensionSource(host::ExtensionSettings settings);
+
+    platform::Result<std::vector<WidgetKindInfo>, std::string> widgets() override;
+    platform::Result<BoardTimeline, std::string> timeline(std::string_view kind,
+                                                          WidgetFamily family) override;
+    platform::Result<std::monostate, std::string> perform(const views::IntentRef& intent) override;
+    // The container the extension's Info.plist names: the program's Contents/Info.plist.
+    std::optional<std::string> containerFolder() override;
+    std::optional<std::string> programPath() override;
+
+private:
+    host::ExtensionClient client_;
+};
+
+} // namespace board

@@ -1,0 +1,390 @@
+#pragma once
+
+#include "widgets/board/board_test_support.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+// A real board window for the tests: a private X server (Xvfb) and session bus, scratch XDG
+// folders, the board program started in them, xdotool to click and ImageMagick's import to
+// photograph the window.
+namespace window_test {
+
+using namespace std::chrono_literals;
+
+struct Process {
+    pid_t pid = -1;
+    // Still running (not reaped).
+    bool running() {
+        if (pid <= 0)
+            return false;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return false;
+        }
+        return true;
+    }
+    void stop() {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 100 && running(); ++i)
+            std::this_thread::sleep_for(20ms);
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    ~Process() { stop(); }
+};
+
+using Environment = std::map<std::string, std::string>;
+
+inline Environment currentEnvironment() {
+    Environment env;
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        const std::size_t eq = entry.find('=');
+        if (eq != std::string_view::npos)
+            env[std::string(entry.substr(0, eq))] = std::string(entry.substr(eq + 1));
+    }
+    return env;
+}
+
+// Starts `argv` with `env`; standard input from /dev/null, standard output and error to
+// `log` (appended) when given. -1 when it could not be started.
+inline pid_t spawn(const std::vector<std::string>& argv, const Environment& env,
+                   const std::string& log = "") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!log.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (const auto& [key, value] : env)
+        entries.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : entries)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// Runs `argv` to the end; its standard output, or nothing when it failed.
+inline std::optional<std::string> capture(const std::vector<std::string>& argv,
+                                          const Environment& env) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> entries;
+    for (const auto& [key, value] : env)
+        entries.push_back(key + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& e : entries)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (!failed && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, std::size_t(got));
+    close(pipeFds[0]);
+    if (failed)
+        return std::nullopt;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Picture = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+inline Picture loadPng(const std::string& path) {
+    Picture picture(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    return picture;
+}
+
+// Where `part` (a widget picture, transparent outside its corners) sits inside `whole`
+// with every one of its opaque pixels within one step of the window's; nothing when
+// nowhere.
+struct Match {
+    int x = 0;
+    int y = 0;
+};
+inline std::optional<Match> findExactly(cairo_surface_t* whole, cairo_surface_t* part,
+                                        int maxOffset = 96) {
+    cairo_surface_flush(whole);
+    cairo_surface_flush(part);
+    const int ww = cairo_image_surface_get_width(whole), wh = cairo_image_surface_get_height(whole);
+    const int pw = cairo_image_surface_get_width(part), ph = cairo_image_surface_get_height(part);
+    const int ws = cairo_image_surface_get_stride(whole), ps = cairo_image_surface_get_stride(part);
+    const unsigned char* w = cairo_image_surface_get_data(whole);
+    const unsigned char* p = cairo_image_surface_get_data(part);
+    auto pixel = [](const unsigned char* data, int stride, int x, int y) {
+        return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+    };
+    auto close = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+            if (d > 1 || d < -1)
+                return false;
+        }
+        return true;
+    };
+    auto matchesAt = [&](int ox, int oy, int step) {
+        for (int y = 0; y < ph; y += step)
+            for (int x = 0; x < pw; x += step) {
+                const std::uint32_t q = pixel(p, ps, x, y);
+                if ((q >> 24) != 0xff)
+                    continue;
+                if (!close(q, pixel(w, ws, ox + x, oy + y)))
+                    return false;
+            }
+        return true;
+    };
+    for (int oy = 0; oy <= maxOffset && oy + ph <= wh; ++oy)
+        for (int ox = 0; ox <= maxOffset && ox + pw <= ww; ++ox)
+            if (matchesAt(ox, oy, 9) && matchesAt(ox, oy, 1))
+                return Match{ox, oy};
+    return std::nullopt;
+}
+
+// A display, a bus and scratch folders for one test, and the board started in them.
+class BoardWindowTest : public ::testing::Test {
+protected:
+    static constexpr int kScale = 2;
+    static constexpr const char* kGroup = "TAVLINTEAM.app.tavlin";
+
+    void SetUp() override {
+        root = board_test::scratchFolder();
+        for (const char* folder : {"data", "config", "cache", "runtime", "home"})
+            std::filesystem::create_directories(root / folder);
+        std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+        container = root / "data/group-containers" / kGroup;
+        // A copy of the extension bundle of the build, which a test may take away.
+        const std::filesystem::path appex = root / "appex/TavlinWidgets.appex";
+        std::filesystem::create_directories(appex / "Contents/MacOS");
+        std::filesystem::copy_file(TAVLIN_APPEX_DIR "/Contents/Info.plist",
+                                   appex / "Contents/Info.plist");
+        extension = appex / "Contents/MacOS/TavlinWidgets";
+        std::filesystem::copy_file(TAVLIN_APPEX_DIR "/Contents/MacOS/TavlinWidgets", extension);
+        env = currentEnvironment();
+        env["XDG_DATA_HOME"] = (root / "data").string();
+        env["XDG_CONFIG_HOME"] = (root / "config").string();
+        env["XDG_CACHE_HOME"] = (root / "cache").string();
+        env["XDG_RUNTIME_DIR"] = (root / "runtime").string();
+        env["HOME"] = (root / "home").string();
+        env["TZ"] = "UTC";
+        env["LANG"] = "C.UTF-8";
+        env.erase("LC_ALL");
+        env.erase("LC_TIME");
+        startDisplay();
+        startBus();
+        env["GDK_BACKEND"] = "x11";
+        env["GSK_RENDERER"] = "cairo";
+        env["GTK_A11Y"] = "none";
+        env["GDK_SCALE"] = std::to_string(kScale);
+        env["GSETTINGS_BACKEND"] = "memory";
+    }
+
+    void TearDown() override {
+        board.stop();
+        bus.stop();
+        display.stop();
+        if (!busFolder.empty())
+            std::filesystem::remove_all(busFolder);
+        if (HasFailure())
+            std::fprintf(stderr, "board log:\n%s\n",
+                         board_test::readText(root / "board.log").c_str());
+    }
+
+    void startDisplay() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, (root / "xvfb.log").c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        const std::string fd = "3";
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1600x1200x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+        pid_t pid = -1;
+        const int failed =
+            posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        ASSERT_EQ(failed, 0) << "Xvfb could not be started";
+        display.pid = pid;
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
+        env["DISPLAY"] = ":" + number;
+    }
+
+    void startBus() {
+        // A socket's path has to be short: its own folder below /tmp.
+        char folder[] = "/tmp/tavlin-bus-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder));
+        busFolder = folder;
+        const auto socket = busFolder / "bus";
+        bus.pid = spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                         "--address=unix:path=" + socket.string()},
+                        env, (root / "bus.log").string());
+        ASSERT_GT(bus.pid, 0);
+        for (int i = 0; i < 250 && !std::filesystem::exists(socket); ++i)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(std::filesystem::exists(socket)) << "the session bus did not start";
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket.string();
+    }
+
+    void startBoard(const std::vector<std::string>& args = {}) {
+        std::vector<std::string> argv = {TAVLIN_WIDGET_HOST_EXE, "board", "--extension",
+                                         extension.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        board.pid = spawn(argv, env, (root / "board.log").string());
+        ASSERT_GT(board.pid, 0);
+    }
+
+    std::string boardLog() const { return board_test::readText(root / "board.log"); }
+
+    // The board's window, once it is mapped.
+    std::string windowId() {
+        if (!window.empty())
+            return window;
+        for (int i = 0; i < 250 && window.empty(); ++i) {
+            if (auto out = capture(
+                    {"xdotool", "search", "--onlyvisible", "--name", "^Tavlin Widgets$"}, env))
+                window = out->substr(0, out->find('\n'));
+            if (window.empty())
+                std::this_thread::sleep_for(40ms);
+        }
+        return window;
+    }
+
+    Picture screenshot() {
+        const auto file = root / "window.png";
+        std::filesystem::remove(file);
+        if (!capture({"import", "-window", windowId(), "png32:" + file.string()}, env))
+            return nullptr;
+        return loadPng(file.string());
+    }
+
+    // The renderer's own picture of the widget for the snapshot in `snapshot` (empty: the
+    // container's, as the board reads it) at `now`.
+    Picture rendered(const std::string& kind, const std::string& family,
+                     const std::filesystem::path& snapshot, const std::string& now) {
+        const auto file = root / "rendered.png";
+        std::vector<std::string> argv = {TAVLIN_WIDGET_HOST_EXE,
+                                         "render",
+                                         "--extension",
+                                         TAVLIN_APPEX_DIR "/Contents/MacOS/TavlinWidgets",
+                                         "--kind",
+                                         kind,
+                                         "--family",
+                                         family,
+                                         "--now",
+                                         now,
+                                         "--scale",
+                                         std::to_string(kScale),
+                                         "--out",
+                                         file.string()};
+        if (!snapshot.empty()) {
+            argv.push_back("--snapshot");
+            argv.push_back(snapshot.string());
+        }
+        if (!capture(argv, env))
+            return nullptr;
+        return loadPng(file.string());
+    }
+
+    // Photographs the window until the widget picture shows in it; where it shows.
+    std::optional<Match> waitForPicture(cairo_surface_t* picture,
+                                        std::chrono::milliseconds limit = 10s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (Picture shot = screenshot())
+                if (auto match = findExactly(shot.get(), picture))
+                    return match;
+            std::this_thread::sleep_for(60ms);
+        }
+        return std::nullopt;
+    }
+
+    void clickAt(int x, int y) {
+        ASSERT_TRUE(capture({"xdotool", "mousemove", "--window", windowId(), std::to_string(x),
+                             std::to_string(y), "click", "1"},
+                            env));
+    }
+
+    // As the application writes the snapshot: a temporary file beside it, renamed over.
+    void writeSnapshot(std::string_view json) {
+        std::filesystem::create_directories(container);
+        board_test::writeText(container / ".widgets.json.tmp", json);
+        std::filesystem::rename(container / ".widgets.json.tmp", container / "widgets.json");
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path container;
+    std::filesystem::path busFolder;
+    std::filesystem::path extension;
+    Environment env;
+    Process display;
+    Process bus;
+    Process board;
+    std::string window;
+};
+
+} // namespace window_test
