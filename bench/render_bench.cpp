@@ -9,6 +9,7 @@
 #include "widgets/host/cairo_player.h"
 #include "widgets/host/layout.h"
 #include "widgets/host/painter.h"
+#include "widgets/host/shape_sprites.h"
 #include "widgets/timeline/intents.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/widget_bundle.h"
@@ -77,9 +78,13 @@ host::Raster draw(const views::WidgetTree& tree, WidgetFamily family, host::Text
     benchmark::DoNotOptimize(raster.surface());
 }
 
+// Twice: what the process keeps of a drawing it has seen twice (shape_sprites.h) is made on
+// the second time.
 void warmUp(const views::WidgetTree& tree, WidgetFamily family) {
-    host::TextShaper shaper;
-    benchmark::DoNotOptimize(draw(tree, family, shaper).surface());
+    for (int i = 0; i < 2; ++i) {
+        host::TextShaper shaper;
+        benchmark::DoNotOptimize(draw(tree, family, shaper).surface());
+    }
 }
 
 void BM_LayoutAndDraw(benchmark::State& state) {
@@ -133,16 +138,19 @@ BENCHMARK(BM_PangoShapingFloor)
 void BM_RerenderUnchanged(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree tree = treeFor(c);
+    warmUp(tree, c.family);
     host::TextShaper shaper;
-    benchmark::DoNotOptimize(draw(tree, c.family, shaper).surface());
+    for (int i = 0; i < 2; ++i)
+        benchmark::DoNotOptimize(draw(tree, c.family, shaper).surface());
     for (auto _ : state)
         warmRender(tree, c.family, shaper);
     state.SetLabel(label(c));
 }
 
 // The to-dos widget drawn after its first to-do was ticked, with the shaper that drew it
-// before: every render is the first of the changed widget (the shaper is set up afresh, with
-// the timer stopped, each time).
+// before: every render is the first of the changed widget. With the timer stopped, each time,
+// the process forgets the shapes it has drawn and a fresh shaper draws the widget before the
+// tick as often as makes it keep what it keeps of a widget drawn again and again.
 void BM_RerenderAfterTick(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree before = treeFor(c);
@@ -151,9 +159,11 @@ void BM_RerenderAfterTick(benchmark::State& state) {
     std::unique_ptr<host::TextShaper> shaper;
     for (auto _ : state) {
         state.PauseTiming();
+        host::detail::clearShapeSprites();
         shaper.reset();
         shaper = std::make_unique<host::TextShaper>();
-        benchmark::DoNotOptimize(draw(before, c.family, *shaper).surface());
+        for (int i = 0; i < 2; ++i)
+            benchmark::DoNotOptimize(draw(before, c.family, *shaper).surface());
         state.ResumeTiming();
         warmRender(after, c.family, *shaper);
     }

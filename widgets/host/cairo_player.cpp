@@ -133,13 +133,18 @@ void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
 
 } // namespace
 
+void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
+    drawText(cr, text, shaper);
+}
+
 // One branch per command kind: a kind without one does not compile.
-void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill) {
+void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill,
+                  TextDrawer draw) {
     for (const PaintCommand& command : list.commands) {
         std::visit(views::Overloaded{
                        [&](const FillShape& shape) { fill(cr, shapeFill(shape)); },
                        [&](const StrokeShape& shape) { fill(cr, shapeFill(shape)); },
-                       [&](const DrawText& text) { drawText(cr, text, shaper); },
+                       [&](const DrawText& text) { draw(cr, text, shaper); },
                    },
                    command);
     }

@@ -61,8 +61,14 @@ cairo_fill_rule_t fillRule(const ShapeFill& shape);
 // The plain fill: the path, the colour, one cairo_fill.
 void fillDirectly(cairo_t* cr, const ShapeFill& shape);
 
-// Draws every command in order on `cr`, filling shapes through `fill`.
+// A text set by `shaper`, drawn where its frame says.
+void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper);
+
+// Draws every command in order on `cr`, filling shapes through `fill` and drawing texts
+// through `draw`.
 using ShapeFiller = void (*)(cairo_t* cr, const ShapeFill& shape);
-void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill);
+using TextDrawer = void (*)(cairo_t* cr, const DrawText& text, TextShaper& shaper);
+void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill,
+                  TextDrawer draw = drawTextDirectly);
 
 } // namespace host::detail

@@ -1,6 +1,7 @@
 #include "widgets/host/cairo_player.h"
 
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/line_sprites.h"
 #include "widgets/host/pixel_fill.h"
 #include "widgets/host/shape_sprites.h"
 
@@ -82,6 +83,17 @@ void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
     if (!detail::fillAlignedRectangle(cr, shape) &&
         !detail::fillFromSprite(cr, shape, fillWithCairo))
         fillWithCairo(cr, shape);
+}
+
+// A text the shaper has drawn before where it lies now is copied from the shaper's sprites.
+void drawTextOnBitmap(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
+    PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
+    if (!layout)
+        return;
+    const bool copied = shaper.lineSprites().draw(cr, text, layout);
+    g_object_unref(layout);
+    if (!copied)
+        detail::drawTextDirectly(cr, text, shaper);
 }
 
 // What cutting the corners of a bitmap leaves of each pixel it touches, as the fraction
@@ -219,7 +231,7 @@ Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
     }
     cairo_t* cr = cairo_create(surface.get());
     cairo_scale(cr, scale, scale);
-    detail::playCommands(list, cr, shaper, fillOnBitmap);
+    detail::playCommands(list, cr, shaper, fillOnBitmap, drawTextOnBitmap);
     cairo_destroy(cr);
     const double radius = std::max(0.0, list.cornerRadius);
     if (radius > 0 && width > 0 && height > 0 &&

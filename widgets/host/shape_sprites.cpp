@@ -82,6 +82,8 @@ bool fillFromSprite(cairo_t* cr, const ShapeFill& shape, ShapeFiller draw) {
     const std::lock_guard<std::mutex> guard(spritesLock());
     const Sprite* sprite = sprites().find(key);
     std::optional<Sprite> drawn;
+    if (!sprite && !sprites().seenBefore(key))
+        return false;
     if (!sprite) {
         // The bitmap's transform moved by whole pixels to the sprite's corner.
         const cairo_matrix_t local{

@@ -85,6 +85,16 @@ const Sprite* SpriteCache::find(std::string_view key) {
     return &found->second->sprite;
 }
 
+bool SpriteCache::seenBefore(std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    if (seen_.contains(hash))
+        return true;
+    if (seen_.size() >= kMaxSeen)
+        seen_.clear();
+    seen_.insert(hash);
+    return false;
+}
+
 const Sprite* SpriteCache::insert(std::string key, Sprite sprite) {
     if (sprite.bytes() > budget_)
         return nullptr;
@@ -101,6 +111,7 @@ const Sprite* SpriteCache::insert(std::string key, Sprite sprite) {
 }
 
 void SpriteCache::clear() {
+    seen_.clear();
     index_.clear();
     entries_.clear();
     bytes_ = 0;

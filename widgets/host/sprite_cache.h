@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Finished pixels of small drawings, to be copied into a bitmap instead of being drawn again.
@@ -72,6 +73,9 @@ public:
     explicit SpriteCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
     const Sprite* find(std::string_view key);
+    // Whether `key` was asked about before (and is now noted): a drawing is worth a sprite
+    // from its second time on, so that one drawn once costs no copy.
+    bool seenBefore(std::string_view key);
     // Keeps `sprite` under `key` (not yet held); a sprite larger than the whole budget is
     // not kept. Returns the kept sprite, or null.
     const Sprite* insert(std::string key, Sprite sprite);
@@ -90,6 +94,9 @@ private:
     std::size_t bytes_ = 0;
     std::list<Entry> entries_; // most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+    // Hashes of the keys asked about, forgotten all at once past kMaxSeen.
+    static constexpr std::size_t kMaxSeen = 4096;
+    std::unordered_set<std::size_t> seen_;
 };
 
 // Appends the raw bytes of `value` to `key`.
