@@ -36,8 +36,7 @@ class RasterSpritesTest : public test::FixedZone {};
 // a third (copying them) must leave the bytes of a process and a shaper that draw it afresh.
 TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
     const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
-    const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings",
-                                      "app.tavlin.sort"};
+    const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};
     const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
                                      WidgetFamily::systemLarge};
     for (std::string_view kind : kinds) {
