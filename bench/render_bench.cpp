@@ -209,6 +209,30 @@ void BM_DrawOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(raster.surface());
     }
 }
+// The cost of a title that needs fallback fonts: the small and medium to-dos widgets with
+// the first title in Latin (the sample's), then the same length of text in Japanese with an
+// emoji, and in Arabic.
+void BM_FallbackTitle(benchmark::State& state) {
+    static const char* const kTitles[] = {"Send the launch checklist", "会議の準備をする 🎉",
+                                          "مراجعة العقد مع محمد"};
+    const WidgetFamily family =
+        state.range(1) == 0 ? WidgetFamily::systemSmall : WidgetFamily::systemMedium;
+    ::setenv("TZ", "UTC", 1);
+    WidgetSnapshot snap = sampleSnapshot(kNow);
+    snap.todos.front().title = kTitles[state.range(0)];
+    const views::WidgetTree tree =
+        views::widgetOfKind("app.tavlin.todos")->view(Entry{kNow, snap}, family);
+    for (auto _ : state) {
+        host::TextShaper shaper;
+        const host::LayoutTree layout = host::layoutWidget(tree, family, shaper);
+        const host::PaintList list = host::paintWidget(layout, host::Appearance::light);
+        host::Raster raster = host::rasterize(list, 2, shaper);
+        benchmark::DoNotOptimize(raster.surface());
+    }
+    state.SetLabel(std::string(kTitles[state.range(0)]) + " " + std::string(familyName(family)));
+}
+BENCHMARK(BM_FallbackTitle)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_LayoutOnly)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawOnly)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
 

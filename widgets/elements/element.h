@@ -82,6 +82,9 @@ struct Text {
     std::optional<int> lineLimit;     // at most this many lines, truncated at the tail
     bool fixedSize = false;           // drawn at its ideal size: never wrapped or truncated
     double tracking = 0;              // extra space after each character
+    // Set: offered too little width to fit on its lines, the text is drawn smaller, down to
+    // this fraction of its size, before it wraps or is cut.
+    std::optional<double> minimumScaleFactor;
     TextAlignment multilineAlignment = TextAlignment::leading;
     bool operator==(const Text&) const = default;
 };

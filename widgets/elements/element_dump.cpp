@@ -98,6 +98,8 @@ private:
             s += " fixedSize";
         if (t.tracking != 0)
             s += " tracking=" + formatNumber(t.tracking);
+        if (t.minimumScaleFactor)
+            s += " minimumScaleFactor=" + formatNumber(*t.minimumScaleFactor);
         if (t.multilineAlignment != TextAlignment::leading)
             s += " multilineAlignment=" + std::string(textAlignmentName(t.multilineAlignment));
         line(depth, s);

@@ -114,6 +114,8 @@ struct Encoder {
             o.add("fixedSize", "true");
         if (t.tracking != 0)
             o.add("tracking", jsonNumber(t.tracking));
+        if (t.minimumScaleFactor)
+            o.add("minimumScaleFactor", jsonNumber(*t.minimumScaleFactor));
         if (t.multilineAlignment != TextAlignment::leading)
             o.add("multilineAlignment", jsonString(textAlignmentName(t.multilineAlignment)));
     }

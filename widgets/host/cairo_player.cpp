@@ -137,13 +137,50 @@ void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     drawText(cr, text, shaper);
 }
 
+namespace {
+
+// A length in points along one axis, moved to the nearest edge between device pixels.
+double snapped(double value, double scale, double offset) {
+    return (std::round(value * scale + offset) - offset) / scale;
+}
+
+} // namespace
+
+void snapToPixels(cairo_t* cr, ShapeFill& shape) {
+    const bool straightEdged = shape.kind != views::ShapeKind::circle;
+    const bool hairlineOrStroke = shape.band || shape.kind == views::ShapeKind::rectangle;
+    if (!straightEdged || !hairlineOrStroke)
+        return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+        return; // rotated or mirrored: no pixel grid to snap to
+    const Rect& r = shape.rect;
+    double x0 = snapped(r.x, m.xx, m.x0), x1 = snapped(r.maxX(), m.xx, m.x0);
+    double y0 = snapped(r.y, m.yy, m.y0), y1 = snapped(r.maxY(), m.yy, m.y0);
+    // Whatever is thinner than a pixel keeps one.
+    if (r.width > 0 && x1 <= x0)
+        x1 = x0 + 1 / m.xx;
+    if (r.height > 0 && y1 <= y0)
+        y1 = y0 + 1 / m.yy;
+    shape.rect = {x0, y0, x1 - x0, y1 - y0};
+    if (shape.band) {
+        const double scale = std::min(m.xx, m.yy);
+        shape.band = std::max(1.0, std::round(*shape.band * scale)) / scale;
+    }
+}
+
 // One branch per command kind: a kind without one does not compile.
 void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill,
                   TextDrawer draw) {
+    auto fillSnapped = [&](ShapeFill shape) {
+        snapToPixels(cr, shape);
+        fill(cr, shape);
+    };
     for (const PaintCommand& command : list.commands) {
         std::visit(views::Overloaded{
-                       [&](const FillShape& shape) { fill(cr, shapeFill(shape)); },
-                       [&](const StrokeShape& shape) { fill(cr, shapeFill(shape)); },
+                       [&](const FillShape& shape) { fillSnapped(shapeFill(shape)); },
+                       [&](const StrokeShape& shape) { fillSnapped(shapeFill(shape)); },
                        [&](const DrawText& text) { draw(cr, text, shaper); },
                    },
                    command);

@@ -64,8 +64,14 @@ void fillDirectly(cairo_t* cr, const ShapeFill& shape);
 // A text set by `shaper`, drawn where its frame says.
 void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper);
 
-// Draws every command in order on `cr`, filling shapes through `fill` and drawing texts
-// through `draw`.
+// Hairlines and strokes on whole device pixels, as native toolkits draw them: a filled
+// rectangle, and the outline and line width of a stroked shape with straight edges, are
+// moved to the nearest pixel edges of `cr`'s scale, never thinner than one pixel. Circles,
+// which no grid sharpens, keep their geometry.
+void snapToPixels(cairo_t* cr, ShapeFill& shape);
+
+// Draws every command in order on `cr`, shapes snapped and filled through `fill`, texts
+// drawn through `draw`.
 using ShapeFiller = void (*)(cairo_t* cr, const ShapeFill& shape);
 using TextDrawer = void (*)(cairo_t* cr, const DrawText& text, TextShaper& shaper);
 void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill,

@@ -42,6 +42,9 @@ public:
 
     // Per element kind; `out` null to size only.
     Measured layoutText(const views::Text& text, ProposedSize proposal, LayoutNode* out);
+    // A text's metrics at the largest size down to `minimumScale` at which it is not cut
+    // short at `wrapWidth`; `style` takes that size.
+    TextMetrics shrinkToFit(TextStyle& style, double wrapWidth, double minimumScale);
     Measured layoutShape(ProposedSize proposal);
     Measured layoutSpacer(const views::Spacer& spacer, ProposedSize proposal, StackAxis axis);
     Measured layoutStack(const views::VStack& stack, ProposedSize proposal, Point origin,

@@ -162,6 +162,28 @@ TEST_F(LayoutTest, TextWrapsUpToItsLineLimit) {
     EXPECT_EQ(shaper.drawingLayout(none.text->style, none.text->wrapWidth), nullptr);
 }
 
+// U+2028 and U+2029 break a title as line feeds do, and on a one-line title are spaces.
+TEST_F(LayoutTest, LineAndParagraphSeparatorsBreakLines) {
+    struct Case {
+        std::optional<int> lineLimit;
+        const char* set;
+        int lines;
+        bool truncated;
+    };
+    const Case cases[] = {
+        {std::nullopt, "One\ntwo\nthree", 3, false},
+        {2, "One\ntwo\nthree", 2, true},
+        {1, "One two three", 1, false},
+    };
+    for (const Case& c : cases) {
+        const LayoutNode& node = lay(line("One\u2028two\u2029three", c.lineLimit), {300, 200});
+        ASSERT_TRUE(node.text);
+        EXPECT_EQ(node.text->style.text, c.set);
+        EXPECT_EQ(node.text->metrics.lines, c.lines);
+        EXPECT_EQ(node.text->metrics.truncated, c.truncated);
+    }
+}
+
 TEST_F(LayoutTest, StackOfferedItsIdealWidthSqueezesNothing) {
     // A sub line of a meeting row: the pill is the less flexible child, and an even split of
     // exactly the ideal width would have wrapped it.

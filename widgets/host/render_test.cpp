@@ -10,7 +10,11 @@
 
 #include <unistd.h>
 
+#include <glib.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -227,6 +231,112 @@ TEST_F(RenderTest, WritesPngAndSvgFilesAndReportsWhatItCannotWrite) {
     EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
                               (dir / "w.jpg").string(), shaper_));
     fs::remove_all(dir);
+}
+
+// Hairlines land on whole device pixels: at every scale a 1-point divider at a fractional
+// position covers exactly `scale` rows in its full colour with the background right above and
+// below, and a 1-point outline likewise.
+TEST_F(RenderTest, HairlinesAndStrokesCoverWholePixelRows) {
+    const Rgba white{1, 1, 1, 1};
+    // inkLine (black at 0.08) over white.
+    const Rgba line{0.92, 0.92, 0.92, 1};
+    auto rowsOf = [&](const Raster& raster, int x, int from, int to) {
+        std::string rows;
+        for (int y = from; y < to; ++y) {
+            const Rgba p = raster.pixel(x, y);
+            rows += distance(p, white) < 0.002 ? '.' : distance(p, line) < 0.003 ? '#' : '?';
+        }
+        return rows;
+    };
+    TextShaper shaper;
+    const LayoutTree layout = layoutWidget(medium_, WidgetFamily::systemMedium, shaper);
+    std::vector<double> dividers;
+    for (const LayoutNode* node : nodesOf<views::Shape>(layout.root))
+        if (node->frame.height == 1 && node->frame.width > 100)
+            dividers.push_back(node->frame.y);
+    ASSERT_EQ(dividers.size(), 2u);
+    ASSERT_NE(dividers[0], std::floor(dividers[0])); // the case worth testing
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+        const Raster raster = draw(medium_, WidgetFamily::systemMedium, Appearance::light, scale);
+        for (double y : dividers) {
+            const int top = static_cast<int>(std::lround(y * scale));
+            EXPECT_EQ(rowsOf(raster, 200 * scale, top - 2, top + scale + 2),
+                      ".." + std::string(static_cast<std::size_t>(scale), '#') + "..")
+                << "divider at " << y << ", scale " << scale;
+        }
+
+        PaintList outline;
+        outline.size = {40, 40};
+        outline.commands.push_back(
+            FillShape{views::ShapeKind::rectangle, {0, 0, 40, 40}, 0, white});
+        outline.commands.push_back(
+            StrokeShape{views::ShapeKind::capsule, {4.3, 10.4, 30, 18.5}, 0, 1, {0, 0, 0, 0.08}});
+        const Raster drawn = rasterize(outline, scale, shaper);
+        const int top = static_cast<int>(std::lround(10.4 * scale));
+        EXPECT_EQ(rowsOf(drawn, 20 * scale, top - 2, top + scale + 2),
+                  ".." + std::string(static_cast<std::size_t>(scale), '#') + "..")
+            << "capsule outline, scale " << scale;
+    }
+}
+
+// The most colourful pixel of a bitmap: how far apart its channels lie (0 for greys).
+double mostColourful(cairo_surface_t* surface) {
+    const Raster raster(SurfacePtr(cairo_surface_reference(surface)));
+    double most = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x) {
+            const Rgba p = raster.pixel(x, y);
+            if (p.alpha > 0.5)
+                most = std::max(most, std::max({p.red, p.green, p.blue}) -
+                                          std::min({p.red, p.green, p.blue}));
+        }
+    return most;
+}
+
+// Emoji keep their own colours in both formats, whatever colour the text is drawn in.
+TEST_F(RenderTest, ColourEmojiDrawInColourInPngAndSvg) {
+    PaintList list;
+    list.size = {60, 30};
+    list.commands.push_back(
+        FillShape{views::ShapeKind::rectangle, {0, 0, 60, 30}, 0, {1, 1, 1, 1}});
+    TextStyle style;
+    style.text = "🎉";
+    style.font = {20, views::FontWeight::regular, false};
+    list.commands.push_back(DrawText{{4, 2, 30, 26}, style, std::nullopt, {0, 0, 0, 0.847}});
+    EXPECT_GT(mostColourful(rasterize(list, 2, shaper_).surface()), 0.5);
+
+    // Cairo embeds a colour glyph in SVG as a bitmap image.
+    const fs::path path =
+        fs::temp_directory_path() / ("tavlin-emoji-" + std::to_string(::getpid()) + ".svg");
+    ASSERT_TRUE(writeSvg(list, path.string(), shaper_));
+    std::stringstream svg;
+    svg << std::ifstream(path).rdbuf();
+    fs::remove(path);
+    const std::string prefix = "data:image/png;base64,";
+    const std::size_t at = svg.str().find(prefix);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = svg.str().find('"', at);
+    const std::string encoded = svg.str().substr(at + prefix.size(), end - at - prefix.size());
+    gsize length = 0;
+    guchar* bytes = g_base64_decode(encoded.c_str(), &length);
+    struct Reader {
+        const guchar* data;
+        gsize left;
+    } reader{bytes, length};
+    SurfacePtr image(cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* out, unsigned int size) {
+            auto* r = static_cast<Reader*>(closure);
+            if (size > r->left)
+                return CAIRO_STATUS_READ_ERROR;
+            std::memcpy(out, r->data, size);
+            r->data += size;
+            r->left -= size;
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader));
+    g_free(bytes);
+    ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_GT(mostColourful(image.get()), 0.5);
 }
 
 } // namespace

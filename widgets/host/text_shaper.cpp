@@ -1,5 +1,6 @@
 #include "widgets/host/text_shaper.h"
 
+#include "widgets/host/emoji_ranges.h"
 #include "widgets/host/line_sprites.h"
 
 #include <pango/pangocairo.h>
@@ -78,7 +79,8 @@ std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
 
 void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth) {
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, std::string(kFontFamily).c_str());
+    pango_font_description_set_family_static(
+        description, needsFallbackFonts(style.text) ? kFontFamilies.data() : kFontFamily.data());
     pango_font_description_set_weight(description, pangoWeight(style.font.weight));
     pango_font_description_set_absolute_size(description, style.font.size * PANGO_SCALE);
     pango_layout_set_font_description(layout, description);
@@ -90,10 +92,18 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
                                                std::lround(style.tracking * PANGO_SCALE))));
     if (style.font.monospacedDigits)
         pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
+    for (const ByteRange& range : emojiRanges(style.text)) {
+        PangoAttribute* emoji = pango_attr_family_new(kEmojiFamily.data());
+        emoji->start_index = static_cast<guint>(range.begin);
+        emoji->end_index = static_cast<guint>(range.end);
+        pango_attr_list_insert(attributes, emoji);
+    }
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
 
     pango_layout_set_text(layout, style.text.data(), static_cast<int>(style.text.size()));
+    // Every paragraph takes the context's direction, not that of its first strong letter.
+    pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_alignment(layout, pangoAlignment(style.alignment));
     if (wrapWidth) {
         const double width = std::max(0.0, *wrapWidth);
@@ -112,6 +122,56 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
     }
 }
 
+namespace {
+
+// The length of `text` without the white space and line breaks at its end.
+std::size_t withoutTrailingSpace(std::string_view text) {
+    static constexpr std::string_view kSpaces[] = {" ",      "\t",     "\n",     "\r",
+                                                   "\u00a0", "\u2028", "\u2029", "\u3000"};
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (std::string_view space : kSpaces) {
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size());
+                trimmed = true;
+            }
+        }
+    }
+    return text.size();
+}
+
+// Sets `kept` followed by an ellipsis as the layout's text.
+void endWithEllipsis(PangoLayout* layout, std::string_view kept) {
+    std::string text(kept.substr(0, withoutTrailingSpace(kept)));
+    text += "\u2026";
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+}
+
+// Pango's ellipsis keeps the space before it ("Alexandria Octavia …"): where the text it
+// kept ends in white space, the layout is set again as the kept text, trimmed, and an
+// ellipsis, which is narrower still and so fits where Pango's did.
+bool trimSpaceBeforeEllipsis(PangoLayout* layout) {
+    if (!pango_layout_is_ellipsized(layout))
+        return false;
+    const std::string_view text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            if (!(run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS))
+                continue;
+            const std::string_view kept =
+                text.substr(0, static_cast<std::size_t>(run->item->offset));
+            if (withoutTrailingSpace(kept) == kept.size())
+                return false;
+            endWithEllipsis(layout, std::string(kept));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // Pango limits the lines of each paragraph, not of the whole text: a text with line breaks
 // is cut after its last allowed line and ends in an ellipsis there.
 bool limitParagraphs(PangoLayout* layout, const TextStyle& style, int limit) {
@@ -119,12 +179,9 @@ bool limitParagraphs(PangoLayout* layout, const TextStyle& style, int limit) {
     if (pango_layout_get_line_count(layout) <= limit)
         return false;
     PangoLayoutLine* last = pango_layout_get_line_readonly(layout, limit - 1);
-    std::string kept =
-        style.text.substr(0, static_cast<std::size_t>(last->start_index + last->length));
-    while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r'))
-        kept.pop_back();
-    kept += "\u2026";
-    pango_layout_set_text(layout, kept.data(), static_cast<int>(kept.size()));
+    endWithEllipsis(layout,
+                    std::string_view(style.text)
+                        .substr(0, static_cast<std::size_t>(last->start_index + last->length)));
     return true;
 }
 
@@ -165,8 +222,8 @@ struct TextShaper::Impl {
         }
         PangoLayout* layout = pango_layout_new(context);
         configureLayout(layout, style, wrapWidth);
-        const bool cut =
-            style.lineLimit && wrapWidth && limitParagraphs(layout, style, *style.lineLimit);
+        bool cut = style.lineLimit && wrapWidth && limitParagraphs(layout, style, *style.lineLimit);
+        cut = trimSpaceBeforeEllipsis(layout) || cut;
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         TextMetrics metrics;
@@ -185,14 +242,17 @@ struct TextShaper::Impl {
     }
 };
 
-PangoContext* createShapingContext() {
+PangoContext* createShapingContext(ParagraphDirection direction) {
     PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     configureContext(context);
+    pango_context_set_base_dir(context, direction == ParagraphDirection::rightToLeft
+                                            ? PANGO_DIRECTION_RTL
+                                            : PANGO_DIRECTION_LTR);
     return context;
 }
 
-TextShaper::TextShaper() : impl_(std::make_unique<Impl>()) {
-    impl_->context = createShapingContext();
+TextShaper::TextShaper(ParagraphDirection direction) : impl_(std::make_unique<Impl>()) {
+    impl_->context = createShapingContext(direction);
 }
 
 TextShaper::~TextShaper() {

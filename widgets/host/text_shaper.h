@@ -39,12 +39,31 @@ struct TextMetrics {
 
 // The Pango family name the widgets draw with.
 inline constexpr std::string_view kFontFamily = "Inter";
+// What a text asks fontconfig for: Inter first, then Debian's Noto families for the letters
+// Inter lacks (Arabic and Hebrew ahead of any other font that happens to hold them, the
+// Indic and Thai scripts, CJK, symbols). Pango takes each character from the first family that has
+// it. A text wholly in Inter's scripts asks for Inter alone (needsFallbackFonts), which
+// fontconfig answers faster than the list. The colour emoji family is not in
+// the list: fontconfig moves it to the front of any list that names it, and it holds digits.
+inline constexpr std::string_view kFontFamilies =
+    "Inter, Noto Sans, Noto Sans Arabic, Noto Sans Hebrew, Noto Sans Devanagari, Noto Sans Thai, "
+    "Noto Sans CJK JP, Noto Sans Symbols, Noto Sans Symbols2";
+// The family of every emoji shown as a picture (emoji_ranges.h finds them).
+inline constexpr std::string_view kEmojiFamily = "Noto Color Emoji";
+
+// The direction every paragraph of a widget is set in: that of the widget's interface
+// language. Within a paragraph each run keeps its own direction (the Unicode bidirectional
+// algorithm), and lines align to the paragraph's leading edge whatever script they start
+// with. The widgets' texts are English (each key is its own literal; no translation ships),
+// so left to right.
+enum class ParagraphDirection { leftToRight, rightToLeft };
+inline constexpr ParagraphDirection kInterfaceDirection = ParagraphDirection::leftToRight;
 
 class LineSprites;
 
 class TextShaper {
 public:
-    TextShaper();
+    explicit TextShaper(ParagraphDirection direction = kInterfaceDirection);
     ~TextShaper();
     TextShaper(const TextShaper&) = delete;
     TextShaper& operator=(const TextShaper&) = delete;
@@ -72,8 +91,9 @@ private:
 };
 
 // A Pango context over the default Cairo font map, set up as every shaper's: no hinting,
-// unrounded glyph positions. The caller releases it (g_object_unref).
-PangoContext* createShapingContext();
+// unrounded glyph positions, paragraphs in `direction`. The caller releases it
+// (g_object_unref).
+PangoContext* createShapingContext(ParagraphDirection direction = kInterfaceDirection);
 
 // Sets up `layout` for `style`: font, tracking, digits, wrapping, line limit, alignment.
 void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth);

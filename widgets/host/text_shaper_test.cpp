@@ -4,6 +4,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <string>
+#include <vector>
+
 namespace host {
 namespace {
 
@@ -12,6 +15,186 @@ TextStyle style(std::string_view text, double size, views::FontWeight weight) {
     s.text = std::string(text);
     s.font = {size, weight, false};
     return s;
+}
+
+// What Pango drew a text with: the family of every run, in visual order, and how many glyphs
+// no font had (drawn as boxes).
+struct Drawn {
+    std::vector<std::string> families;
+    int unknownGlyphs = 0;
+};
+
+Drawn drawnWith(TextShaper& shaper, const TextStyle& s) {
+    Drawn drawn;
+    PangoLayout* layout = shaper.drawingLayout(s, {});
+    if (!layout)
+        return drawn;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run)
+            continue;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i)
+            if (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG)
+                ++drawn.unknownGlyphs;
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        drawn.families.emplace_back(pango_font_description_get_family(used));
+        pango_font_description_free(used);
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+    return drawn;
+}
+
+// Every script a title may come in has a font (no box), Inter keeps what it has, and the
+// scripts Inter lacks come from the Noto families rather than whatever else is installed.
+TEST(TextShaperTest, EveryScriptFindsAFontWithInterFirst) {
+    struct Case {
+        const char* script;
+        const char* text;
+        const char* family; // of every run
+    };
+    const Case cases[] = {
+        {"Latin, Greek, Cyrillic", "Zoë’s café · Ελληνικά · Кириллица – 4 OPEN…", "Inter"},
+        {"combining marks", "e\u0301\u0301 a\u0308\u0304 o\u0323", "Inter"},
+        {"Japanese", "会議の準備をする", "Noto Sans CJK JP"},
+        {"Chinese", "會議準備", "Noto Sans CJK JP"},
+        {"Korean", "회의 준비", "Noto Sans CJK JP"},
+        {"Arabic", "مراجعة العقد", "Noto Sans Arabic"},
+        {"Hebrew", "תזכורת לפגישה", "Noto Sans Hebrew"},
+        {"Devanagari", "बैठक की तैयारी", "Noto Sans Devanagari"},
+        {"Thai", "ประชุมทีมวันพุธ", "Noto Sans Thai"},
+        {"emoji", "🎉👍🏽👩‍💻🇯🇵❤️1️⃣", "Noto Color Emoji"},
+        {"symbols", "☺", "Noto Sans Symbols"},
+    };
+    TextShaper shaper;
+    for (const Case& c : cases) {
+        for (views::FontWeight weight : {views::FontWeight::regular, views::FontWeight::bold}) {
+            const Drawn drawn = drawnWith(shaper, style(c.text, 12.5, weight));
+            EXPECT_EQ(drawn.unknownGlyphs, 0) << c.script;
+            ASSERT_FALSE(drawn.families.empty()) << c.script;
+            for (const std::string& family : drawn.families)
+                EXPECT_EQ(family, c.family) << c.script;
+        }
+    }
+}
+
+// Digits are emoji too (as keycap bases), and a family list that names the emoji font would
+// draw them from it: only stretches shown as pictures go to the emoji font.
+TEST(TextShaperTest, OnlyEmojiShownAsPicturesTakeTheEmojiFont) {
+    TextShaper shaper;
+    const Drawn drawn =
+        drawnWith(shaper, style("4 open ❤️ 2 ☺ © #1", 12, views::FontWeight::semibold));
+    EXPECT_EQ(drawn.unknownGlyphs, 0);
+    EXPECT_EQ(drawn.families, (std::vector<std::string>{"Inter", "Noto Color Emoji", "Inter",
+                                                        "Noto Sans Symbols", "Inter"}));
+}
+
+// The runs of each line of a text, in visual order (left to right): their text and whether
+// they run right to left.
+struct VisualRun {
+    std::string text;
+    bool rightToLeft;
+    bool operator==(const VisualRun&) const = default;
+};
+std::vector<std::vector<VisualRun>> visualRuns(PangoLayout* layout) {
+    std::vector<std::vector<VisualRun>> lines;
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        lines.emplace_back();
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            lines.back().push_back(
+                {std::string(text + run->item->offset, static_cast<std::size_t>(run->item->length)),
+                 (run->item->analysis.level % 2) == 1});
+        }
+    }
+    return lines;
+}
+
+// A widget's paragraphs run left to right (its interface is English) whatever letter they
+// start with: a right-to-left name keeps its own order inside, and the rest follows it.
+TEST(TextShaperTest, MixedLinesKeepTheWidgetsDirection) {
+    TextShaper shaper;
+    PangoLayout* layout = shaper.drawingLayout(
+        style("محمد علي, 田中 太郎 and 2 more", 11, views::FontWeight::regular), {});
+    ASSERT_TRUE(layout);
+    const auto lines = visualRuns(layout);
+    g_object_unref(layout);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GE(lines[0].size(), 2u);
+    EXPECT_EQ(lines[0].front(), (VisualRun{"محمد علي", true}));
+    EXPECT_FALSE(lines[0].back().rightToLeft);
+    EXPECT_NE(lines[0].back().text.find("and 2 more"), std::string::npos);
+
+    // A right-to-left shaper puts the same name at the right end.
+    TextShaper rtl(ParagraphDirection::rightToLeft);
+    layout = rtl.drawingLayout(
+        style("محمد علي, 田中 太郎 and 2 more", 11, views::FontWeight::regular), {});
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(visualRuns(layout)[0].back(), (VisualRun{"محمد علي", true}));
+    g_object_unref(layout);
+}
+
+// A title wholly in a right-to-left script reads right to left, but each of its lines starts
+// at the leading (left) edge, as every other line does.
+TEST(TextShaperTest, RightToLeftTitleAlignsToTheLeadingEdge) {
+    TextShaper shaper;
+    TextStyle title =
+        style("محمد علي: مراجعة الميزانية السنوية", 12.5, views::FontWeight::semibold);
+    title.lineLimit = 2;
+    constexpr double kWidth = 110;
+    PangoLayout* layout = shaper.drawingLayout(title, kWidth);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(pango_layout_get_line_count(layout), 2);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        EXPECT_EQ(logical.x, 0);
+        EXPECT_LT(logical.width, kWidth * PANGO_SCALE);
+        EXPECT_TRUE(pango_layout_iter_get_line_readonly(iter)->resolved_dir == PANGO_DIRECTION_LTR);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+}
+
+// What a layout shows: its text up to an ellipsis run, then the ellipsis.
+std::string shown(PangoLayout* layout) {
+    const std::string text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next)
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)
+                return text.substr(0, static_cast<std::size_t>(run->item->offset)) + "\u2026";
+        }
+    return text;
+}
+
+// Cut at any width, a label never keeps a space before its ellipsis.
+TEST(TextShaperTest, NoSpaceBeforeTheEllipsis) {
+    TextShaper shaper;
+    for (int lines : {1, 2}) {
+        TextStyle label = style("Alexandria Octavia  Montgomery of Wolfeschlegelstein", 12.5,
+                                views::FontWeight::medium);
+        label.lineLimit = lines;
+        int trimmed = 0;
+        for (double width = 40; width < 200; width += 0.5) {
+            PangoLayout* layout = shaper.drawingLayout(label, width);
+            ASSERT_TRUE(layout);
+            const std::string text = shown(layout);
+            g_object_unref(layout);
+            EXPECT_EQ(text.find(" \u2026"), std::string::npos) << text << " at " << width;
+            if (text == "Alexandria Octavia\u2026")
+                ++trimmed;
+            const TextMetrics metrics = shaper.measure(label, width);
+            EXPECT_LE(metrics.width, width);
+            EXPECT_LE(metrics.lines, lines);
+        }
+        if (lines == 1) {
+            EXPECT_GT(trimmed, 0); // the widths where Pango kept the spaces were met
+        }
+    }
 }
 
 TEST(TextShaperTest, SetsTextInInterAtEachWeight) {

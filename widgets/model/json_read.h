@@ -12,12 +12,24 @@
 // Strict readers of single JSON values for the record decoders, and the one walk over an
 // object's fields they share. Each reader gives false, and leaves `out` unspecified, when the
 // value is not of its kind. No conversions between kinds: a flag is only `true` or `false`,
-// an integer only a number written without fraction or exponent that fits a signed 64-bit
-// integer.
+// an integer only a number whose exact decimal value is a whole number in the signed 64-bit
+// range.
 namespace json_read {
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
+
+// How this thread's current document is being read. The first pass reads the parsed values:
+// a number written as plain digits is settled by its value, but one written with a fraction
+// or an exponent ("1.0", "1e2") reaches the reader as a rounded double, so an integer field
+// holding one is left undecided and the document is read again from its exact number text
+// (json_numbers.h). In that pass every number is plain digits or a stand-in no integer
+// field accepts.
+struct Pass {
+    bool exactNumbers = false;
+    bool undecided = false;
+};
+inline thread_local Pass pass;
 
 inline bool isNull(element value) {
     return value.type() == element_type::NULL_VALUE;
@@ -37,7 +49,16 @@ inline bool flag(element value, bool& out) {
 }
 
 inline bool integer(element value, std::int64_t& out) {
-    return value.type() == element_type::INT64 && value.get_int64().get(out) == simdjson::SUCCESS;
+    switch (value.type()) {
+    case element_type::INT64:
+        return value.get_int64().get(out) == simdjson::SUCCESS;
+    case element_type::DOUBLE:
+        if (!pass.exactNumbers)
+            pass.undecided = true;
+        return false;
+    default: // UINT64 is above the signed range
+        return false;
+    }
 }
 
 inline bool instant(element value, platform::Instant& out) {

@@ -96,7 +96,15 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
         return std::nullopt;
     }
     sys_seconds local = sys_days{date} + hours{*hour} + minutes{*minute} + seconds{*second};
-    return platform::Instant{local - offset} + fraction;
+    const platform::Instant instant = platform::Instant{local - offset} + fraction;
+    // The offset may carry a moment at either end of the years out of the range that the
+    // four-digit form can write in UTC; such an instant could never be written back.
+    static constexpr sys_days earliest{std::chrono::year{0} / 1 / 1};
+    static constexpr sys_days pastLatest{std::chrono::year{10000} / 1 / 1};
+    if (instant < earliest || instant >= pastLatest) {
+        return std::nullopt;
+    }
+    return instant;
 }
 
 std::optional<std::string> formatInstant(platform::Instant t) {

@@ -11,7 +11,8 @@
 // Reads "YYYY-MM-DDTHH:MM:SS", an optional fraction of a second (".5", kept to the
 // microsecond, further digits dropped), then "Z" or an offset "+hh:mm" / "-hh:mm". The letters
 // are upper case, every field has exactly its number of digits, and the date must exist.
-// Nothing for anything else, such as a date alone or a day-first date.
+// Nothing for anything else, such as a date alone or a day-first date, and nothing when the
+// offset moves the instant outside the years 0000...9999 in UTC (it could not be written).
 std::optional<platform::Instant> parseInstant(std::string_view text);
 
 // `t` in UTC to whole seconds with "Z" (the fraction of a second is dropped). Nothing when the

@@ -25,6 +25,11 @@ TEST(Rfc3339, ParsesUtcOffsetsAndFractions) {
         {"2024-02-29T00:00:00Z", Instant{sys_days{2024y / February / 29}}},
         {"1969-12-31T23:59:59Z", platform::instantFromSeconds(-1)},
         {"0000-01-01T00:00:00Z", Instant{sys_days{year{0} / January / 1}}},
+        // At the ends of the years the form can write, wherever the offset puts the local time.
+        {"0000-01-01T01:00:00+01:00", Instant{sys_days{year{0} / January / 1}}},
+        {"9999-12-31T23:59:59Z", Instant{sys_days{year{10000} / January / 1}} - seconds{1}},
+        {"9999-12-31T22:59:59.999999-01:00",
+         Instant{sys_days{year{10000} / January / 1}} - microseconds{1}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseInstant(c.text), c.expected) << c.text;
@@ -56,6 +61,11 @@ TEST(Rfc3339, RejectsOtherLayouts) {
         "2025-03-14T09:60:00Z",
         "2025-03-14T09:30:60Z",
         "2025-03-14T09:30:0aZ",
+        // In UTC these fall outside the years 0000 to 9999.
+        "0000-01-01T00:30:00+01:00",
+        "0000-01-01T00:00:00.5+00:01",
+        "9999-12-31T23:30:00-01:00",
+        "9999-12-31T23:59:59.5-00:01",
     };
     for (auto text : bad) {
         EXPECT_EQ(parseInstant(text), std::nullopt) << text;

@@ -11,11 +11,12 @@ class JsonWriter;
 // The snapshot's JSON form, the contract with the application.
 //
 // Reading: one JSON object with the records' field names as keys, in any order; keys we do
-// not know are ignored at every level; an optional key that is missing or `null` gives an
-// absent field. A required key that is missing or `null`, a value of another JSON kind (a flag
-// is only `true`/`false`), an integer that is not a whole number in the signed 64-bit range
-// (written without fraction or exponent), or an instant that is not RFC 3339 text fails the
-// whole document: there is no partial snapshot.
+// not know are ignored at every level, whatever valid JSON they hold (numbers of any size
+// included); an optional key that is missing or `null` gives an absent field. A required key
+// that is missing or `null`, a value of another JSON kind (a flag is only `true`/`false`), an
+// integer whose exact decimal value is not a whole number in the signed 64-bit range ("1e2"
+// and "1.0" are whole, "1.5" is not), or an instant that is not RFC 3339 text or lies outside
+// the years 0000...9999 in UTC fails the whole document: there is no partial snapshot.
 std::optional<WidgetSnapshot> decodeSnapshot(std::string_view bytes);
 
 // Writing: compact, the keys of every object in code-point order, absent optionals left out,

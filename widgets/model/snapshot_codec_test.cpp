@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,7 +162,6 @@ TEST(DecodeSnapshot, FailsWholeOnAnyBrokenPart) {
         {"meeting end malformed",
          document(kTodo, replaced(kMeeting, "2025-03-14T10:00:00Z", "2025-03-14T10:00:00"))},
         {"todosOpen a fraction", replaced(document(), R"("todosOpen":5)", R"("todosOpen":5.5)")},
-        {"todosOpen with exponent", replaced(document(), R"("todosOpen":5)", R"("todosOpen":5e0)")},
         {"todosOpen a string", replaced(document(), R"("todosOpen":5)", R"("todosOpen":"5")")},
         {"todosOpen above 64 bits",
          replaced(document(), R"("todosOpen":5)", R"("todosOpen":9223372036854775808)")},
@@ -178,6 +179,113 @@ TEST(DecodeSnapshot, FailsWholeOnAnyBrokenPart) {
     for (const auto& c : cases) {
         EXPECT_EQ(decodeSnapshot(c.json), std::nullopt) << c.name;
     }
+}
+
+// Numbers are judged by their exact decimal text. Valid numbers under keys nobody reads are
+// ignored however large; an integer field takes a whole number however it is written.
+TEST(DecodeSnapshot, NumbersByTheirExactDecimalValue) {
+    struct Case {
+        const char* number;
+        std::optional<std::int64_t> asInteger; // in todosOpen and sort.total; none: refused
+        bool ignoredWhenUnknown;               // under an unknown key, at each level
+    };
+    const Case cases[] = {
+        {"18446744073709551616", std::nullopt, true},
+        {"-18446744073709551617", std::nullopt, true},
+        {"123456789012345678901234567890", std::nullopt, true},
+        {"1e309", std::nullopt, true},
+        {"-1e309", std::nullopt, true},
+        {"1E400", std::nullopt, true},
+        {"1e-400", std::nullopt, true},
+        {"18446744073709551615", std::nullopt, true},
+        {"9223372036854775808", std::nullopt, true},
+        {"9.223372036854775808e18", std::nullopt, true},
+        {"1.5", std::nullopt, true},
+        {"1e-2", std::nullopt, true},
+        {"1.00000000000000000001", std::nullopt, true}, // a double would round it to 1
+        {"1.0", 1, true},
+        {"1e2", 100, true},
+        {"1E+2", 100, true},
+        {"100e0", 100, true},
+        {"10e-1", 1, true},
+        {"-0.0", 0, true},
+        {"0e99999999999999999999", 0, true},
+        {"9007199254740993.0", 9007199254740993, true}, // not a double
+        {"9223372036854775807.0", INT64_MAX, true},
+        {"-92233720368547758.08e2", INT64_MIN, true},
+        {"01", std::nullopt, false},
+        {"1.", std::nullopt, false},
+        {".5", std::nullopt, false},
+        {"-", std::nullopt, false},
+        {"+1", std::nullopt, false},
+        {"1e", std::nullopt, false},
+        {"1e+", std::nullopt, false},
+        {"0x10", std::nullopt, false},
+        {"NaN", std::nullopt, false},
+        {"-Infinity", std::nullopt, false},
+        {"1.0.0", std::nullopt, false},
+    };
+    // A title whose text looks like numbers and escapes, which must come through untouched
+    // when the numbers of the document are written out again.
+    const std::string title = R"(1.0 \"2e5\" \\ 18446744073709551616)";
+    const std::string withTitle = replaced(document(), R"("Send the deck")", "\"" + title + "\"");
+    auto expectedWithTitle = expectedSnapshot();
+    expectedWithTitle.todos[0].title = R"(1.0 "2e5" \ 18446744073709551616)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::string n = c.number;
+        for (const std::string& json :
+             {replaced(withTitle, "{", "{\"big\":" + n + ","),
+              replaced(withTitle, R"("timed":true)", R"("timed":true,"n":[)" + n + "]"),
+              replaced(withTitle, R"("name":"Atlas")", R"("name":"Atlas","n":{"m":)" + n + "}")}) {
+            if (c.ignoredWhenUnknown) {
+                EXPECT_EQ(decodeSnapshot(json), expectedWithTitle) << json;
+            } else {
+                EXPECT_EQ(decodeSnapshot(json), std::nullopt) << json;
+            }
+        }
+        struct Field {
+            std::string written;
+            std::int64_t WidgetSnapshot::*count;
+            std::int64_t WidgetSnapshot::Sort::*total;
+        };
+        for (const Field& field : {Field{R"("todosOpen":5)", &WidgetSnapshot::todosOpen, nullptr},
+                                   Field{R"("total":7)", nullptr, &WidgetSnapshot::Sort::total}}) {
+            const std::string name = field.written.substr(0, field.written.find(':') + 1);
+            const std::string changed = replaced(withTitle, field.written, name + n);
+            // Alone, and beside a huge number that sends the whole document the exact way.
+            for (const std::string& json : {changed, replaced(changed, "{", R"({"big":1e999,)")}) {
+                auto decoded = decodeSnapshot(json);
+                if (!c.asInteger) {
+                    EXPECT_EQ(decoded, std::nullopt) << json;
+                    continue;
+                }
+                auto expected = expectedWithTitle;
+                if (field.count)
+                    expected.*field.count = *c.asInteger;
+                else
+                    expected.sort.*field.total = *c.asInteger;
+                EXPECT_EQ(decoded, expected) << json;
+            }
+        }
+    }
+}
+
+TEST(DecodeSnapshot, AnInstantOutsideTheWritableYearsFailsTheDocument) {
+    for (const char* at : {"0000-01-01T00:30:00+01:00", "9999-12-31T23:30:00-01:00"}) {
+        for (const std::string& json :
+             {replaced(document(), R"("at":"2025-03-14T09:30:00Z")",
+                       R"("at":")" + std::string(at) + "\""),
+              document(replaced(kTodo, "2025-03-14T17:00:00Z", at)),
+              document(kTodo, replaced(kMeeting, "2025-03-14T10:00:00Z", at))}) {
+            EXPECT_EQ(decodeSnapshot(json), std::nullopt) << json;
+        }
+    }
+    // The same ends, reached without leaving the years, decode and write back.
+    auto edge = decodeSnapshot(
+        document(replaced(kTodo, "2025-03-14T17:00:00Z", "9999-12-31T22:59:59-01:00")));
+    ASSERT_TRUE(edge);
+    EXPECT_TRUE(encodeSnapshot(*edge));
 }
 
 TEST(DecodeSnapshot, DeepNestingFailsWithoutExhaustingTheStack) {

@@ -64,4 +64,11 @@ Element Divider() {
     return frame(filled(ShapeKind::rectangle, ColourToken::inkLine), std::nullopt, 1);
 }
 
+Text BigCount(std::int64_t count) {
+    Text t = localizedText("%lld", {count}, FontToken::fontHero, ColourToken::ink);
+    t.lineLimit = 1;
+    t.minimumScaleFactor = 0.5;
+    return t;
+}
+
 } // namespace views

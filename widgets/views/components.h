@@ -2,6 +2,7 @@
 
 #include "widgets/elements/element.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -44,5 +45,10 @@ Element Tick();
 
 // A list divider: a rectangle in inkLine, 1 point high, as wide as offered.
 Element Divider();
+
+// The big count of a small layout: `count` through the key "%lld" in fontHero and ink, on one
+// line; offered too little width it shrinks to half its size, then ends in an ellipsis, so a
+// number never breaks inside itself.
+Text BigCount(std::int64_t count);
 
 } // namespace views

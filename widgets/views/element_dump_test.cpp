@@ -16,6 +16,7 @@ WidgetTree everyKind() {
     t.fixedSize = true;
     t.weight = FontWeight::semibold;
     t.multilineAlignment = TextAlignment::center;
+    t.minimumScaleFactor = 0.5;
     Shape bar = filled(ShapeKind::roundedRectangle, projectColour("Lantern"), 1.5);
     return {hstack(VerticalAlignment::firstTextBaseline, std::nullopt,
                    {t, frame(bar, 3, std::nullopt),

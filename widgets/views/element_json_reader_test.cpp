@@ -55,6 +55,7 @@ TEST(ElementJsonReader, EveryKindAndAttributeReadsBack) {
     limited.lineLimit = 2;
     limited.fixedSize = true;
     limited.tracking = -0.5;
+    limited.minimumScaleFactor = 0.5;
     limited.weight = FontWeight::light;
     limited.multilineAlignment = TextAlignment::trailing;
     Frame frame;
@@ -121,6 +122,7 @@ TEST(ElementJsonReader, WhatTheWriterCouldNeverWriteIsRefusedWithItsPlace) {
         {in(R"({"colour":"ink","font":"fontBody","kind":"text","text":7})"),
          "body.text: must be a string"},
         {in("{" + text + R"(,"lineLimit":0})"), "body.lineLimit"},
+        {in("{" + text + R"(,"minimumScaleFactor":0})"), "body.minimumScaleFactor"},
         {in("{" + text + R"(,"arguments":[1]})"), "\"arguments\" belong to a \"key\""},
         {in(R"({"kind":"vstack","children":[{)" + text +
             R"(},{"kind":"spacer","minLength":1e300}]})"),

@@ -8,7 +8,7 @@ namespace views {
 namespace {
 
 TEST(ElementJson, SmallTreeWhole) {
-    Text count = localizedText("%lld", {std::int64_t{4}}, FontToken::fontHero, ColourToken::ink);
+    const Text count = BigCount(4);
     Text title = text("Send \"it\"", FontToken::fontTitle, projectColour("Kestrel"));
     title.lineLimit = 1;
     const WidgetTree tree{
@@ -24,7 +24,8 @@ TEST(ElementJson, SmallTreeWhole) {
     EXPECT_EQ(
         widgetTreeJSON(tree),
         R"({"body":{"alignment":"leading","children":[)"
-        R"({"arguments":[4],"colour":"ink","font":"fontHero","key":"%lld","kind":"text","text":"4"},)"
+        R"({"arguments":[4],"colour":"ink","font":"fontHero","key":"%lld","kind":"text",)"
+        R"("lineLimit":1,"minimumScaleFactor":0.5,"text":"4"},)"
         R"({"kind":"link","label":{"colour":2,"font":"fontTitle","kind":"text","lineLimit":1,)"
         R"("text":"Send \"it\""},"url":"tavlin://widget/todos?id=a%2D1"},)"
         R"({"intent":{"id":"t1","kind":"done"},"kind":"intentButton","label":{"content":)"

@@ -69,7 +69,10 @@ Element smallLayout(const WidgetSnapshot& snap, const Selection& selection, plat
         }
     }
     children.push_back(spacer(0));
-    return vstack(HorizontalAlignment::leading, 0, std::move(children));
+    // Full width and pinned to the leading edge, as the other small widgets are, so the
+    // left edge does not move with the title's length.
+    return maxFrame(vstack(HorizontalAlignment::leading, 0, std::move(children)), true, true,
+                    Alignment::topLeading());
 }
 
 Text countLine(std::size_t todayCount) {

@@ -28,7 +28,7 @@ Element smallLayout(const WidgetSnapshot& snap) {
     stack.children.push_back(
         padding(HStack{VerticalAlignment::firstTextBaseline,
                        4,
-                       {localizedText("%lld", {total}, FontToken::fontHero, ColourToken::ink),
+                       {BigCount(total),
                         localizedText("waiting", {}, FontToken::fontLead, ColourToken::inkMuted)}},
                 edgeTop, 6));
     Text message = text(sortview::smallMessage(snap), FontToken::fontMeta, ColourToken::inkMuted);

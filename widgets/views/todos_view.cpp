@@ -36,12 +36,12 @@ Element dueText(const todos::DueLabel& label) {
 Element smallLayout(const WidgetSnapshot& snap, platform::Instant now) {
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(Heading("To-dos"));
-    stack.children.push_back(padding(
-        HStack{VerticalAlignment::firstTextBaseline,
-               4,
-               {localizedText("%lld", {snap.todosOpen}, FontToken::fontHero, ColourToken::ink),
-                localizedText("open", {}, FontToken::fontLead, ColourToken::inkMuted)}},
-        edgeTop, 6));
+    stack.children.push_back(
+        padding(HStack{VerticalAlignment::firstTextBaseline,
+                       4,
+                       {BigCount(snap.todosOpen),
+                        localizedText("open", {}, FontToken::fontLead, ColourToken::inkMuted)}},
+                edgeTop, 6));
     if (!snap.todos.empty()) {
         const Todo& first = snap.todos.front();
         VStack lines{HorizontalAlignment::leading, 2, {}};
