@@ -120,6 +120,13 @@ void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
     if (!layout)
         return;
+    showLayout(cr, text, layout);
+    g_object_unref(layout);
+}
+
+} // namespace
+
+void showLayout(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     cairo_save(cr);
@@ -128,10 +135,7 @@ void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
                   text.frame.y - static_cast<double>(logical.y) / PANGO_SCALE);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
-    g_object_unref(layout);
 }
-
-} // namespace
 
 void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     drawText(cr, text, shaper);

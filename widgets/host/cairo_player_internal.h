@@ -3,6 +3,7 @@
 #include "widgets/host/cairo_player.h"
 
 #include <cairo.h>
+#include <pango/pango.h>
 
 #include <array>
 #include <optional>
@@ -63,6 +64,8 @@ void fillDirectly(cairo_t* cr, const ShapeFill& shape);
 
 // A text set by `shaper`, drawn where its frame says.
 void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper);
+// The same with the shaper's layout of the text at hand.
+void showLayout(cairo_t* cr, const DrawText& text, PangoLayout* layout);
 
 // Hairlines and strokes on whole device pixels, as native toolkits draw them: a filled
 // rectangle, and the outline and line width of a stroked shape with straight edges, are

@@ -90,10 +90,9 @@ void drawTextOnBitmap(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
     if (!layout)
         return;
-    const bool copied = shaper.lineSprites().draw(cr, text, layout);
+    if (!shaper.lineSprites().draw(cr, text, layout))
+        detail::showLayout(cr, text, layout);
     g_object_unref(layout);
-    if (!copied)
-        detail::drawTextDirectly(cr, text, shaper);
 }
 
 // What cutting the corners of a bitmap leaves of each pixel it touches, as the fraction

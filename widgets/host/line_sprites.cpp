@@ -1,5 +1,7 @@
 #include "widgets/host/line_sprites.h"
 
+#include "widgets/host/cairo_player_internal.h"
+
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -11,18 +13,6 @@ namespace {
 // whole pixel and the pixel its antialiased edge reaches; three pixels cover both.
 constexpr int kInkMargin = 3;
 constexpr int kMaxSpritePixels = 1 << 20;
-
-void appendStyle(std::string& key, const TextStyle& style, std::optional<double> wrapWidth) {
-    appendKey(key, style.text.size());
-    key += style.text;
-    appendKey(key, style.font.size);
-    appendKey(key, static_cast<int>(style.font.weight));
-    appendKey(key, style.font.monospacedDigits);
-    appendKey(key, style.tracking);
-    appendKey(key, style.lineLimit.value_or(-1));
-    appendKey(key, static_cast<int>(style.alignment));
-    appendKey(key, wrapWidth.value_or(-1));
-}
 
 // Where the text's layout is drawn from, in points: its logical rectangle's corner on the
 // frame's corner.
@@ -40,11 +30,12 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || matrix.xy != 0 ||
         matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0)
         return false;
-    // Everything the pixels depend on: the text as set, where it lies, its colour, the
-    // transform, and (last) the value below.
+    // Everything the pixels depend on: the text as set (the shaper's layout, which lives as
+    // long as the sprites made from it), where it lies, its colour, the transform, and (last)
+    // the value below.
     std::string key;
-    key.reserve(text.style.text.size() + 160);
-    appendStyle(key, text.style, text.wrapWidth);
+    key.reserve(96);
+    appendKey(key, static_cast<const void*>(layout));
     appendKey(key, text.frame.x);
     appendKey(key, text.frame.y);
     appendKey(key, text.colour.red);
@@ -96,10 +87,7 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
         cairo_t* on = canvas.context();
         if (!on)
             return false;
-        cairo_set_source_rgba(on, text.colour.red, text.colour.green, text.colour.blue,
-                              text.colour.alpha);
-        cairo_move_to(on, origin.x, origin.y);
-        pango_cairo_show_layout(on, layout);
+        detail::showLayout(on, text, layout);
         std::optional<Sprite> drawn = canvas.finish();
         if (!drawn)
             return false;

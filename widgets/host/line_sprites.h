@@ -20,9 +20,9 @@ public:
     static constexpr std::size_t kBudget = std::size_t(8) << 20;
 
     // Draws `text` on the image surface under `cr` (a scale and a translation) from a sprite
-    // when every pixel it may touch holds one value, drawing the sprite with `layout` (the
-    // shaper's layout of the text) the first time; false, having drawn nothing, when it
-    // cannot.
+    // when every pixel it may touch holds one value, drawing the sprite with `layout` the
+    // first time; false, having drawn nothing, when it cannot. `layout` is the shaper's own
+    // layout of the text: the shaper forgets its sprites whenever it lets go of its layouts.
     bool draw(cairo_t* cr, const DrawText& text, PangoLayout* layout);
 
     std::size_t bytes() const { return sprites_.bytes(); }

@@ -197,7 +197,9 @@ struct TextShaper::Impl {
     std::unordered_map<std::string, std::vector<std::pair<double, const Shaped*>>> wrapped;
     LineSprites lineSprites;
 
+    // The sprites go with the layouts they were drawn from.
     void forget() {
+        lineSprites.clear();
         for (auto& [key, shaped] : cache)
             g_object_unref(shaped.layout);
         cache.clear();
