@@ -67,10 +67,12 @@ BoardMenu::~BoardMenu() {
     }
 }
 
-GMenuModel* BoardMenu::buildModel(std::optional<std::size_t> widget) {
+GMenuModel* BoardMenu::buildModel(std::optional<std::size_t> widget,
+                                  const std::optional<std::vector<WidgetKindInfo>>& offered) {
     GMenu* menu = g_menu_new();
     const BoardConfig& config = hooks_.config();
-    const std::vector<WidgetKindInfo> kinds = hooks_.kinds();
+    static const std::vector<WidgetKindInfo> none;
+    const std::vector<WidgetKindInfo>& kinds = offered ? *offered : none;
 
     if (widget && *widget < config.widgets.size()) {
         const PlacedWidget& placed = config.widgets[*widget];
@@ -99,7 +101,9 @@ GMenuModel* BoardMenu::buildModel(std::optional<std::size_t> widget) {
     }
 
     GMenu* add = g_menu_new();
-    if (kinds.empty())
+    if (!offered)
+        g_menu_append(add, "Asking the widget extension…", "app.no-such-action");
+    else if (kinds.empty())
         g_menu_append(add, "The widget extension does not answer", "app.no-such-action");
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         const WidgetKindInfo& kind = kinds[k];
@@ -137,11 +141,29 @@ void BoardMenu::popup(std::optional<std::size_t> widget, GtkWidget* relativeTo, 
                       double y) {
     if (!popover_)
         return;
-    GMenuModel* model = buildModel(widget);
+    fill(widget);
+    double ax = x, ay = y;
+    gtk_widget_translate_coordinates(relativeTo, anchor_, x, y, &ax, &ay);
+    const GdkRectangle at{static_cast<int>(ax), static_cast<int>(ay), 1, 1};
+    gtk_popover_set_pointing_to(GTK_POPOVER(popover_), &at);
+    gtk_popover_popup(GTK_POPOVER(popover_));
+}
+
+void BoardMenu::refresh() {
+    if (popover_ && gtk_widget_get_visible(popover_))
+        fill(openFor_);
+}
+
+void BoardMenu::fill(std::optional<std::size_t> widget) {
+    openFor_ = widget;
+    const std::optional<std::vector<WidgetKindInfo>> offered = hooks_.kinds();
+    GMenuModel* model = buildModel(widget, offered);
     gtk_popover_menu_set_menu_model(GTK_POPOVER_MENU(popover_), model);
     g_object_unref(model);
+    if (!offered)
+        return;
     // Each kind's description, under its name.
-    const std::vector<WidgetKindInfo> kinds = hooks_.kinds();
+    const std::vector<WidgetKindInfo>& kinds = *offered;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         GtkWidget* label = gtk_label_new(kinds[k].description.c_str());
         gtk_label_set_wrap(GTK_LABEL(label), TRUE);
@@ -154,11 +176,6 @@ void BoardMenu::popup(std::optional<std::size_t> widget, GtkWidget* relativeTo, 
         gtk_popover_menu_add_child(GTK_POPOVER_MENU(popover_), label,
                                    ("about-" + std::to_string(k)).c_str());
     }
-    double ax = x, ay = y;
-    gtk_widget_translate_coordinates(relativeTo, anchor_, x, y, &ax, &ay);
-    const GdkRectangle at{static_cast<int>(ax), static_cast<int>(ay), 1, 1};
-    gtk_popover_set_pointing_to(GTK_POPOVER(popover_), &at);
-    gtk_popover_popup(GTK_POPOVER(popover_));
 }
 
 void BoardMenu::onAdd(GSimpleAction*, GVariant* parameter, void* data) {

@@ -21,8 +21,9 @@ namespace board {
 struct BoardMenuHooks {
     std::function<const BoardConfig&()> config;
     std::function<void(BoardConfig)> changed;
-    // The widgets the extension offers; an empty list when it cannot say.
-    std::function<std::vector<WidgetKindInfo>()> kinds;
+    // The widgets the extension offers; an empty list when it cannot say, nothing while it
+    // is being asked (the menu is refreshed when it has answered).
+    std::function<std::optional<std::vector<WidgetKindInfo>>()> kinds;
     std::function<bool()> autostartEnabled;
     // Failures are one line for the log.
     std::function<std::optional<std::string>(bool on)> setAutostart;
@@ -37,9 +38,13 @@ public:
 
     // Opens the menu at (x, y) of `relativeTo`, about `widget` when the pointer is on one.
     void popup(std::optional<std::size_t> widget, GtkWidget* relativeTo, double x, double y);
+    // The widgets on offer became known: an open menu shows them.
+    void refresh();
 
 private:
-    GMenuModel* buildModel(std::optional<std::size_t> widget);
+    GMenuModel* buildModel(std::optional<std::size_t> widget,
+                           const std::optional<std::vector<WidgetKindInfo>>& kinds);
+    void fill(std::optional<std::size_t> widget);
     static void onAdd(GSimpleAction* action, GVariant* parameter, void* self);
     static void onRemove(GSimpleAction* action, GVariant* parameter, void* self);
     static void onFamily(GSimpleAction* action, GVariant* parameter, void* self);
@@ -49,6 +54,7 @@ private:
     GtkWidget* anchor_;
     BoardMenuHooks hooks_;
     GtkWidget* popover_ = nullptr;
+    std::optional<std::size_t> openFor_; // the widget the open menu is about
     GSimpleAction* family_ = nullptr;
     GSimpleAction* autostart_ = nullptr;
 };

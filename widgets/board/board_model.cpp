@@ -3,18 +3,36 @@
 #include "widgets/board/entry_schedule.h"
 #include "widgets/board/placeholder_look.h"
 
+#include <algorithm>
+#include <memory>
 #include <type_traits>
 #include <variant>
 
 namespace board {
 
-BoardModel::BoardModel(TimelineSource& source, platform::Clock clock, LogLine log, OpenURL open)
-    : source_(source), clock_(std::move(clock)), log_(std::move(log)), open_(std::move(open)) {}
+namespace {
+
+std::string widgetLane(std::uint64_t id) {
+    return "widget " + std::to_string(id);
+}
+
+// Taps run one after another, none dropped.
+constexpr const char* kPerformLane = "perform";
+
+} // namespace
+
+BoardModel::BoardModel(TimelineSource& source, RequestRunner& runner, platform::Clock clock,
+                       LogLine log, OpenURL open, Changed changed)
+    : source_(source), runner_(runner), clock_(std::move(clock)), log_(std::move(log)),
+      open_(std::move(open)), changed_(std::move(changed)) {}
 
 void BoardModel::setConfig(BoardConfig config) {
+    for (const WidgetState& widget : widgets_)
+        runner_.cancel(widgetLane(widget.id));
     config_ = std::move(config);
     widgets_.assign(config_.widgets.size(), WidgetState{});
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
+        widgets_[i].id = nextId_++;
         widgets_[i].placeholder = placeholderLook(config_.widgets[i].family);
         widgets_[i].generation = nextGeneration_++;
     }
@@ -26,11 +44,47 @@ void BoardModel::reloadAll() {
         load(i);
 }
 
+std::size_t BoardModel::waiting() const {
+    return static_cast<std::size_t>(std::count_if(
+        widgets_.begin(), widgets_.end(), [](const WidgetState& w) { return w.asked != 0; }));
+}
+
 void BoardModel::load(std::size_t index) {
     WidgetState& widget = widgets_[index];
+    const PlacedWidget placed = config_.widgets[index];
+    const std::uint64_t id = widget.id;
+    const std::uint64_t ticket = nextTicket_++;
+    widget.asked = ticket;
+    // Until the answer is there the widget shows what it showed, and a used-up timeline is
+    // not asked for again meanwhile.
+    widget.reloadAt.reset();
+    TimelineSource& source = source_;
+    runner_.submit(
+        widgetLane(id), RequestRunner::Queue::newest,
+        [this, &source, placed, id, ticket]() -> RequestRunner::Finish {
+            auto answer =
+                std::make_shared<TimelineAnswer>(source.timeline(placed.kind, placed.family));
+            return [this, id, ticket, answer] { answered(id, ticket, std::move(*answer)); };
+        });
+}
+
+void BoardModel::answered(std::uint64_t id, std::uint64_t ticket, TimelineAnswer answer) {
+    const auto found = std::find_if(widgets_.begin(), widgets_.end(),
+                                    [&](const WidgetState& w) { return w.id == id; });
+    // Removed meanwhile, or asked again since: a newer answer is on its way.
+    if (found == widgets_.end() || found->asked != ticket)
+        return;
+    const std::size_t index = static_cast<std::size_t>(found - widgets_.begin());
+    apply(index, std::move(answer));
+    if (changed_)
+        changed_();
+}
+
+void BoardModel::apply(std::size_t index, TimelineAnswer answer) {
+    WidgetState& widget = widgets_[index];
     const PlacedWidget& placed = config_.widgets[index];
-    auto answer = source_.timeline(placed.kind, placed.family);
     const platform::Instant now = clock_();
+    widget.asked = 0;
     widget.generation = nextGeneration_++;
     if (!answer) {
         widget.timeline.reset();
@@ -115,10 +169,21 @@ const views::WidgetTree& BoardModel::shownTree(std::size_t index) const {
 void BoardModel::tap(std::size_t index, const host::TapResult& hit) {
     const std::string name = placedWidgetText(config_.widgets[index]);
     if (const auto* intent = std::get_if<host::TapIntent>(&hit)) {
-        auto done = source_.perform(intent->intent);
-        if (!done)
-            log_(name + ": the tap could not be run: " + done.error());
-        reloadAll();
+        TimelineSource& source = source_;
+        runner_.submit(kPerformLane, RequestRunner::Queue::every,
+                       [this, &source, name, ref = intent->intent]() -> RequestRunner::Finish {
+                           auto done =
+                               std::make_shared<platform::Result<std::monostate, std::string>>(
+                                   source.perform(ref));
+                           return [this, name, done] {
+                               if (!*done)
+                                   log_(name + ": the tap could not be run: " + done->error());
+                               // The snapshot changed: every widget reads it again.
+                               reloadAll();
+                               if (changed_)
+                                   changed_();
+                           };
+                       });
     } else if (const auto* open = std::get_if<host::TapOpen>(&hit)) {
         auto opened = open_(open->url);
         if (!opened)

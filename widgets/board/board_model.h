@@ -2,6 +2,7 @@
 
 #include "platform/instant.h"
 #include "widgets/board/board_file.h"
+#include "widgets/board/request_runner.h"
 #include "widgets/board/timeline_source.h"
 #include "widgets/host/hit_testing.h"
 
@@ -12,26 +13,36 @@
 #include <vector>
 
 // What the board shows, without any window: each placed widget's timeline, the entry shown
-// now, and the faults in the way. Every answer comes from the timeline source; the clock is
+// now, and the faults in the way. Every answer comes from the timeline source, asked through
+// the request runner (off the window's thread): a widget keeps showing what it showed until
+// the answer is there, and only the answer to the newest request for a widget is taken (an
+// older one arriving late is dropped, as is one for a widget no longer placed). The clock is
 // injected. The window asks it what to draw and tells it when time passed, the container
-// changed or a tap landed.
+// changed or a tap landed; `changed` tells the window when an answer changed what it shows.
 namespace board {
 
 // One line for the person's log (standard error in the program).
 using LogLine = std::function<void(const std::string& line)>;
 // Opens a URL with the desktop's handler; failures are one line.
 using OpenURL = std::function<platform::Result<std::monostate, std::string>(const std::string&)>;
+// An answer arrived and may have changed what is shown and the next moment to wake for.
+using Changed = std::function<void()>;
 
 class BoardModel {
 public:
-    BoardModel(TimelineSource& source, platform::Clock clock, LogLine log, OpenURL open);
+    // The source is asked from the runner's workers, the rest on the caller's thread.
+    BoardModel(TimelineSource& source, RequestRunner& runner, platform::Clock clock, LogLine log,
+               OpenURL open, Changed changed = {});
 
     const BoardConfig& config() const { return config_; }
-    // Replaces the placed widgets and asks for each one's timeline.
+    // Replaces the placed widgets and asks for each one's timeline; answers still to come
+    // for the widgets before are dropped.
     void setConfig(BoardConfig config);
 
     // Asks for every widget's timeline again (the container or the extension changed).
     void reloadAll();
+    // Requests asked for and not yet answered (or dropped).
+    std::size_t waiting() const;
     // The clock reached a moment asked for, or was set: re-picks every shown entry and asks
     // again for the timelines that are used up (or that the clock was set outside of).
     void clockMoved(bool clockWasSet);
@@ -49,12 +60,17 @@ public:
         return widgets_[index].fault;
     }
 
-    // Runs what a tap on the widget hit: an intent through the source (then every widget
-    // reloads), a link or the widget URL through the opener.
+    // Runs what a tap on the widget hit: an intent through the source (once it has run,
+    // every widget, the tapped one with them, reloads), a link or the widget URL through the
+    // opener.
     void tap(std::size_t index, const host::TapResult& hit);
 
 private:
+    using TimelineAnswer = platform::Result<BoardTimeline, std::string>;
+
     struct WidgetState {
+        std::uint64_t id = 0;    // this placing of the widget; its requests' lane
+        std::uint64_t asked = 0; // the newest request's ticket; 0: none waiting
         std::optional<BoardTimeline> timeline;
         std::optional<std::size_t> shown;
         std::optional<platform::Instant> reloadAt;
@@ -65,16 +81,22 @@ private:
     };
 
     void load(std::size_t index);
+    void answered(std::uint64_t id, std::uint64_t ticket, TimelineAnswer answer);
+    void apply(std::size_t index, TimelineAnswer answer);
     void setFault(std::size_t index, std::optional<std::string> fault);
     void pick(std::size_t index, platform::Instant now);
 
     TimelineSource& source_;
+    RequestRunner& runner_;
     platform::Clock clock_;
     LogLine log_;
     OpenURL open_;
+    Changed changed_;
     BoardConfig config_;
     std::vector<WidgetState> widgets_;
     std::uint64_t nextGeneration_ = 1;
+    std::uint64_t nextId_ = 1;
+    std::uint64_t nextTicket_ = 1;
 };
 
 } // namespace board

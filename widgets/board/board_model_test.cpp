@@ -9,22 +9,32 @@ using namespace board;
 using namespace board_test;
 
 // A model over a fake source, a clock the test moves, and the lines it logged.
-struct ModelTest : ::testing::Test {
+template <typename Runner> struct ModelWith : ::testing::Test {
     FakeSource source;
+    Runner runner;
     long long now = 100;
     std::vector<std::string> log;
     std::vector<std::string> opened;
+    int changes = 0;
     BoardModel model{
-        source, [this] { return at(now); },
+        source,
+        runner,
+        [this] { return at(now); },
         [this](const std::string& line) { log.push_back(line); },
         [this](const std::string& url) -> platform::Result<std::monostate, std::string> {
             opened.push_back(url);
             return std::monostate{};
-        }};
+        },
+        [this] { ++changes; }};
 
     void place(std::initializer_list<PlacedWidget> widgets) { model.setConfig({widgets}); }
     const views::WidgetTree& shown(std::size_t i = 0) const { return model.shownTree(i); }
 };
+
+// Answers at once: the model's own rules.
+using ModelTest = ModelWith<InlineRunner>;
+// Answers when the test says: what happens while requests are out.
+using ModelWaiting = ModelWith<HeldRunner>;
 
 const PlacedWidget todos{"app.tavlin.todos", WidgetFamily::systemMedium};
 const PlacedWidget sort{"app.tavlin.sort", WidgetFamily::systemSmall};
@@ -148,6 +158,81 @@ TEST_F(ModelTest, TapsRunIntentsAndOpenLinks) {
     model.tap(0, host::TapIntent{views::IntentRef::file("a", "p")});
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("the extension is missing"), std::string::npos);
+}
+
+TEST_F(ModelWaiting, OnlyTheNewestRequestsAnswerIsShown) {
+    // Whatever order the answers come in, one that was asked for before a newer request is
+    // never shown: not over the newer answer, and not before it either.
+    source.answers = {timelineAt({100}), timelineAt({90, 300})};
+    place({todos});
+    model.reloadAll();
+    ASSERT_EQ(runner.held.size(), 2u);
+    EXPECT_EQ(model.waiting(), 1u);
+    runner.run(0); // the older request's answer: "100"
+    runner.run(1); // the newer one's: "90"
+
+    runner.finish(0);
+    EXPECT_EQ(shown(), placeholderLook(WidgetFamily::systemMedium));
+    EXPECT_EQ(changes, 0);
+    runner.finish(1);
+    EXPECT_EQ(shown(), labelled("90"));
+    EXPECT_EQ(model.waiting(), 0u);
+    EXPECT_EQ(changes, 1);
+
+    // Asked again: the widget shows what it showed until the answer is there.
+    source.answers = {platform::Err{std::string("the widget extension did not answer")}};
+    model.reloadAll();
+    EXPECT_EQ(shown(), labelled("90"));
+    runner.finish(2);
+    EXPECT_EQ(shown(), placeholderLook(WidgetFamily::systemMedium));
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(ModelWaiting, AnswersForWidgetsNoLongerPlacedAreDropped) {
+    source.answers = {platform::Err{std::string("the widget extension did not answer")}};
+    place({todos, sort});
+    runner.run(0); // running when the board changes
+    place({sort});
+    EXPECT_TRUE(runner.held[1].cancelled) << "a request not started yet still runs";
+    source.answers = {timelineAt({100})};
+    runner.finish(0);
+    EXPECT_TRUE(log.empty()) << log[0];
+    EXPECT_EQ(shown(0), placeholderLook(WidgetFamily::systemSmall));
+    EXPECT_EQ(changes, 0);
+    runner.finish(2);
+    EXPECT_EQ(shown(0), labelled("100"));
+}
+
+TEST_F(ModelWaiting, AUsedUpTimelineIsAskedForOnceWhileItsAnswerIsOut) {
+    source.answers = {timelineAt({100, 200})};
+    place({todos});
+    runner.finish(0);
+    now = 200;
+    model.clockMoved(false);
+    ASSERT_EQ(runner.held.size(), 2u);
+    // Nothing to wake for until the answer is in: the clock does not ask again and again.
+    EXPECT_EQ(model.nextWake(), std::nullopt);
+    model.clockMoved(false);
+    EXPECT_EQ(runner.held.size(), 2u);
+    EXPECT_EQ(shown(), labelled("200"));
+}
+
+TEST_F(ModelWaiting, ATapsIntentRunsBeforeTheWidgetsReload) {
+    source.answers = {timelineAt({100})};
+    place({todos, sort});
+    runner.finish(0);
+    runner.finish(1);
+    model.tap(0, host::TapIntent{views::IntentRef::done("7")});
+    model.tap(0, host::TapIntent{views::IntentRef::done("8")});
+    ASSERT_EQ(runner.held.size(), 4u);
+    EXPECT_EQ(runner.held[2].lane, runner.held[3].lane); // one after another
+    EXPECT_TRUE(source.performed.empty());
+    runner.finish(2);
+    EXPECT_EQ(source.performed, std::vector<views::IntentRef>{views::IntentRef::done("7")});
+    // Only now are the widgets asked again, the tapped one among them.
+    ASSERT_EQ(runner.held.size(), 6u);
+    EXPECT_EQ(runner.held[4].lane, runner.held[0].lane);
+    EXPECT_EQ(runner.held[5].lane, runner.held[1].lane);
 }
 
 } // namespace

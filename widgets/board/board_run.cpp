@@ -7,6 +7,7 @@
 #include "widgets/board/file_watch.h"
 #include "widgets/board/url_launch.h"
 #include "widgets/board/wall_clock_timer.h"
+#include "widgets/board/worker_runner.h"
 
 #include <adwaita.h>
 #include <glib-unix.h>
@@ -41,7 +42,7 @@ std::FILE* traceStream() {
 struct Board {
     Board(GtkApplication* app, const BoardOptions& options, TimelineSource& source)
         : app(app), options(options), source(source),
-          model(source, platform::systemNow, logLine, launchURL),
+          model(source, runner, platform::systemNow, logLine, launchURL, [this] { answered(); }),
           timer([this](WallClockTimer::Reason reason) {
               model.clockMoved(reason == WallClockTimer::Reason::clockSet);
               changed();
@@ -66,7 +67,7 @@ struct Board {
             BoardWindowHooks{
                 .tapped = [this] { changed(); },
                 .menu = [this](std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
-                               double y) { menu->popup(widget, relativeTo, x, y); },
+                               double y) { openMenu(widget, relativeTo, x, y); },
                 .presented = [this] { presented(); },
             });
         menu = std::make_unique<BoardMenu>(
@@ -94,6 +95,8 @@ struct Board {
         if (std::optional<std::string> program = source.programPath())
             programWatch = std::make_unique<FileWatch>(*program, [this] {
                 kinds.reset();
+                kindsAsking = false;
+                ++kindsTicket; // an answer of the program before is not taken
                 watchContainer();
                 reload(nullptr);
             });
@@ -101,9 +104,17 @@ struct Board {
         zoneWatch = std::make_unique<FileWatch>("/etc/localtime", [this] { reload(nullptr); });
         timer.arm(model.nextWake());
         gtk_window_present(window->window());
+        // Known before the menu is first opened; a failure is said when it is.
+        askKinds(/*quiet=*/true);
     }
 
-    ~Board() { g_signal_handlers_disconnect_by_data(adw_style_manager_get_default(), this); }
+    ~Board() {
+        g_signal_handlers_disconnect_by_data(adw_style_manager_get_default(), this);
+        // The window goes at once; requests still running end within their wait, and their
+        // answers are dropped.
+        window->close();
+        runner.shutdown();
+    }
 
     void followAppearance() {
         const bool dark = adw_style_manager_get_dark(adw_style_manager_get_default());
@@ -122,10 +133,20 @@ struct Board {
     }
 
     void reload(const FileWatch* from) {
-        const std::int64_t quiet = g_get_monotonic_time();
-        model.reloadAll();
         if (trace && from) {
-            traced = {from->burstStart(), quiet, g_get_monotonic_time()};
+            traced = {from->burstStart(), g_get_monotonic_time(), 0};
+            tracing = false;
+            traceAnswer = true;
+        }
+        model.reloadAll();
+        changed();
+    }
+
+    // An answer of the extension's was taken in.
+    void answered() {
+        if (traceAnswer && model.waiting() == 0) {
+            traced[2] = g_get_monotonic_time();
+            traceAnswer = false;
             tracing = true;
         }
         changed();
@@ -158,21 +179,52 @@ struct Board {
         timer.arm(model.nextWake());
     }
 
-    std::vector<WidgetKindInfo> widgetKinds() {
-        if (!kinds) {
-            auto answer = source.widgets();
-            if (!answer) {
-                logLine("the widgets on offer are not known: " + answer.error());
-                return {};
-            }
-            kinds = std::move(answer).value();
-        }
-        return *kinds;
+    // What the menu offers to add: nothing while the extension is being asked, an empty
+    // list when it did not say.
+    std::optional<std::vector<WidgetKindInfo>> widgetKinds() const {
+        if (kinds)
+            return kinds;
+        if (kindsAsking)
+            return std::nullopt;
+        return std::vector<WidgetKindInfo>{};
+    }
+
+    void openMenu(std::optional<std::size_t> widget, GtkWidget* relativeTo, double x, double y) {
+        // Not known yet, or the extension did not say last time: asked now, and the open
+        // menu shows them once it has answered.
+        if (!kinds && !kindsAsking)
+            askKinds(/*quiet=*/false);
+        menu->popup(widget, relativeTo, x, y);
+    }
+
+    void askKinds(bool quiet) {
+        kindsAsking = true;
+        const std::uint64_t ticket = ++kindsTicket;
+        TimelineSource& from = source;
+        runner.submit(
+            "bundle", RequestRunner::Queue::newest,
+            [this, &from, quiet, ticket]() -> RequestRunner::Finish {
+                auto answer =
+                    std::make_shared<platform::Result<std::vector<WidgetKindInfo>, std::string>>(
+                        from.widgets());
+                return [this, answer, quiet, ticket] {
+                    if (ticket != kindsTicket)
+                        return;
+                    kindsAsking = false;
+                    if (*answer)
+                        kinds = std::move(*answer).value();
+                    else if (!quiet)
+                        logLine("the widgets on offer are not known: " + answer->error());
+                    menu->refresh();
+                };
+            });
     }
 
     GtkApplication* app;
     const BoardOptions& options;
     TimelineSource& source;
+    // Every request to the extension runs here, off the window's thread.
+    WorkerRunner runner;
     BoardModel model;
     WallClockTimer timer;
     std::unique_ptr<BoardWindow> window;
@@ -182,7 +234,10 @@ struct Board {
     std::unique_ptr<FileWatch> programWatch;
     std::unique_ptr<FileWatch> zoneWatch;
     std::optional<std::vector<WidgetKindInfo>> kinds;
+    bool kindsAsking = false;
+    std::uint64_t kindsTicket = 0;
     std::FILE* trace = nullptr;
+    bool traceAnswer = false;
     bool tracing = false;
     std::array<std::int64_t, 3> traced = {0, 0, 0};
 };

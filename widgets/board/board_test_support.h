@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/board/request_runner.h"
 #include "widgets/board/timeline_source.h"
 #include "widgets/elements/element.h"
 
@@ -99,6 +100,51 @@ public:
     }
     std::optional<std::string> containerFolder() override { return std::nullopt; }
     std::optional<std::string> programPath() override { return std::nullopt; }
+};
+
+// Runs every request at once, on the caller's thread, and hands its answer back before
+// submit returns.
+class InlineRunner : public board::RequestRunner {
+public:
+    void submit(std::string, Queue, Work work) override {
+        if (Finish finish = work())
+            finish();
+    }
+    void cancel(std::string_view) override {}
+};
+
+// Keeps every request until the test runs it (`run`, the work) and hands its answer back
+// (`finish`), in any order the test likes.
+class HeldRunner : public board::RequestRunner {
+public:
+    struct Held {
+        std::string lane;
+        Work work;
+        Finish finish;
+        bool cancelled = false;
+    };
+    std::vector<Held> held;
+
+    void submit(std::string lane, Queue, Work work) override {
+        held.push_back({std::move(lane), std::move(work), {}, false});
+    }
+    void cancel(std::string_view lane) override {
+        for (Held& h : held)
+            if (h.lane == lane && h.work)
+                h.cancelled = true;
+    }
+    // Runs the work of request `i` (as a worker would); its answer waits to be handed back.
+    void run(std::size_t i) {
+        held.at(i).finish = held.at(i).work();
+        held.at(i).work = nullptr;
+    }
+    void finish(std::size_t i) {
+        if (held.at(i).work)
+            run(i);
+        Finish finish = std::move(held.at(i).finish);
+        held.at(i).finish = nullptr;
+        finish();
+    }
 };
 
 // A timeline of entries labelled by their dates in seconds.

@@ -35,6 +35,11 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
     : app_(app), model_(model), hooks_(std::move(hooks)) {
     GtkWidget* window = adw_application_window_new(app);
     window_ = GTK_WINDOW(window);
+    // Kept until this object goes, even when the window is closed before: the handlers are
+    // taken off objects that still exist.
+    g_object_ref(window_);
+    g_signal_connect_swapped(window, "destroy",
+                             G_CALLBACK(+[](BoardWindow* self) { self->closed_ = true; }), this);
     gtk_window_set_title(window_, "Tavlin Widgets");
     gtk_window_set_resizable(window_, FALSE);
 
@@ -64,24 +69,47 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
 }
 
 BoardWindow::~BoardWindow() {
-    if (frameClock_)
+    if (frameClock_) {
         g_signal_handlers_disconnect_by_data(frameClock_, this);
-    for (const auto& slot : slots_)
+        g_object_unref(frameClock_);
+    }
+    for (const auto& slot : slots_) {
         g_signal_handlers_disconnect_by_data(slot->area, slot.get());
+        g_object_unref(slot->area);
+    }
+    close();
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_object_unref(window_);
+}
+
+void BoardWindow::close() {
+    if (closed_)
+        return;
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    gtk_window_destroy(window_);
+    gdk_display_flush(display);
 }
 
 void BoardWindow::watchFrameClock() {
-    frameClock_ = gtk_widget_get_frame_clock(GTK_WIDGET(window_));
     if (frameClock_)
-        g_signal_connect(frameClock_, "after-paint", G_CALLBACK(afterPaint), this);
+        return;
+    frameClock_ = gtk_widget_get_frame_clock(GTK_WIDGET(window_));
+    if (!frameClock_)
+        return;
+    g_object_ref(frameClock_);
+    g_signal_connect(frameClock_, "after-paint", G_CALLBACK(afterPaint), this);
 }
 
 void BoardWindow::rebuild() {
     for (const auto& slot : slots_) {
         g_signal_handlers_disconnect_by_data(slot->area, slot.get());
-        gtk_box_remove(GTK_BOX(column_), slot->area);
+        if (!closed_)
+            gtk_box_remove(GTK_BOX(column_), slot->area);
+        g_object_unref(slot->area);
     }
     slots_.clear();
+    if (closed_)
+        return;
     for (std::size_t i = 0; i < model_.size(); ++i) {
         auto slot = std::make_unique<Slot>();
         slot->owner = this;
@@ -104,6 +132,7 @@ void BoardWindow::rebuild() {
         gtk_widget_add_controller(slot->area, GTK_EVENT_CONTROLLER(click));
 
         gtk_box_append(GTK_BOX(column_), slot->area);
+        g_object_ref(slot->area);
         slots_.push_back(std::move(slot));
     }
     gtk_widget_set_visible(emptyHint_, slots_.empty());
@@ -111,6 +140,8 @@ void BoardWindow::rebuild() {
 }
 
 void BoardWindow::redraw() {
+    if (closed_)
+        return;
     bool any = false;
     for (const auto& slot : slots_) {
         if (slot->picture.generation() != model_.generation(slot->index)) {
@@ -125,7 +156,7 @@ void BoardWindow::redraw() {
 }
 
 void BoardWindow::setAppearance(host::Appearance appearance) {
-    if (appearance == appearance_)
+    if (appearance == appearance_ || closed_)
         return;
     appearance_ = appearance;
     for (const auto& slot : slots_)

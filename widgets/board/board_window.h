@@ -37,6 +37,8 @@ public:
     BoardWindow& operator=(const BoardWindow&) = delete;
 
     GtkWindow* window() const { return window_; }
+    // Takes the window off the screen now (nothing when the person closed it already).
+    void close();
     // The column the widgets sit in; the menu points into it.
     GtkWidget* content() const { return column_; }
     // The placed widgets changed: one drawing area each again.
@@ -67,6 +69,8 @@ private:
     GtkWidget* column_ = nullptr;
     GtkWidget* emptyHint_ = nullptr;
     GdkFrameClock* frameClock_ = nullptr;
+    // Destroyed (closed by the person, or by close()); the objects above stay ours to free.
+    bool closed_ = false;
     bool redrawAsked_ = false;
     std::int64_t lastDrawn_ = 0;
     host::Appearance appearance_ = host::Appearance::light;

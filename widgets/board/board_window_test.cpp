@@ -1,7 +1,11 @@
 // The board as a person sees it: a real window on a private X server, photographed and
 // clicked.
 
+#include "widgets/board/placeholder_look.h"
+#include "widgets/board/widget_picture.h"
 #include "widgets/board/window_test_support.h"
+
+#include <sys/stat.h>
 
 #include <ctime>
 
@@ -37,6 +41,46 @@ protected:
         const auto path = root / name;
         board_test::writeText(path, json);
         return path;
+    }
+
+    // In place of the extension: a stand-in that passes every request on to it, but hangs
+    // on the sort widget's while `flag` exists. Requests wait `waitMs`.
+    void hangOnSortWhile(const std::filesystem::path& flag, int waitMs) {
+        env["TAVLIN_EXTENSION_WAIT_MS"] = std::to_string(waitMs);
+        const auto real = extension.parent_path() / "TavlinWidgets.real";
+        std::filesystem::rename(extension, real);
+        board_test::writeText(extension, "#!/bin/sh\n"
+                                         "case \" $* \" in *\" app.tavlin.sort \"*)\n"
+                                         "  [ -e '" +
+                                             flag.string() +
+                                             "' ] && exec sleep 60;;\n"
+                                             "esac\n"
+                                             "exec '" +
+                                             real.string() + "' \"$@\"\n");
+        chmod(extension.c_str(), 0755);
+    }
+
+    // Told to close: the window goes at once, and the program ends by itself with status 0
+    // (under the sanitizers, a leak would end it with another) within `waitMs` and a margin.
+    void expectClosedAndEnded(int waitMs) {
+        bool gone = false;
+        for (int i = 0; i < 50 && !gone; ++i) {
+            gone =
+                !capture({"xdotool", "search", "--onlyvisible", "--name", "^Tavlin Widgets$"}, env);
+            if (!gone)
+                std::this_thread::sleep_for(40ms);
+        }
+        EXPECT_TRUE(gone) << "the window stayed while a request ran out";
+        int status = -1;
+        for (int i = 0; i < (waitMs + 3000) / 20; ++i) {
+            if (waitpid(board.pid, &status, WNOHANG) == board.pid) {
+                board.pid = -1;
+                break;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_EQ(board.pid, -1) << "the board did not end";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << boardLog();
     }
 };
 
@@ -153,6 +197,97 @@ TEST_F(BoardWindow, MissingExtensionLeavesARunningWindowThatRecovers) {
     // Put back, as an installer would (a rename into place): the board notices by itself.
     std::filesystem::rename(kept, extension);
     EXPECT_TRUE(waitForPicture(a.get(), 5s));
+}
+
+// How many lines the board logged.
+std::size_t loggedLines(const std::string& log) {
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("tavlin-widget-host board:"); at != std::string::npos;
+         at = log.find("tavlin-widget-host board:", at + 1))
+        ++lines;
+    return lines;
+}
+
+TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
+    constexpr int kWaitMs = 3000;
+    const auto flag = root / "hang-sort";
+    hangOnSortWhile(flag, kWaitMs);
+
+    writeSnapshot(kTodosA);
+    const auto a = saved("a.json", kTodosA);
+    Picture todosA = rendered("app.tavlin.todos", "medium", a, kAnyMoment);
+    Picture sortA = rendered("app.tavlin.sort", "small", a, kAnyMoment);
+    Picture todosB = rendered("app.tavlin.todos", "medium", saved("b.json", kTodosB), kAnyMoment);
+    ASSERT_TRUE(todosA && sortA && todosB);
+    host::TextShaper shaper;
+    board::WidgetPicture placeholder;
+    placeholder.show(board::placeholderLook(WidgetFamily::systemSmall), 1,
+                     WidgetFamily::systemSmall, shaper);
+    cairo_surface_t* faint = placeholder.bitmap(host::Appearance::light, kScale, shaper);
+    ASSERT_TRUE(faint);
+
+    startBoard({"--widget", "app.tavlin.todos:medium", "--widget", "app.tavlin.sort:small"});
+    ASSERT_TRUE(waitForPicture(todosA.get()));
+    // The second widget sits below the first.
+    constexpr int kBelow = 480;
+    ASSERT_TRUE(waitForPicture(sortA.get(), 10s, kBelow));
+
+    // The sort widget's requests hang from now on; the other widget still follows the
+    // container, long before the hung request's wait is over.
+    board_test::writeText(flag, "");
+    writeSnapshot(kTodosB);
+    const std::optional<Match> at = waitForPicture(todosB.get(), 5s);
+    ASSERT_TRUE(at) << "the window stopped drawing while a request hung";
+    EXPECT_EQ(loggedLines(boardLog()), 0u)
+        << "the other widget was drawn only after the hung request's wait: " << boardLog();
+    Picture shot = screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(findExactly(shot.get(), sortA.get(), kBelow))
+        << "the widget waiting for its answer no longer shows what it showed";
+
+    // A click is answered: the to-do is ticked and the widget reloads after the tap.
+    clickAt(at->x + 24 * kScale, at->y + 45 * kScale);
+    const auto queue = container / "widget-actions.json";
+    for (int i = 0; i < 200 && !std::filesystem::exists(queue); ++i)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(std::filesystem::exists(queue));
+    EXPECT_NE(board_test::readText(queue).find(R"("id":"9","kind":"done"})"), std::string::npos);
+    Picture ticked = rendered("app.tavlin.todos", "medium", "", kAnyMoment);
+    ASSERT_TRUE(ticked);
+    EXPECT_TRUE(waitForPicture(ticked.get(), 5s)) << "the tap was not followed by a reload";
+
+    // Once its wait is over (for the newest request: the tap asked again), the hung widget
+    // shows the placeholder look, said once in the log.
+    EXPECT_TRUE(waitForPicture(faint, std::chrono::milliseconds(3 * kWaitMs) + 5s, kBelow));
+    const std::string log = boardLog();
+    EXPECT_EQ(loggedLines(log), 1u) << log;
+    EXPECT_NE(log.find("app.tavlin.sort:small: the widget extension did not answer"),
+              std::string::npos)
+        << log;
+
+    // Closed while a request hangs: the window goes at once, and the program ends cleanly
+    // (under the sanitizers, a leak would end it with another status) once the request's
+    // wait is over.
+    writeSnapshot(kTodosA);
+    ASSERT_TRUE(waitForPicture(todosA.get(), 5s));
+    ASSERT_EQ(kill(board.pid, SIGTERM), 0);
+    expectClosedAndEnded(kWaitMs);
+}
+
+TEST_F(BoardWindow, ClosingTheWindowWhileARequestHangsEndsCleanly) {
+    constexpr int kWaitMs = 3000;
+    const auto flag = root / "hang-sort";
+    hangOnSortWhile(flag, kWaitMs);
+    board_test::writeText(flag, "");
+    writeSnapshot(kTodosA);
+    Picture todosA = rendered("app.tavlin.todos", "medium", saved("a.json", kTodosA), kAnyMoment);
+    ASSERT_TRUE(todosA);
+    startBoard({"--widget", "app.tavlin.todos:medium", "--widget", "app.tavlin.sort:small"});
+    ASSERT_TRUE(waitForPicture(todosA.get()));
+    // The close button of a window manager, while the sort widget's first request hangs.
+    ASSERT_TRUE(askWindowToClose(env["DISPLAY"], windowId()));
+    expectClosedAndEnded(kWaitMs);
+    EXPECT_EQ(loggedLines(boardLog()), 0u) << boardLog();
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace {
 
-// A request that hangs holds the window still, so the board waits less than the other
-// commands unless told.
+// Requests run off the window's thread, but a widget shows its old picture until the wait is
+// over, so the board waits less than the other commands unless told.
 constexpr std::chrono::milliseconds kBoardWait{2000};
 
 // Where the extension should be when none is there yet: the installed bundle's PlugIns. The

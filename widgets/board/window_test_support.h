@@ -29,6 +29,10 @@ namespace window_test {
 
 using namespace std::chrono_literals;
 
+// Sends WM_DELETE_WINDOW to the X window `window` (decimal) on `display`, as a window
+// manager's close button does; whether it was sent.
+bool askWindowToClose(const std::string& display, const std::string& window);
+
 struct Process {
     pid_t pid = -1;
     // Still running (not reaped).
@@ -230,6 +234,9 @@ protected:
         startBus();
         env["GDK_BACKEND"] = "x11";
         env["GSK_RENDERER"] = "cairo";
+        // No OpenGL: Mesa's software driver keeps an allocation to the end that the leak
+        // check would report when a test waits for the board's own exit status.
+        env["GDK_DEBUG"] = "gl-disable";
         env["GTK_A11Y"] = "none";
         env["GDK_SCALE"] = std::to_string(kScale);
         env["GSETTINGS_BACKEND"] = "memory";
@@ -317,7 +324,11 @@ protected:
     Picture screenshot() {
         const auto file = root / "window.png";
         std::filesystem::remove(file);
-        if (!capture({"import", "-window", windowId(), "png32:" + file.string()}, env))
+        // Without a window import would wait for a person to pick one.
+        const std::string id = windowId();
+        if (id.empty())
+            return nullptr;
+        if (!capture({"import", "-window", id, "png32:" + file.string()}, env))
             return nullptr;
         return loadPng(file.string());
     }
@@ -350,13 +361,14 @@ protected:
         return loadPng(file.string());
     }
 
-    // Photographs the window until the widget picture shows in it; where it shows.
+    // Photographs the window until the widget picture shows in it, no further than
+    // `maxOffset` pixels from its top left corner either way; where it shows.
     std::optional<Match> waitForPicture(cairo_surface_t* picture,
-                                        std::chrono::milliseconds limit = 10s) {
+                                        std::chrono::milliseconds limit = 10s, int maxOffset = 96) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (Picture shot = screenshot())
-                if (auto match = findExactly(shot.get(), picture))
+                if (auto match = findExactly(shot.get(), picture, maxOffset))
                     return match;
             std::this_thread::sleep_for(60ms);
         }
