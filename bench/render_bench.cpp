@@ -1,9 +1,16 @@
 // Layout plus drawing of each widget at scale 2, against the floor of shaping the same texts
-// with Pango alone.
+// with Pango alone; and re-renders that keep the caller's shaper, as a live board does.
+//
+// The timed work of each benchmark runs through one function that is never inlined
+// (coldRender, shapingFloor, warmRender), so that scripts/bench-render-instructions can count
+// under callgrind the instructions of exactly that work, per call. A first pass outside it
+// warms the process's fonts and glyphs, as any earlier render in the process would.
 
 #include "widgets/host/cairo_player.h"
 #include "widgets/host/layout.h"
 #include "widgets/host/painter.h"
+#include "widgets/host/shape_sprites.h"
+#include "widgets/timeline/intents.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/widget_bundle.h"
 
@@ -11,6 +18,7 @@
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,26 +40,74 @@ const Case kCases[] = {
     {"app.tavlin.sort", WidgetFamily::systemSmall},
     {"app.tavlin.sort", WidgetFamily::systemMedium},
 };
+// The first three cases are the to-dos widgets, which a tick changes.
+constexpr int kTodosCases = 3;
 
-views::WidgetTree treeFor(const Case& c) {
+std::string label(const Case& c) {
+    return std::string(c.kind) + " " + std::string(familyName(c.family));
+}
+
+// The sample's tree; `ticked`: after its first to-do was ticked done.
+views::WidgetTree treeFor(const Case& c, bool ticked = false) {
     ::setenv("TZ", "UTC", 1);
-    const timeline::Entry entry{kNow, timeline::sampleSnapshot(kNow)};
+    model::WidgetSnapshot snapshot = timeline::sampleSnapshot(kNow);
+    if (ticked)
+        timeline::markDone(snapshot, snapshot.todos.front().id);
+    const timeline::Entry entry{kNow, std::move(snapshot)};
     return views::widgetOfKind(c.kind)->view(entry, c.family);
 }
 
+host::Raster draw(const views::WidgetTree& tree, WidgetFamily family, host::TextShaper& shaper) {
+    const host::LayoutTree layout = host::layoutWidget(tree, family, shaper);
+    const host::PaintList list = host::paintWidget(layout, host::Appearance::light);
+    return host::rasterize(list, 2, shaper);
+}
+
 // A fresh shaper per render, as one run of the program has: no measurement is remembered
-// from the previous iteration.
+// from the previous render.
+[[gnu::noinline]] void coldRender(const views::WidgetTree& tree, WidgetFamily family) {
+    host::TextShaper shaper;
+    host::Raster raster = draw(tree, family, shaper);
+    benchmark::DoNotOptimize(raster.surface());
+}
+
+// The caller's shaper kept from earlier renders.
+[[gnu::noinline]] void warmRender(const views::WidgetTree& tree, WidgetFamily family,
+                                  host::TextShaper& shaper) {
+    host::Raster raster = draw(tree, family, shaper);
+    benchmark::DoNotOptimize(raster.surface());
+}
+
+// Twice: what the process keeps of a drawing it has seen twice (shape_sprites.h) is made on
+// the second time.
+void warmUp(const views::WidgetTree& tree, WidgetFamily family) {
+    for (int i = 0; i < 2; ++i) {
+        host::TextShaper shaper;
+        benchmark::DoNotOptimize(draw(tree, family, shaper).surface());
+    }
+}
+
 void BM_LayoutAndDraw(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree tree = treeFor(c);
-    for (auto _ : state) {
-        host::TextShaper shaper;
-        const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
-        const host::PaintList list = host::paintWidget(layout, host::Appearance::light);
-        host::Raster raster = host::rasterize(list, 2, shaper);
-        benchmark::DoNotOptimize(raster.surface());
+    warmUp(tree, c.family);
+    for (auto _ : state)
+        coldRender(tree, c.family);
+    state.SetLabel(label(c));
+}
+
+// Set up as the renderer's shaper is, and as fresh: one context per render.
+[[gnu::noinline]] void shapingFloor(const std::vector<host::DrawText>& texts) {
+    PangoContext* context = host::createShapingContext();
+    for (const host::DrawText& text : texts) {
+        PangoLayout* layout = pango_layout_new(context);
+        host::configureLayout(layout, text.style, text.wrapWidth);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        benchmark::DoNotOptimize(logical);
+        g_object_unref(layout);
     }
-    state.SetLabel(std::string(c.kind) + " " + std::string(familyName(c.family)));
+    g_object_unref(context);
 }
 
 // The floor: every text the widget draws, set once by Pango at the width it is drawn at,
@@ -68,21 +124,9 @@ void BM_PangoShapingFloor(benchmark::State& state) {
             if (const auto* text = std::get_if<host::DrawText>(&command))
                 texts.push_back(*text);
     }
-    for (auto _ : state) {
-        // Set up as the renderer's shaper is, and as fresh: one context per render.
-        PangoContext* context = host::createShapingContext();
-        for (const host::DrawText& text : texts) {
-            PangoLayout* layout = pango_layout_new(context);
-            host::configureLayout(layout, text.style, text.wrapWidth);
-            PangoRectangle logical;
-            pango_layout_get_extents(layout, nullptr, &logical);
-            benchmark::DoNotOptimize(logical);
-            g_object_unref(layout);
-        }
-        g_object_unref(context);
-    }
-    state.SetLabel(std::string(c.kind) + " " + std::string(familyName(c.family)) + ", " +
-                   std::to_string(texts.size()) + " texts");
+    for (auto _ : state)
+        shapingFloor(texts);
+    state.SetLabel(label(c) + ", " + std::to_string(texts.size()) + " texts");
 }
 
 BENCHMARK(BM_LayoutAndDraw)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
@@ -90,15 +134,64 @@ BENCHMARK(BM_PangoShapingFloor)
     ->DenseRange(0, std::size(kCases) - 1)
     ->Unit(benchmark::kMicrosecond);
 
-} // namespace
+// The same widget drawn again with the shaper of its last render.
+void BM_RerenderUnchanged(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    const views::WidgetTree tree = treeFor(c);
+    warmUp(tree, c.family);
+    host::TextShaper shaper;
+    for (int i = 0; i < 2; ++i)
+        benchmark::DoNotOptimize(draw(tree, c.family, shaper).surface());
+    for (auto _ : state)
+        warmRender(tree, c.family, shaper);
+    state.SetLabel(label(c));
+}
 
-namespace {
+// The to-dos widget drawn after its first to-do was ticked, with the shaper that drew it
+// before: every render is the first of the changed widget. With the timer stopped, each time,
+// the process forgets the shapes it has drawn and a fresh shaper draws the widget before the
+// tick as often as makes it keep what it keeps of a widget drawn again and again.
+void BM_RerenderAfterTick(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    const views::WidgetTree before = treeFor(c);
+    const views::WidgetTree after = treeFor(c, /*ticked=*/true);
+    warmUp(after, c.family);
+    std::unique_ptr<host::TextShaper> shaper;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host::detail::clearShapeSprites();
+        shaper.reset();
+        shaper = std::make_unique<host::TextShaper>();
+        for (int i = 0; i < 2; ++i)
+            benchmark::DoNotOptimize(draw(before, c.family, *shaper).surface());
+        state.ResumeTiming();
+        warmRender(after, c.family, *shaper);
+    }
+    state.SetLabel(label(c));
+}
+
+// The like-for-like cold render for BM_RerenderAfterTick: the ticked widget, a fresh shaper.
+void BM_LayoutAndDrawAfterTick(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    const views::WidgetTree tree = treeFor(c, /*ticked=*/true);
+    warmUp(tree, c.family);
+    for (auto _ : state)
+        coldRender(tree, c.family);
+    state.SetLabel(label(c));
+}
+
+BENCHMARK(BM_RerenderUnchanged)
+    ->DenseRange(0, std::size(kCases) - 1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RerenderAfterTick)->DenseRange(0, kTodosCases - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutAndDrawAfterTick)->DenseRange(0, kTodosCases - 1)->Unit(benchmark::kMicrosecond);
 
 // The two halves of BM_LayoutAndDraw, apart: layout with a fresh shaper, and drawing an
 // already laid-out widget whose texts are already shaped.
 void BM_LayoutOnly(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree tree = treeFor(c);
+    warmUp(tree, c.family);
     for (auto _ : state) {
         host::TextShaper shaper;
         const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
@@ -142,4 +235,5 @@ BENCHMARK(BM_FallbackTitle)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::k
 
 BENCHMARK(BM_LayoutOnly)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawOnly)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
+
 } // namespace

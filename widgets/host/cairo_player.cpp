@@ -120,6 +120,13 @@ void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
     if (!layout)
         return;
+    showLayout(cr, text, layout);
+    g_object_unref(layout);
+}
+
+} // namespace
+
+void showLayout(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     cairo_save(cr);
@@ -128,10 +135,11 @@ void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
                   text.frame.y - static_cast<double>(logical.y) / PANGO_SCALE);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
-    g_object_unref(layout);
 }
 
-} // namespace
+void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
+    drawText(cr, text, shaper);
+}
 
 namespace {
 
@@ -167,7 +175,8 @@ void snapToPixels(cairo_t* cr, ShapeFill& shape) {
 }
 
 // One branch per command kind: a kind without one does not compile.
-void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill) {
+void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill,
+                  TextDrawer draw) {
     auto fillSnapped = [&](ShapeFill shape) {
         snapToPixels(cr, shape);
         fill(cr, shape);
@@ -176,7 +185,7 @@ void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeF
         std::visit(views::Overloaded{
                        [&](const FillShape& shape) { fillSnapped(shapeFill(shape)); },
                        [&](const StrokeShape& shape) { fillSnapped(shapeFill(shape)); },
-                       [&](const DrawText& text) { drawText(cr, text, shaper); },
+                       [&](const DrawText& text) { draw(cr, text, shaper); },
                    },
                    command);
     }

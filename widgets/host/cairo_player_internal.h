@@ -3,6 +3,7 @@
 #include "widgets/host/cairo_player.h"
 
 #include <cairo.h>
+#include <pango/pango.h>
 
 #include <array>
 #include <optional>
@@ -61,14 +62,22 @@ cairo_fill_rule_t fillRule(const ShapeFill& shape);
 // The plain fill: the path, the colour, one cairo_fill.
 void fillDirectly(cairo_t* cr, const ShapeFill& shape);
 
+// A text set by `shaper`, drawn where its frame says.
+void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper);
+// The same with the shaper's layout of the text at hand.
+void showLayout(cairo_t* cr, const DrawText& text, PangoLayout* layout);
+
 // Hairlines and strokes on whole device pixels, as native toolkits draw them: a filled
 // rectangle, and the outline and line width of a stroked shape with straight edges, are
 // moved to the nearest pixel edges of `cr`'s scale, never thinner than one pixel. Circles,
 // which no grid sharpens, keep their geometry.
 void snapToPixels(cairo_t* cr, ShapeFill& shape);
 
-// Draws every command in order on `cr`, shapes snapped and filled through `fill`.
+// Draws every command in order on `cr`, shapes snapped and filled through `fill`, texts
+// drawn through `draw`.
 using ShapeFiller = void (*)(cairo_t* cr, const ShapeFill& shape);
-void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill);
+using TextDrawer = void (*)(cairo_t* cr, const DrawText& text, TextShaper& shaper);
+void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeFiller fill,
+                  TextDrawer draw = drawTextDirectly);
 
 } // namespace host::detail

@@ -1,6 +1,9 @@
 #include "widgets/host/cairo_player.h"
 
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/line_sprites.h"
+#include "widgets/host/pixel_fill.h"
+#include "widgets/host/shape_sprites.h"
 
 #include <cairo.h>
 
@@ -68,12 +71,28 @@ bool throughMask(cairo_t* cr, const ShapeFill& shape) {
     return std::abs(width * height) <= kMaxMaskPixels;
 }
 
-// `cr` draws into an image surface through a scale alone.
-void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
+void fillWithCairo(cairo_t* cr, const ShapeFill& shape) {
     if (throughMask(cr, shape))
         fillThroughMask(cr, shape);
     else
         detail::fillDirectly(cr, shape);
+}
+
+// `cr` draws into an image surface through a scale alone.
+void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
+    if (!detail::fillAlignedRectangle(cr, shape) &&
+        !detail::fillFromSprite(cr, shape, fillWithCairo))
+        fillWithCairo(cr, shape);
+}
+
+// A text the shaper has drawn before where it lies now is copied from the shaper's sprites.
+void drawTextOnBitmap(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
+    PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
+    if (!layout)
+        return;
+    if (!shaper.lineSprites().draw(cr, text, layout))
+        detail::showLayout(cr, text, layout);
+    g_object_unref(layout);
 }
 
 // What cutting the corners of a bitmap leaves of each pixel it touches, as the fraction
@@ -211,7 +230,7 @@ Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
     }
     cairo_t* cr = cairo_create(surface.get());
     cairo_scale(cr, scale, scale);
-    detail::playCommands(list, cr, shaper, fillOnBitmap);
+    detail::playCommands(list, cr, shaper, fillOnBitmap, drawTextOnBitmap);
     cairo_destroy(cr);
     const double radius = std::max(0.0, list.cornerRadius);
     if (radius > 0 && width > 0 && height > 0 &&

@@ -1,6 +1,7 @@
 #include "widgets/host/text_shaper.h"
 
 #include "widgets/host/emoji_ranges.h"
+#include "widgets/host/line_sprites.h"
 
 #include <pango/pangocairo.h>
 
@@ -194,11 +195,23 @@ struct TextShaper::Impl {
     // Per text and style (the key without a wrap width): the wrap widths it was set at
     // without being cut short.
     std::unordered_map<std::string, std::vector<std::pair<double, const Shaped*>>> wrapped;
+    LineSprites lineSprites;
+
+    // The sprites go with the layouts they were drawn from.
+    void forget() {
+        lineSprites.clear();
+        for (auto& [key, shaped] : cache)
+            g_object_unref(shaped.layout);
+        cache.clear();
+        wrapped.clear();
+    }
 
     const Shaped& shape(const TextStyle& style, std::optional<double> wrapWidth) {
         std::string key = cacheKey(style, wrapWidth);
         if (auto found = cache.find(key); found != cache.end())
             return found->second;
+        if (cache.size() >= kMaxShapedTexts)
+            forget();
         // Set at a wider width W' and no wider than W, a text breaks into the same lines at
         // W: every line that fitted W' fits W, and a line that W' could not take more of
         // cannot take more at W.
@@ -245,9 +258,16 @@ TextShaper::TextShaper(ParagraphDirection direction) : impl_(std::make_unique<Im
 }
 
 TextShaper::~TextShaper() {
-    for (auto& [key, shaped] : impl_->cache)
-        g_object_unref(shaped.layout);
+    impl_->forget();
     g_object_unref(impl_->context);
+}
+
+std::size_t TextShaper::shapedTexts() const {
+    return impl_->cache.size();
+}
+
+LineSprites& TextShaper::lineSprites() {
+    return impl_->lineSprites;
 }
 
 bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,

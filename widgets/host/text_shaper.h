@@ -5,6 +5,7 @@
 
 #include <pango/pango.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ inline constexpr std::string_view kEmojiFamily = "Noto Color Emoji";
 enum class ParagraphDirection { leftToRight, rightToLeft };
 inline constexpr ParagraphDirection kInterfaceDirection = ParagraphDirection::leftToRight;
 
+class LineSprites;
+
 class TextShaper {
 public:
     explicit TextShaper(ParagraphDirection direction = kInterfaceDirection);
@@ -73,6 +76,14 @@ public:
     // context scales its outlines, and nothing is shaped twice. Null for an empty text; the
     // caller releases the layout (g_object_unref).
     PangoLayout* drawingLayout(const TextStyle& style, std::optional<double> wrapWidth);
+
+    // A shaper keeps at most this many set texts; past it, it forgets them all and starts
+    // again, so that one kept for long (a live board's) stays bounded.
+    static constexpr std::size_t kMaxShapedTexts = 1024;
+    // How many set texts it keeps now.
+    std::size_t shapedTexts() const;
+    // The texts drawn with this shaper's layouts, kept for drawing them again (line_sprites.h).
+    LineSprites& lineSprites();
 
 private:
     struct Impl;

@@ -284,5 +284,22 @@ TEST(TextShaperTest, MetricsFollowTheWrapWidthAndLineLimit) {
     EXPECT_EQ(shaper.measure(style("", 12, views::FontWeight::regular), 50), TextMetrics{});
 }
 
+// A shaper kept for long (a live board's) keeps at most its limit of set texts, and answers
+// as before once it has forgotten them.
+TEST(TextShaperTest, StaysBoundedPastItsLimitOfSetTexts) {
+    TextShaper shaper;
+    const TextStyle first = style("Call the printer", 12.5, views::FontWeight::medium);
+    const TextMetrics before = shaper.measure(first, 60);
+    for (std::size_t i = 0; i < TextShaper::kMaxShapedTexts + 10; ++i) {
+        shaper.measure(style("Row " + std::to_string(i), 12.5, views::FontWeight::medium), {});
+        ASSERT_LE(shaper.shapedTexts(), TextShaper::kMaxShapedTexts);
+    }
+    EXPECT_EQ(shaper.measure(first, 60), before);
+    PangoLayout* layout = shaper.drawingLayout(first, 60);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(pango_layout_get_line_count(layout), before.lines);
+    g_object_unref(layout);
+}
+
 } // namespace
 } // namespace host
