@@ -92,10 +92,10 @@ inline const fs::path& nodeCopy() {
                 start = end + 1;
             }
         }
-        const fs::path copy = folder.path() / "node";
+        const fs::path node = folder.path() / "node";
         if (!found.empty())
-            fs::copy_file(fs::canonical(found), copy);
-        return copy;
+            fs::copy_file(fs::canonical(found), node);
+        return node;
     }();
     return copy;
 }

@@ -4,6 +4,7 @@
 // itself with no option set.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/command_line/command_options.h"
 
 #include <algorithm>

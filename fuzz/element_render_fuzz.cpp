@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/elements/element_json_reader.h"
 #include "widgets/host/cairo_player.h"
 #include "widgets/host/hit_testing.h"

@@ -3,6 +3,7 @@
 // that key or nothing at all, and the text helpers behind it keep their promises.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "keyhelper/commands.h"
 #include "keyhelper/key.h"
 #include "keyhelper/key_input.h"

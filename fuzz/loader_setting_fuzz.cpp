@@ -3,6 +3,7 @@
 // loader setting, whatever its value, always counts.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "keyhelper/caller_check.h"
 
 #include <algorithm>

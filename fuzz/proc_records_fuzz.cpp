@@ -3,6 +3,7 @@
 // out never crashes.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "keyhelper/caller_check.h"
 #include "platform/utf8.h"
 

@@ -3,6 +3,7 @@
 // group. The bytes go into one in-memory file per input, read through its /proc path.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "keyhelper/caller_check.h"
 #include "platform/property_list.h"
 #include "platform/property_list_test_support.h"

@@ -3,6 +3,7 @@
 // and written again to the same bytes.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/model/snapshot_codec.h"
 
 #include <chrono>

@@ -3,6 +3,7 @@
 // percent-encodings escape what they must and lose nothing, NFC is stable).
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
 #include "widgets/elements/tokens.h"

@@ -8,6 +8,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/elements/element_dump.h"
 #include "widgets/elements/element_json.h"
 #include "widgets/model/rfc3339.h"

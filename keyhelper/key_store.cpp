@@ -5,8 +5,8 @@
 
 namespace KeyHelper {
 
-platform::Result<std::string, Failure> read(KeyStore& keyStore, std::string_view account) {
-    auto found = keyStore.find(service, account);
+platform::Result<std::string, Failure> read(KeyStore& keyStore, std::string_view itemAccount) {
+    auto found = keyStore.find(service, itemAccount);
     if (!found) {
         if (found.error() == Statuses::itemNotFound)
             return platform::Err{Failure::notFound()};

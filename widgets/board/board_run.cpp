@@ -40,8 +40,8 @@ std::FILE* traceStream() {
 
 // Everything the running board holds; made on the application's first activation.
 struct Board {
-    Board(GtkApplication* app, const BoardOptions& options, TimelineSource& source)
-        : app(app), options(options), source(source),
+    Board(GtkApplication* application, const BoardOptions& chosen, TimelineSource& timelines)
+        : app(application), options(chosen), source(timelines),
           model(source, runner, platform::systemNow, logLine, launchURL, [this] { answered(); }),
           timer([this](WallClockTimer::Reason reason) {
               model.clockMoved(reason == WallClockTimer::Reason::clockSet);

@@ -28,8 +28,6 @@ std::string withLineSeparators(std::string text, std::optional<int> lineLimit) {
     return out;
 }
 
-} // namespace
-
 TextStyle textStyle(const views::Text& text) {
     TextStyle style;
     style.text = withLineSeparators(text.source.shown(), text.lineLimit);
@@ -41,6 +39,8 @@ TextStyle textStyle(const views::Text& text) {
     style.alignment = text.multilineAlignment;
     return style;
 }
+
+} // namespace
 
 // The largest size, down to `minimumScale` of the text's own, at which it is set at
 // `wrapWidth` without being cut short; at the smallest it may still be cut. Widths follow the

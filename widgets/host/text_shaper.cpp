@@ -170,8 +170,6 @@ bool trimSpaceBeforeEllipsis(PangoLayout* layout) {
     return false;
 }
 
-} // namespace
-
 // Pango limits the lines of each paragraph, not of the whole text: a text with line breaks
 // is cut after its last allowed line and ends in an ellipsis there.
 bool limitParagraphs(PangoLayout* layout, const TextStyle& style, int limit) {
@@ -184,6 +182,8 @@ bool limitParagraphs(PangoLayout* layout, const TextStyle& style, int limit) {
                         .substr(0, static_cast<std::size_t>(last->start_index + last->length)));
     return true;
 }
+
+} // namespace
 
 struct TextShaper::Impl {
     struct Shaped {
@@ -270,6 +270,8 @@ LineSprites& TextShaper::lineSprites() {
     return impl_->lineSprites;
 }
 
+namespace {
+
 bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
                    std::optional<double> wrapWidth) {
     if (!wrapWidth)
@@ -280,6 +282,8 @@ bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
     return *wrapWidth + kSlack >= ideal.width &&
            (!style.lineLimit || ideal.lines <= *style.lineLimit);
 }
+
+} // namespace
 
 // A text that fits on its lines unwrapped is set exactly as it is at any wider width, so it
 // is shaped once, unwrapped, and that answer serves every width it fits in.

@@ -35,7 +35,7 @@ struct DoneIntent {
     std::optional<std::string> id;
 
     DoneIntent() = default;
-    explicit DoneIntent(std::string_view id) : id(std::string(id)) {}
+    explicit DoneIntent(std::string_view todoId) : id(std::string(todoId)) {}
 
     // Queues a "done" action stamped with `clock()` and takes the to-do out of the stored
     // snapshot, in `container` (the running extension's unless told). Without a value for
@@ -60,8 +60,8 @@ struct FileIntent {
     std::optional<std::string> project;
 
     FileIntent() = default;
-    FileIntent(std::string_view key, std::string_view project)
-        : key(std::string(key)), project(std::string(project)) {}
+    FileIntent(std::string_view rowKey, std::string_view projectId)
+        : key(std::string(rowKey)), project(std::string(projectId)) {}
 
     // Queues a "file" action stamped with `clock()` and takes the row out of the stored
     // snapshot, in `container` (the running extension's unless told). Without values for
