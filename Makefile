@@ -47,8 +47,9 @@ bench: build
 gallery: deps build
 	bash scripts/gallery
 
+# Every C++ file formatted, braces inserted (scripts/format: clang-format 15, then 14).
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	bash scripts/format
 
 clean:
 	rm -rf build build-sanitize build-fuzz

@@ -24,8 +24,9 @@ TEST(LaunchPlan, QaHomeIsTrimmedAndMustBeAbsolute) {
         {"", std::nullopt},
         {"/x\xFF", std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(TavlinServe::qaHome(c.fileText), c.home) << c.fileText;
+    }
 }
 
 } // namespace

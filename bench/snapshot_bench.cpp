@@ -20,11 +20,13 @@ model::WidgetSnapshot largeSnapshot() {
         model::WidgetSnapshot::Todo t;
         t.id = "todo-" + std::to_string(100000 + i);
         t.title = "Follow up with the team about item " + std::to_string(i) + " — \"urgent\"";
-        if (i % 3 != 0)
+        if (i % 3 != 0) {
             t.project = "Project " + std::to_string(i % 17);
+        }
         t.from = sources[i % 4];
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             t.due = instantFromSeconds(1741944600 + 3600LL * i);
+        }
         t.timed = i % 4 == 0;
         s.todos.push_back(std::move(t));
     }
@@ -34,10 +36,12 @@ model::WidgetSnapshot largeSnapshot() {
         m.id = "meeting-" + std::to_string(i);
         m.title = "Weekly sync " + std::to_string(i);
         m.start = instantFromSeconds(1741944600 + 1800LL * i);
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             m.end = m.start + std::chrono::minutes{30};
-        if (i % 3 == 0)
+        }
+        if (i % 3 == 0) {
             m.project = "Project " + std::to_string(i % 17);
+        }
         m.allDay = i % 10 == 0;
         m.proposed = i % 7 == 0;
         m.sub = i % 2 == 0 ? "Room 4.12" : "";
@@ -48,9 +52,10 @@ model::WidgetSnapshot largeSnapshot() {
         r.key = "chat-" + std::to_string(i);
         r.label = "Ana Lima and " + std::to_string(i % 9) + " others";
         r.place = sources[i % 4];
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             r.suggest = model::WidgetSnapshot::Sort::Project{"p" + std::to_string(i % 17),
                                                              "Project " + std::to_string(i % 17)};
+        }
         s.sort.rows.push_back(std::move(r));
     }
     s.sort.total = 812;

@@ -45,8 +45,9 @@ BENCHMARK(BM_GetTimelineFiftyMeetings);
 void BM_TimelineMomentsFiftyMeetings(benchmark::State& state) {
     const platform::Instant now = platform::instantFromSeconds(1798707600);
     const std::optional<model::WidgetSnapshot> stored = fiftyMeetings(now);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(timeline::timelineMoments(stored, now));
+    }
 }
 BENCHMARK(BM_TimelineMomentsFiftyMeetings);
 

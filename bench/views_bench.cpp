@@ -42,13 +42,15 @@ model::WidgetSnapshot longLists(int todos, int meetings, int rows) {
         model::WidgetSnapshot::Todo t;
         t.id = "todo-" + std::to_string(i);
         t.title = "Follow up on the quarterly report, part " + std::to_string(i);
-        if (i % 4 != 3)
+        if (i % 4 != 3) {
             t.project = projects[i % 4];
+        }
         t.from = i % 2 ? "Slack" : "Gmail";
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             t.due = kNow - std::chrono::hours{1 + i % 72};
-        else if (i % 3 == 1)
+        } else if (i % 3 == 1) {
             t.due = kNow + std::chrono::hours{1 + i % 200};
+        }
         t.timed = i % 2 == 0;
         snap.todos.push_back(std::move(t));
     }
@@ -58,10 +60,12 @@ model::WidgetSnapshot longLists(int todos, int meetings, int rows) {
         m.id = "meeting-" + std::to_string(i);
         m.title = "Weekly sync with the design team #" + std::to_string(i);
         m.start = kNow - 1h + std::chrono::minutes{10 * i};
-        if (i % 5 != 4)
+        if (i % 5 != 4) {
             m.end = m.start + 45min;
-        if (i % 3 != 2)
+        }
+        if (i % 3 != 2) {
             m.project = projects[i % 4];
+        }
         m.proposed = i % 7 == 0;
         m.sub = i % 2 ? "Room 4 and online" : "";
         snap.meetings.push_back(std::move(m));
@@ -71,9 +75,10 @@ model::WidgetSnapshot longLists(int todos, int meetings, int rows) {
         r.key = "chat-" + std::to_string(i);
         r.label = "Chat with the supplier " + std::to_string(i);
         r.place = i % 2 ? "WhatsApp" : "Slack";
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             r.suggest =
                 model::WidgetSnapshot::Sort::Project{"p" + std::to_string(i % 4), projects[i % 4]};
+        }
         snap.sort.rows.push_back(std::move(r));
     }
     snap.sort.total = rows;
@@ -137,20 +142,23 @@ const bool kRegistered = [] {
 // part that reads all of it, plus the day's bounds from the calendar) and its date labels.
 void BM_SelectMeetings(benchmark::State& state) {
     const model::WidgetSnapshot snap = longLists(0, static_cast<int>(state.range(0)), 0);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(meetings::selectMeetings(snap.meetings, kNow));
+    }
 }
 BENCHMARK(BM_SelectMeetings)->Arg(10)->Arg(1000);
 
 void BM_ShortTime(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(platform::shortTime(kNow));
+    }
 }
 BENCHMARK(BM_ShortTime);
 
 void BM_AbbreviatedWeekday(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(platform::abbreviatedWeekday(kNow));
+    }
 }
 BENCHMARK(BM_AbbreviatedWeekday);
 

@@ -13,12 +13,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto decoded = model::decodeActions(bytes);
-    if (!decoded)
+    if (!decoded) {
         return 0;
+    }
     auto written = model::encodeActions(*decoded);
     // Only an instant outside the years 0000-9999 cannot be written.
-    if (!written)
+    if (!written) {
         return 0;
+    }
     auto again = model::decodeActions(*written);
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(again->size() == decoded->size());

@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string decoded = platform::decodedUtf8(input);
     FUZZ_CHECK(platform::isValidUtf8(decoded));
-    if (platform::isValidUtf8(input))
+    if (platform::isValidUtf8(input)) {
         FUZZ_CHECK(decoded == input);
+    }
     std::string_view trimmed = platform::trimmedWhitespace(decoded);
     FUZZ_CHECK(decoded.find(trimmed) != std::string::npos);
     FUZZ_CHECK(platform::trimmedWhitespace(trimmed) == trimmed);

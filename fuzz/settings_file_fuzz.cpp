@@ -23,8 +23,9 @@ std::string settingsPath;
 
 bool hasServiceArguments(const platform::PlistDictionary& settings) {
     auto found = settings.find("ProgramArguments");
-    if (found == settings.end() || !found->second.array())
+    if (found == settings.end() || !found->second.array()) {
         return false;
+    }
     const platform::PlistArray& items = *found->second.array();
     return items.size() >= 2 && std::all_of(items.begin(), items.end(), [](const auto& item) {
                return item.string() != nullptr;
@@ -50,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto read = platform::readPropertyListDictionary(settingsPath);
     FUZZ_CHECK(read.has_value() == (dictionary != nullptr));
     // Compared in their written form: a real may be NaN, which equals nothing.
-    if (read)
+    if (read) {
         FUZZ_CHECK(platform::xmlPropertyList(*read) == platform::xmlPropertyList(*dictionary));
+    }
 
     auto locations = KeyHelper::trustedInSettings(settingsPath);
     FUZZ_CHECK(locations.has_value() == (dictionary && hasServiceArguments(*dictionary)));

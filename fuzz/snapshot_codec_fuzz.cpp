@@ -17,15 +17,17 @@ platform::Instant wholeSeconds(platform::Instant t) {
 }
 
 void dropFractions(std::optional<platform::Instant>& t) {
-    if (t)
+    if (t) {
         *t = wholeSeconds(*t);
+    }
 }
 
 // What the snapshot is once written: the same, with every instant cut to its second.
 model::WidgetSnapshot asWritten(model::WidgetSnapshot s) {
     s.at = wholeSeconds(s.at);
-    for (auto& todo : s.todos)
+    for (auto& todo : s.todos) {
         dropFractions(todo.due);
+    }
     for (auto& meeting : s.meetings) {
         meeting.start = wholeSeconds(meeting.start);
         dropFractions(meeting.end);
@@ -38,13 +40,15 @@ model::WidgetSnapshot asWritten(model::WidgetSnapshot s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto decoded = model::decodeSnapshot(bytes);
-    if (!decoded)
+    if (!decoded) {
         return 0;
+    }
     auto written = model::encodeSnapshot(*decoded);
     // The only snapshot that cannot be written holds an instant outside the years 0000-9999,
     // which an offset can push a decoded instant into.
-    if (!written)
+    if (!written) {
         return 0;
+    }
     auto again = model::decodeSnapshot(*written);
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(*again == asWritten(*decoded));

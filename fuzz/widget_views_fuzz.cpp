@@ -55,9 +55,10 @@ void useZone(const char* zone) {
 platform::Instant momentFor(std::uint8_t how, std::uint64_t bits,
                             const model::WidgetSnapshot& snap) {
     auto span = std::chrono::duration_cast<std::chrono::microseconds>(latest - earliest).count();
-    if ((how & 1) == 0)
+    if ((how & 1) == 0) {
         return earliest + std::chrono::microseconds(
                               static_cast<long long>(bits % static_cast<std::uint64_t>(span + 1)));
+    }
     platform::Instant base =
         snap.meetings.empty() || (how & 2) ? snap.at : snap.meetings.front().start;
     // Within about three days either side, to the second.
@@ -73,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t choice = input.byte();
     std::uint64_t bits = input.u64();
     auto snap = model::decodeSnapshot(input.rest());
-    if (!snap)
+    if (!snap) {
         return 0;
+    }
 
     WidgetFamily family = families[choice % families.size()];
     useZone(zones[(choice / 3) % zones.size()]);
@@ -82,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static simdjson::dom::parser json;
     for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
-        if (!widget.supports(family))
+        if (!widget.supports(family)) {
             continue;
+        }
         views::WidgetTree tree = widget.view(entry, family);
         FUZZ_CHECK(!views::dumpWidgetTree(tree).empty());
         std::string text = views::widgetTreeJSON(tree);
@@ -98,8 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(timeline.entries.front().date == entry.date);
     for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
         FUZZ_CHECK(timeline.entries[i].snap == snap);
-        if (i > 0)
+        if (i > 0) {
             FUZZ_CHECK(timeline.entries[i - 1].date < timeline.entries[i].date);
+        }
     }
     return 0;
 }

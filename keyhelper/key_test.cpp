@@ -31,15 +31,17 @@ TEST(Key, ValidKeysAreExactly64LowercaseHexDigits) {
         {std::string(63, 'a') + "\n", false},
         {std::string(62, 'a') + "\xc3\xa9", false}, // 64 bytes, not 64 digits
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(isValidKey(c.text), c.valid) << c.text;
+    }
 }
 
 TEST(Key, NewKeyWritesEachRandomByteAsTwoLowercaseDigitsInOrder) {
     auto key = newKey([](std::span<std::uint8_t> buffer) {
         EXPECT_EQ(buffer.size(), 32u);
-        for (size_t i = 0; i < buffer.size(); ++i)
+        for (size_t i = 0; i < buffer.size(); ++i) {
             buffer[i] = static_cast<std::uint8_t>(i * 8 + 5);
+        }
         return true;
     });
     ASSERT_TRUE(key);

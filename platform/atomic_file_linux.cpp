@@ -10,8 +10,9 @@ namespace {
 
 // GLib reports file errors in its own numbering; the system's number is what we pass on.
 int errorNumber(const GError* error) {
-    if (error == nullptr || error->domain != G_FILE_ERROR)
+    if (error == nullptr || error->domain != G_FILE_ERROR) {
         return EIO;
+    }
     switch (static_cast<GFileError>(error->code)) {
     case G_FILE_ERROR_EXIST:
         return EEXIST;
@@ -57,10 +58,12 @@ Result<void, FileError> replaceFileAtomically(std::string_view path, std::string
     const gboolean ok = g_file_set_contents_full(
         file.c_str(), bytes.data(), static_cast<gssize>(bytes.size()), flags, mode, &error);
     const int number = ok != FALSE ? 0 : errorNumber(error);
-    if (error != nullptr)
+    if (error != nullptr) {
         g_error_free(error);
-    if (number != 0)
+    }
+    if (number != 0) {
         return Err{FileError{number}};
+    }
     return {};
 }
 

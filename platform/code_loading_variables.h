@@ -26,10 +26,12 @@ template <std::size_t N, std::size_t M>
 constexpr std::array<std::string_view, N + M> joined(const std::array<std::string_view, N>& a,
                                                      const std::array<std::string_view, M>& b) {
     std::array<std::string_view, N + M> all{};
-    for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t i = 0; i < N; ++i) {
         all[i] = a[i];
-    for (std::size_t i = 0; i < M; ++i)
+    }
+    for (std::size_t i = 0; i < M; ++i) {
         all[N + i] = b[i];
+    }
     return all;
 }
 

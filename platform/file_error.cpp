@@ -25,8 +25,9 @@ std::string describe(FileError error) {
         break;
     }
     std::string text = std::strerror(error.number);
-    if (!text.empty())
+    if (!text.empty()) {
         text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    }
     return text;
 }
 

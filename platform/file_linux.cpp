@@ -9,8 +9,9 @@ namespace platform {
 
 Result<std::string, FileError> readFile(std::string_view path) {
     int fd = open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return Err{FileError{errno}};
+    }
     struct stat info;
     if (const int opened = fstat(fd, &info) != 0   ? errno
                            : S_ISDIR(info.st_mode) ? EISDIR
@@ -20,20 +21,23 @@ Result<std::string, FileError> readFile(std::string_view path) {
         return Err{FileError{opened}};
     }
     std::string data;
-    if (info.st_size > 0)
+    if (info.st_size > 0) {
         data.reserve(static_cast<size_t>(info.st_size));
+    }
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
+        }
         if (n < 0) {
             const int failed = errno;
             close(fd);
             return Err{FileError{failed}};
         }
-        if (n == 0)
+        if (n == 0) {
             break;
+        }
         data.append(buffer, static_cast<size_t>(n));
     }
     close(fd);

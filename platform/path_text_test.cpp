@@ -32,8 +32,9 @@ TEST(PathText, StandardizedPathIsLexical) {
         {"~user/x", "~user/x"},
         {"a/~/b", "a/~/b"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(standardizedPath(c.path), c.expected) << c.path;
+    }
 }
 
 TEST(PathText, ComponentOperations) {

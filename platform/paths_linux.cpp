@@ -11,17 +11,20 @@ namespace platform {
 std::optional<std::string> executablePath() {
     std::string buffer(PATH_MAX, '\0');
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n <= 0 || static_cast<size_t>(n) >= buffer.size())
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) {
         return std::nullopt;
+    }
     buffer.resize(static_cast<size_t>(n));
     return buffer;
 }
 
 std::string homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home)
+    if (const char* home = std::getenv("HOME"); home && *home) {
         return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) {
         return entry->pw_dir;
+    }
     return {};
 }
 
@@ -29,8 +32,9 @@ std::string resolvedPath(std::string_view path) {
     std::string text(path);
     // Only the tilde is expanded before the file system is asked: a ".." after a symbolic
     // link must be taken on disk, not cut away lexically.
-    if (text == "~" || text.starts_with("~/"))
+    if (text == "~" || text.starts_with("~/")) {
         text = homeDirectory() + text.substr(1);
+    }
     if (char* real = realpath(text.c_str(), nullptr)) {
         std::string result(real);
         std::free(real);
@@ -38,8 +42,9 @@ std::string resolvedPath(std::string_view path) {
     }
     if (!text.empty() && text[0] != '/') {
         std::string cwd(PATH_MAX, '\0');
-        if (getcwd(cwd.data(), cwd.size()))
+        if (getcwd(cwd.data(), cwd.size())) {
             text = appendingComponent(cwd.c_str(), text);
+        }
     }
     return standardizedPath(text);
 }

@@ -53,8 +53,9 @@ TEST_F(PathsOnDisk, ResolvedPathFollowsLinksAndFallsBackLexically) {
         {root + "/a/./b/../c", root + "/a/c"},
         {"missing/./y", root + "/real/missing/y"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(resolvedPath(c.path), c.expected) << c.path;
+    }
 }
 
 TEST_F(PathsOnDisk, ATildeIsTheHomeFolderAndTheRestIsResolvedOnDisk) {

@@ -23,14 +23,16 @@ inline plist_t buildPropertyList(const PlistValue& value) {
         plist_t operator()(bool flag) const { return plist_new_bool(flag); }
         plist_t operator()(const PlistArray& items) const {
             plist_t array = plist_new_array();
-            for (const auto& item : items)
+            for (const auto& item : items) {
                 plist_array_append_item(array, buildPropertyList(item));
+            }
             return array;
         }
         plist_t operator()(const PlistDictionary& entries) const {
             plist_t dict = plist_new_dict();
-            for (const auto& [key, item] : entries)
+            for (const auto& [key, item] : entries) {
                 plist_dict_set_item(dict, key.c_str(), buildPropertyList(item));
+            }
             return dict;
         }
     };

@@ -8,8 +8,9 @@ namespace platform {
 namespace {
 
 Result<int, std::string> parsed(bool ok) {
-    if (ok)
+    if (ok) {
         return 7;
+    }
     return Err{std::string("bad")};
 }
 

@@ -34,8 +34,9 @@ bool isWhitespace(char32_t c) {
 } // namespace
 
 int utf8SequenceLength(std::string_view bytes, std::size_t at) {
-    if (const std::size_t length = wellFormedUtf8Length(bytes, at))
+    if (const std::size_t length = wellFormedUtf8Length(bytes, at)) {
         return static_cast<int>(length);
+    }
     // The maximal ill-formed subpart: the lead byte and the continuation bytes after it that
     // could still have begun a well-formed sequence.
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
@@ -58,16 +59,18 @@ int utf8SequenceLength(std::string_view bytes, std::size_t at) {
     }
     std::size_t i = 1;
     while (i < length && i < left &&
-           (i == 1 ? (p[1] >= low && p[1] <= high) : (p[i] & 0xC0) == 0x80))
+           (i == 1 ? (p[1] >= low && p[1] <= high) : (p[i] & 0xC0) == 0x80)) {
         ++i;
+    }
     return -static_cast<int>(i);
 }
 
 bool isValidUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
         const int length = utf8SequenceLength(bytes);
-        if (length < 0)
+        if (length < 0) {
             return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(length));
     }
     return true;
@@ -93,20 +96,23 @@ std::string_view trimmedWhitespace(std::string_view text) {
     while (!text.empty()) {
         const int length = utf8SequenceLength(text);
         if (length < 0 ||
-            !isWhitespace(codePoint(text.substr(0, static_cast<std::size_t>(length)))))
+            !isWhitespace(codePoint(text.substr(0, static_cast<std::size_t>(length))))) {
             break;
+        }
         text.remove_prefix(static_cast<std::size_t>(length));
     }
     while (!text.empty()) {
         // Step back over continuation bytes (at most three) to the start of the last sequence.
         std::size_t start = text.size() - 1;
         while (start > 0 && text.size() - start < 4 &&
-               (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80)
+               (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80) {
             --start;
+        }
         const std::string_view last = text.substr(start);
         if (utf8SequenceLength(last) != static_cast<int>(last.size()) ||
-            !isWhitespace(codePoint(last)))
+            !isWhitespace(codePoint(last))) {
             break;
+        }
         text.remove_suffix(last.size());
     }
     return text;

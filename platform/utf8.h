@@ -16,26 +16,32 @@ namespace platform {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
     auto continuation = [&](std::size_t k) { return k < bytes.size() && (byte(k) & 0xC0) == 0x80; };
     const unsigned char b0 = byte(at);
-    if (b0 < 0x80)
+    if (b0 < 0x80) {
         return 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF)
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
         return continuation(at + 1) ? 2 : 0;
+    }
     if (b0 >= 0xE0 && b0 <= 0xEF) {
-        if (!continuation(at + 1) || !continuation(at + 2))
+        if (!continuation(at + 1) || !continuation(at + 2)) {
             return 0;
+        }
         const unsigned char b1 = byte(at + 1);
         // No overlong forms, no surrogates.
-        if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F))
+        if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F)) {
             return 0;
+        }
         return 3;
     }
     if (b0 >= 0xF0 && b0 <= 0xF4) {
-        if (!continuation(at + 1) || !continuation(at + 2) || !continuation(at + 3))
+        if (!continuation(at + 1) || !continuation(at + 2) || !continuation(at + 3)) {
             return 0;
+        }
         const unsigned char b1 = byte(at + 1);
         // No overlong forms, nothing above U+10FFFF.
-        if ((b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F))
+        if ((b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F)) {
             return 0;
+        }
         return 4;
     }
     return 0;

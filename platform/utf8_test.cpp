@@ -54,8 +54,9 @@ TEST(Utf8, TrimRemovesUnicodeWhiteSpaceAndLineBreaksAtBothEndsOnly) {
         {" \n\t", ""},
         {"", ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(trimmedWhitespace(c.text), c.trimmed) << c.text;
+    }
 }
 
 } // namespace

@@ -24,24 +24,26 @@ std::string execArgument(std::string_view argument) {
     } else {
         quoted = "\"";
         for (char c : argument) {
-            if (c == '"' || c == '`' || c == '$' || c == '\\')
+            if (c == '"' || c == '`' || c == '$' || c == '\\') {
                 quoted += '\\';
+            }
             quoted += c;
         }
         quoted += '"';
     }
     std::string escaped;
     for (char c : quoted) {
-        if (c == '%')
+        if (c == '%') {
             escaped += "%%";
-        else if (c == '\\')
+        } else if (c == '\\') {
             escaped += "\\\\";
-        else if (c == '\n')
+        } else if (c == '\n') {
             escaped += "\\n";
-        else if (c == '\t')
+        } else if (c == '\t') {
             escaped += "\\t";
-        else
+        } else {
             escaped += c;
+        }
     }
     return escaped;
 }
@@ -74,16 +76,19 @@ std::string autostartEntryText(std::string_view hostPath) {
 platform::Result<void, std::string> setAutostart(bool on, std::string_view hostPath) {
     const std::string path = autostartFilePath();
     if (!on) {
-        if (g_unlink(path.c_str()) != 0 && errno != ENOENT)
+        if (g_unlink(path.c_str()) != 0 && errno != ENOENT) {
             return platform::Err{path + ": " + std::strerror(errno)};
+        }
         return {};
     }
-    if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made)
+    if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made) {
         return platform::Err{path +
                              ": cannot make its folder: " + platform::describe(made.error())};
+    }
     if (auto written = platform::replaceFileAtomically(path, autostartEntryText(hostPath), 0644);
-        !written)
+        !written) {
         return platform::Err{path + ": " + platform::describe(written.error())};
+    }
     return {};
 }
 

@@ -30,19 +30,22 @@ std::string expectedExtensionPath(const std::string& exe) {
 } // namespace
 
 CommandResult runBoardCommand(const CommandInvocation& invocation) {
-    if (invocation.options.now)
+    if (invocation.options.now) {
         return platform::Err{usageFailure("board follows the clock; --now is not for the board")};
+    }
     auto options = board::parseBoardArguments(invocation.args);
-    if (!options)
+    if (!options) {
         return platform::Err{usageFailure(options.error())};
+    }
     const std::string exe = platform::executablePath().value_or("tavlin-widget-host");
     options.value().hostPath = exe;
 
     host::ExtensionSettings settings;
-    if (invocation.options.extension)
+    if (invocation.options.extension) {
         settings.path = platform::resolvedPath(*invocation.options.extension);
-    else
+    } else {
         settings.path = host::defaultExtensionPath().value_or(expectedExtensionPath(exe));
+    }
     const char* wait = std::getenv("TAVLIN_EXTENSION_WAIT_MS");
     settings.wait = wait ? extensionWait(wait) : kBoardWait;
     settings.source.snapshotFile = invocation.options.snapshotFile;
@@ -50,7 +53,8 @@ CommandResult runBoardCommand(const CommandInvocation& invocation) {
 
     board::ExtensionSource source(std::move(settings));
     auto ran = board::runBoard(options.value(), source);
-    if (!ran)
+    if (!ran) {
         return platform::Err{CommandFailure{ran.error(), exitFailure}};
+    }
     return std::string();
 }

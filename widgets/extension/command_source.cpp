@@ -27,13 +27,15 @@ commandSnapshotSource(const CommonOptions& options) {
     if (options.snapshotFile) {
         const std::string& path = *options.snapshotFile;
         auto bytes = platform::readFile(path);
-        if (!bytes)
+        if (!bytes) {
             return platform::Err{CommandFailure{"cannot read snapshot file " + path + ": " +
                                                 platform::describe(bytes.error())}};
+        }
         std::optional<model::WidgetSnapshot> snapshot = model::decodeSnapshot(*bytes);
-        if (!snapshot)
+        if (!snapshot) {
             return platform::Err{
                 CommandFailure{"snapshot file " + path + " is not a valid widget snapshot"}};
+        }
         auto shared = std::make_shared<const model::WidgetSnapshot>(std::move(*snapshot));
         return timeline::SnapshotSource{
             [shared]() -> std::optional<model::WidgetSnapshot> { return *shared; }};

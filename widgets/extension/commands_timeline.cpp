@@ -17,8 +17,9 @@
 namespace {
 
 CommandResult printed(std::optional<std::string> json) {
-    if (!json)
+    if (!json) {
         return platform::Err{CommandFailure{"an instant lies outside the years 0000 to 9999"}};
+    }
     *json += '\n';
     return std::move(*json);
 }

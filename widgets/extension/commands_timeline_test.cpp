@@ -45,8 +45,9 @@ TEST_F(ProgramTest, TimelineOfTheSample) {
     // moment has passed. Then midnight.
     std::string expected = R"({"entries":[)";
     for (const char* date : {"2026-12-31T09:00:00Z", "2026-12-31T09:25:00Z", "2026-12-31T09:40:00Z",
-                             "2026-12-31T10:10:00Z", "2027-01-01T00:00:00Z"})
+                             "2026-12-31T10:10:00Z", "2027-01-01T00:00:00Z"}) {
         expected += (expected.back() == '[' ? "" : ",") + entry(date, sampleAtNine);
+    }
     expected += R"(],"policy":"atEnd"})"
                 "\n";
     EXPECT_EQ(r.status, 0) << r.err;
@@ -71,8 +72,9 @@ TEST_F(ProgramTest, TimelineForAKindAndFamilyCarriesEachEntrysView) {
     // Every one of the five entries carries a view; the answer is one line.
     std::size_t views = 0;
     for (std::size_t at = r.out.find("\"view\":{\"body\""); at != std::string::npos;
-         at = r.out.find("\"view\":{\"body\"", at + 1))
+         at = r.out.find("\"view\":{\"body\"", at + 1)) {
         ++views;
+    }
     EXPECT_EQ(views, 5u);
     EXPECT_TRUE(r.out.ends_with(R"(],"policy":"atEnd"})"
                                 "\n"));
@@ -123,8 +125,9 @@ TEST_F(ProgramTest, BundleReadsTheContainerOfItsGroup) {
     std::string expected = R"({"entries":[)";
     for (const char* date :
          {"2026-12-31T09:00:00Z", "2026-12-31T10:00:00Z", "2026-12-31T10:45:00Z",
-          "2026-12-31T11:00:00Z", "2026-12-31T11:30:00Z", "2027-01-01T00:00:00Z"})
+          "2026-12-31T11:00:00Z", "2026-12-31T11:30:00Z", "2027-01-01T00:00:00Z"}) {
         expected += (expected.back() == '[' ? "" : ",") + entry(date, stored);
+    }
     expected += R"(],"policy":"atEnd"})"
                 "\n";
     EXPECT_EQ(run({"timeline", "--now", now}).out, expected);
@@ -178,8 +181,9 @@ TEST_F(ProgramTest, WrongCommandLinesAreUsageFailures) {
 TEST_F(ProgramTest, Help) {
     Outcome program = run({"--help"});
     EXPECT_EQ(program.status, 0);
-    for (const char* name : {"placeholder", "snapshot", "timeline", "--now", "--sample"})
+    for (const char* name : {"placeholder", "snapshot", "timeline", "--now", "--sample"}) {
         EXPECT_NE(program.out.find(name), std::string::npos) << name;
+    }
 
     // Every command takes --help, even beside arguments it would refuse, and runs nothing.
     for (const char* name : {"placeholder", "snapshot", "timeline"}) {

@@ -24,8 +24,9 @@ CommandResult runWidgets(const CommandInvocation& invocation) {
         json.key("description").string(widget.description);
         json.key("displayName").string(widget.displayName);
         json.key("families").beginArray();
-        for (WidgetFamily family : widget.families)
+        for (WidgetFamily family : widget.families) {
             json.string(familyName(family));
+        }
         json.endArray();
         json.key("kind").string(widget.kind);
         json.key("name").string(widget.name);
@@ -45,18 +46,21 @@ CommandResult runView(const CommandInvocation& invocation) {
     TAVLIN_RETURN_IF_ERROR(choice);
 
     const std::string_view format = args.value("--format").value_or("text");
-    if (format != "text" && format != "json")
+    if (format != "text" && format != "json") {
         return platform::Err{usageFailure("unknown format '" + std::string(format) +
                                           "'; the formats are text, json")};
+    }
 
     auto entry = currentEntry(invocation.options);
     TAVLIN_RETURN_IF_ERROR(entry);
     const views::WidgetTree tree =
         choice.value().widget->view(entry.value(), choice.value().family);
-    if (format == "json")
+    if (format == "json") {
         return views::widgetTreeJSON(tree) + "\n";
+    }
     std::string dump = views::dumpWidgetTree(tree);
-    if (!dump.ends_with('\n'))
+    if (!dump.ends_with('\n')) {
         dump += '\n';
+    }
     return dump;
 }

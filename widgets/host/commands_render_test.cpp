@@ -40,8 +40,9 @@ std::vector<Point> storedTicks() {
     TextShaper shaper;
     const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
     std::vector<Point> centres;
-    for (const LayoutNode* node : test::nodesOf<views::IntentButton>(layout.root))
+    for (const LayoutNode* node : test::nodesOf<views::IntentButton>(layout.root)) {
         centres.push_back(test::centre(node->frame));
+    }
     return centres;
 }
 

@@ -15,9 +15,11 @@ namespace {
 
 ExtensionFailure failure(ExtensionFailure::Kind kind, std::string message) {
     // What the extension printed may hold anything; the message stays one plain line.
-    for (char& c : message)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+    for (char& c : message) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             c = ' ';
+        }
+    }
     return ExtensionFailure{kind, std::move(message)};
 }
 
@@ -25,8 +27,9 @@ ExtensionFailure failure(ExtensionFailure::Kind kind, std::string message) {
 std::string firstLine(std::string_view err) {
     std::string_view line = err.substr(0, err.find('\n'));
     constexpr std::string_view prefix = "TavlinWidgets: ";
-    if (line.starts_with(prefix))
+    if (line.starts_with(prefix)) {
         line.remove_prefix(prefix.size());
+    }
     return std::string(line);
 }
 
@@ -45,16 +48,18 @@ std::optional<std::string> defaultExtensionPath(std::string_view exe) {
               platform::appendingComponent(above, platform::bundle::plugIns),
               platform::bundle::widgetExtension),
           platform::appendingComponent(above, platform::bundle::widgetExtension)}) {
-        if (platform::isExecutableFile(candidate))
+        if (platform::isExecutableFile(candidate)) {
             return candidate;
+        }
     }
     return std::nullopt;
 }
 
 std::optional<std::string> defaultExtensionPath() {
     const std::optional<std::string> exe = platform::executablePath();
-    if (!exe)
+    if (!exe) {
         return std::nullopt;
+    }
     return defaultExtensionPath(*exe);
 }
 
@@ -67,22 +72,26 @@ ExtensionResult<std::string> ask(const ExtensionSettings& settings,
                                  std::vector<std::string> words) {
     using Kind = ExtensionFailure::Kind;
     const std::string& path = settings.path;
-    if (path.empty() || !platform::fileExists(path))
+    if (path.empty() || !platform::fileExists(path)) {
         return platform::Err{failure(Kind::missing, "no widget extension at '" + path + "'")};
+    }
     platform::ChildRequest request;
     request.argv.push_back(path);
-    for (std::string& word : words)
+    for (std::string& word : words) {
         request.argv.push_back(std::move(word));
+    }
     request.wait = settings.wait;
     request.maxOutput = settings.maxAnswer;
     platform::ChildOutcome outcome = platform::runChild(request);
     using End = platform::ChildOutcome::End;
     switch (outcome.end) {
     case End::exited:
-        if (outcome.status == 0)
+        if (outcome.status == 0) {
             return std::move(outcome.out);
-        if (outcome.status == 2)
+        }
+        if (outcome.status == 2) {
             return platform::Err{failure(Kind::refused, firstLine(outcome.err))};
+        }
         return platform::Err{failure(
             Kind::failed, "the widget extension failed (status " + std::to_string(outcome.status) +
                               (outcome.err.empty() ? ")" : "): " + firstLine(outcome.err)))};
@@ -115,8 +124,9 @@ std::vector<std::string> withSource(std::vector<std::string> words, const Extens
         words.push_back("--snapshot");
         words.push_back(*source.snapshotFile);
     }
-    if (snapshot && source.sample)
+    if (snapshot && source.sample) {
         words.push_back("--sample");
+    }
     return words;
 }
 
@@ -131,8 +141,9 @@ ExtensionResult<std::vector<WidgetInfo>> ExtensionClient::widgets() const {
     auto answer = ask(settings_, {"widgets"});
     TAVLIN_RETURN_IF_ERROR(answer);
     auto decoded = decodeWidgetList(answer.value());
-    if (!decoded)
+    if (!decoded) {
         return platform::Err{unreadable("list of widgets", decoded.error())};
+    }
     return std::move(decoded).value();
 }
 
@@ -143,8 +154,9 @@ ExtensionResult<ViewTimeline> ExtensionClient::timeline(std::string_view kind,
                                             settings_.source, true));
     TAVLIN_RETURN_IF_ERROR(answer);
     auto decoded = decodeViewTimeline(answer.value());
-    if (!decoded)
+    if (!decoded) {
         return platform::Err{unreadable("timeline", decoded.error())};
+    }
     return std::move(decoded).value();
 }
 

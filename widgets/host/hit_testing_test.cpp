@@ -111,8 +111,9 @@ TEST_F(TapTest, RowsOpenTheirLinkAndEmptySpaceOpensTheWidgetURL) {
     EXPECT_EQ(describeTap(hitTest(tree, centre(title->frame))),
               "open tavlin://widget/todos?id=a%2D1");
     // Below the list, inside the margins and on the margin itself.
-    for (Point empty : {Point{40, 150}, Point{4, 4}})
+    for (Point empty : {Point{40, 150}, Point{4, 4}}) {
         EXPECT_EQ(describeTap(hitTest(tree, empty)), "open tavlin://widget/todos");
+    }
     // Off the widget altogether.
     EXPECT_EQ(hitTest(tree, {400, 20}), TapResult(TapNothing{}));
 }
@@ -144,8 +145,9 @@ TEST_F(TapTest, FileButtonQueuesTheRowIntoItsSuggestedProject) {
 TEST_F(TapTest, NotYetOpensNothing) {
     // No snapshot file at all.
     const LayoutTree tree = layout(views::TodosView, WidgetFamily::systemSmall);
-    for (Point p : {Point{20, 20}, Point{85, 85}, Point{160, 160}})
+    for (Point p : {Point{20, 20}, Point{85, 85}, Point{160, 160}}) {
         EXPECT_EQ(describeTap(hitTest(tree, p)), "nothing");
+    }
 }
 
 } // namespace

@@ -88,10 +88,12 @@ TEST_F(WidgetBoundsTest, CountsOfAnySizeStayOnOneLineInsideTheWidget) {
                                       std::string(familyName(k.family)) + " " +
                                       std::to_string(count.value);
             const Rect widget{0, 0, d.layout.size.width, d.layout.size.height};
-            for (const PaintCommand& command : d.paint.commands)
+            for (const PaintCommand& command : d.paint.commands) {
                 EXPECT_TRUE(inside(boundsOf(command), widget)) << label;
-            if (!k.bigCount)
+            }
+            if (!k.bigCount) {
                 continue;
+            }
             const LayoutNode* node = textNode(d.layout.root, std::to_string(count.value));
             ASSERT_TRUE(node) << label;
             EXPECT_TRUE(inside(node->frame, d.layout.contentRect)) << label;
@@ -116,14 +118,17 @@ TEST_F(WidgetBoundsTest, SmallWidgetsStartAtTheLeadingMargin) {
     for (std::string_view kind : {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"}) {
         for (const std::string& title : titles) {
             model::WidgetSnapshot snap = timeline::sampleSnapshot(test::fixedNow());
-            for (auto& meeting : snap.meetings)
+            for (auto& meeting : snap.meetings) {
                 meeting.title = title;
-            for (auto& todo : snap.todos)
+            }
+            for (auto& todo : snap.todos) {
                 todo.title = title;
+            }
             const Drawn& d = draw(kind, WidgetFamily::systemSmall, snap);
             double left = d.layout.size.width;
-            for (std::size_t i = 1; i < d.paint.commands.size(); ++i)
+            for (std::size_t i = 1; i < d.paint.commands.size(); ++i) {
                 left = std::min(left, boundsOf(d.paint.commands[i]).x);
+            }
             EXPECT_NEAR(left, kDefaultContentMargin, 0.01) << kind << " with " << title;
         }
     }

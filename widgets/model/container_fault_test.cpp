@@ -53,8 +53,9 @@ std::string snapshotWithTodos(std::string_view todos) {
 // Every name in `folder`, to see that a failed write leaves nothing behind.
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
+    for (const auto& item : fs::directory_iterator(folder)) {
         names.push_back(item.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -84,22 +85,25 @@ protected:
             body();
             return;
         }
-        for (const auto& item : fs::recursive_directory_iterator(root))
+        for (const auto& item : fs::recursive_directory_iterator(root)) {
             ASSERT_EQ(::lchown(item.path().c_str(), 65534, 65534), 0) << item.path();
+        }
         ASSERT_EQ(::chown(root.c_str(), 65534, 65534), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
                 ::_exit(2);
+            }
             body();
             ::_exit(::testing::Test::HasFailure() ? 1 : 0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        for (const auto& item : fs::recursive_directory_iterator(root))
+        for (const auto& item : fs::recursive_directory_iterator(root)) {
             (void)::lchown(item.path().c_str(), 0, 0);
+        }
     }
 };
 
@@ -171,8 +175,9 @@ TEST_F(ContainerFaultTest, DeepNestingIsRefusedNotFollowed) {
     const std::size_t depth = 100000;
     const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
     std::string objects;
-    for (std::size_t i = 0; i < depth; ++i)
+    for (std::size_t i = 0; i < depth; ++i) {
         objects += R"({"a":)";
+    }
     objects += "1" + std::string(depth, '}');
 
     const std::string documents[] = {
@@ -206,8 +211,9 @@ TEST_F(ContainerFaultTest, AHundredMegabyteSnapshotLoads) {
     char buffer[256];
     for (std::size_t i = 0; i < count; ++i) {
         std::snprintf(buffer, sizeof buffer, todo.c_str(), i);
-        if (i > 0)
+        if (i > 0) {
             todos += ',';
+        }
         todos += buffer;
     }
     todos += "]";

@@ -91,8 +91,9 @@ TEST_F(ContainerTest, QueueKeepsTheNewest50InCompactSortedForm) {
               R"({"at":"2025-03-14T09:30:00Z","id":"c1","kind":"file","project":"p1"}])");
 
     std::vector<model::WidgetAction> many;
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 50; ++i) {
         many.push_back(done("old" + std::to_string(i), 1741944600 + i));
+    }
     EXPECT_TRUE(shared.writeActions(many).ok());
     EXPECT_EQ(queue(), many);
 
@@ -221,8 +222,9 @@ TEST_F(ContainerTest, OverlappingTapsLoseNothing) {
                     }
                 });
             }
-            for (auto& w : workers)
+            for (auto& w : workers) {
                 w.join();
+            }
             ::_exit(0);
         }
         children.push_back(child);
@@ -236,8 +238,9 @@ TEST_F(ContainerTest, OverlappingTapsLoseNothing) {
     }
     auto actions = queue();
     std::set<std::string> ids;
-    for (const auto& a : actions)
+    for (const auto& a : actions) {
         ids.insert(a.id);
+    }
     EXPECT_EQ(actions.size(), std::size_t(processes * threads * taps));
     EXPECT_EQ(ids.size(), std::size_t(processes * threads * taps));
     auto snapshot = shared.loadSnapshot();

@@ -56,8 +56,9 @@ protected:
     // Rewrites the Info.plist, naming `group` (or no group), as XML or binary.
     void setGroup(std::optional<platform::PlistValue> group, bool binary = false) {
         platform::PlistDictionary dict{{"CFBundleIdentifier", {std::string("app.tavlin.widgets")}}};
-        if (group)
+        if (group) {
             dict.emplace("TavlinAppGroup", *group);
+        }
         writeBytes(plistPath(),
                    binary ? platform::binaryPropertyList(dict) : platform::xmlPropertyList(dict));
     }

@@ -37,8 +37,9 @@ public:
         const simdjson::error_code error = parser_.parse(bytes.data(), bytes.size()).get(root);
         if (error == simdjson::SUCCESS) {
             auto result = read(root);
-            if (result || !json_read::pass.undecided)
+            if (result || !json_read::pass.undecided) {
                 return result;
+            }
         } else if (error != simdjson::NUMBER_ERROR && error != simdjson::NUMBER_OUT_OF_RANGE) {
             return {};
         }

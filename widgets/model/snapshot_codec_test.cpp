@@ -262,10 +262,11 @@ TEST(DecodeSnapshot, NumbersByTheirExactDecimalValue) {
                     continue;
                 }
                 auto expected = expectedWithTitle;
-                if (field.count)
+                if (field.count) {
                     expected.*field.count = *c.asInteger;
-                else
+                } else {
                     expected.sort.*field.total = *c.asInteger;
+                }
                 EXPECT_EQ(decoded, expected) << json;
             }
         }

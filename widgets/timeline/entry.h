@@ -19,8 +19,9 @@ public:
     SharedSnapshot(model::WidgetSnapshot snapshot)
         : value_(std::make_shared<const model::WidgetSnapshot>(std::move(snapshot))) {}
     SharedSnapshot(std::optional<model::WidgetSnapshot> snapshot) {
-        if (snapshot)
+        if (snapshot) {
             value_ = std::make_shared<const model::WidgetSnapshot>(std::move(*snapshot));
+        }
     }
 
     bool has_value() const { return value_ != nullptr; }
@@ -29,8 +30,9 @@ public:
     const model::WidgetSnapshot* operator->() const { return value_.get(); }
 
     bool operator==(const SharedSnapshot& other) const {
-        if (!value_ || !other.value_)
+        if (!value_ || !other.value_) {
             return !value_ && !other.value_;
+        }
         return value_ == other.value_ || *value_ == *other.value_;
     }
 

@@ -43,8 +43,9 @@ void DoneIntent::perform(const platform::Clock& clock) const {
 
 void DoneIntent::perform(const model::SharedContainer& container,
                          const platform::Clock& clock) const {
-    if (!id)
+    if (!id) {
         return;
+    }
     const model::WidgetAction action{
         .kind = "done", .id = *id, .project = std::nullopt, .at = clock()};
     // An intent never fails: what could not be written is left as it was.
@@ -58,8 +59,9 @@ void FileIntent::perform(const platform::Clock& clock) const {
 
 void FileIntent::perform(const model::SharedContainer& container,
                          const platform::Clock& clock) const {
-    if (!key || !project)
+    if (!key || !project) {
         return;
+    }
     const model::WidgetAction action{
         .kind = "file", .id = *key, .project = *project, .at = clock()};
     (void)container.recordAction(

@@ -43,14 +43,16 @@ Row row(std::string key) {
 
 std::vector<std::string> ids(const model::WidgetSnapshot& s) {
     std::vector<std::string> out;
-    for (const auto& t : s.todos)
+    for (const auto& t : s.todos) {
         out.push_back(t.id);
+    }
     return out;
 }
 std::vector<std::string> keys(const model::WidgetSnapshot& s) {
     std::vector<std::string> out;
-    for (const auto& r : s.sort.rows)
+    for (const auto& r : s.sort.rows) {
         out.push_back(r.key);
+    }
     return out;
 }
 

@@ -18,8 +18,9 @@ void Provider::getSnapshot(const TimelineContext& context,
                            const std::function<void(const Entry&)>& completion) const {
     std::optional<model::WidgetSnapshot> snapshot = source_();
     const platform::Instant now = clock_();
-    if (!snapshot && context.isPreview)
+    if (!snapshot && context.isPreview) {
         snapshot = sampleSnapshot(now);
+    }
     completion(Entry{now, std::move(snapshot)});
 }
 

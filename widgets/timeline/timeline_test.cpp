@@ -38,8 +38,9 @@ model::WidgetSnapshot withMeetings(Instant at,
 
 std::vector<Instant> dates(const timeline::Timeline& timeline) {
     std::vector<Instant> result;
-    for (const timeline::Entry& entry : timeline.entries)
+    for (const timeline::Entry& entry : timeline.entries) {
         result.push_back(entry.date);
+    }
     return result;
 }
 
@@ -96,8 +97,9 @@ TEST_F(TimelineTest, MomentsAroundMeetings) {
         std::sort(expected.begin(), expected.end());
         const timeline::Timeline timeline = timeline::buildTimeline(snapshot, now);
         EXPECT_EQ(dates(timeline), expected);
-        for (const timeline::Entry& entry : timeline.entries)
+        for (const timeline::Entry& entry : timeline.entries) {
             EXPECT_EQ(entry.snap, snapshot);
+        }
     }
 }
 
@@ -113,16 +115,20 @@ TEST_F(TimelineTest, FiftyMeetingsKeepTheEarliestForty) {
     // 09:10, so that midnight (14 h 50 min ahead) falls after the cut.
     const Instant t = now + 10min;
     std::vector<model::WidgetSnapshot::Meeting> meetings;
-    for (int hour = 1; hour <= 50; ++hour)
+    for (int hour = 1; hour <= 50; ++hour) {
         meetings.push_back(meeting(std::to_string(hour), t + std::chrono::hours{hour}));
+    }
     const std::vector<Instant> moments = timeline::timelineMoments(withMeetings(t, meetings), t);
 
     // now, 0:45, then 1:00, 1:30, 1:45, 2:00, 2:30, 2:45 ... : three moments an hour.
     std::vector<Instant> expected{t, t + 45min};
-    for (auto hour = 1h; expected.size() < timeline::maxTimelineEntries; hour += 1h)
-        for (auto offset : {0min, 30min, 45min})
-            if (expected.size() < timeline::maxTimelineEntries)
+    for (auto hour = 1h; expected.size() < timeline::maxTimelineEntries; hour += 1h) {
+        for (auto offset : {0min, 30min, 45min}) {
+            if (expected.size() < timeline::maxTimelineEntries) {
                 expected.push_back(t + hour + offset);
+            }
+        }
+    }
     ASSERT_EQ(moments.size(), 40u);
     EXPECT_EQ(moments, expected);
     EXPECT_EQ(moments.back(), t + 13h + 30min);
@@ -202,17 +208,19 @@ TEST_F(TimelineTest, TimelineLoadsOnceThenReadsTheClockAndIgnoresTheContext) {
     f.stored = withMeetings(now, {meeting("a", now + 2h, now + 3h)});
     std::vector<timeline::Timeline> timelines;
     for (WidgetFamily family :
-         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
         for (bool preview : {false, true}) {
             f.log.clear();
             f.provider.getTimeline({family, preview},
                                    [&](const timeline::Timeline& t) { timelines.push_back(t); });
             EXPECT_EQ(f.log, (std::vector<std::string>{"load", "clock"}));
         }
+    }
     ASSERT_EQ(timelines.size(), 6u);
     EXPECT_EQ(timelines.front(), timeline::buildTimeline(f.stored, now));
-    for (const timeline::Timeline& t : timelines)
+    for (const timeline::Timeline& t : timelines) {
         EXPECT_EQ(t, timelines.front());
+    }
 }
 
 } // namespace

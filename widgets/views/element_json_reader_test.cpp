@@ -37,14 +37,16 @@ TEST(ElementJsonReader, EveryViewOfTheSampleReadsBackWhole) {
         ASSERT_GE(timeline.entries.size(), 2u);
         timeline.entries.push_back(timeline::Entry{now, std::nullopt});
         int views = 0;
-        for (const WidgetDescription& widget : TavlinWidgetBundle())
-            for (WidgetFamily family : widget.families)
+        for (const WidgetDescription& widget : TavlinWidgetBundle()) {
+            for (WidgetFamily family : widget.families) {
                 for (const timeline::Entry& entry : timeline.entries) {
                     expectRoundTrip(widget.view(entry, family),
                                     std::string(widget.kind) + " " +
                                         std::string(familyName(family)));
                     ++views;
                 }
+            }
+        }
         EXPECT_GE(views, 7 * 3);
     }
 }
@@ -96,8 +98,9 @@ TEST(ElementJsonReader, WhatTheWriterCouldNeverWriteIsRefusedWithItsPlace) {
     auto in = [](const std::string& body) { return R"({"kind":"widget","body":)" + body + "}"; };
     auto deep = [&](int levels) {
         std::string json = "{" + text + "}";
-        for (int i = 0; i < levels; ++i)
+        for (int i = 0; i < levels; ++i) {
             json = R"({"kind":"padding","top":1,"content":)" + json + "}";
+        }
         return in(json);
     };
     struct Case {

@@ -51,8 +51,9 @@ model::WidgetSnapshot withSort(std::int64_t total, int rows) {
     model::WidgetSnapshot s = timeline::sampleSnapshot(kNow);
     s.sort.total = total;
     s.sort.rows.clear();
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
         s.sort.rows.push_back(chat("k" + std::to_string(i), "Chat " + std::to_string(i)));
+    }
     return s;
 }
 
@@ -75,8 +76,9 @@ TEST(SortView, GoldenTrees) {
         {"sort_suggested_medium.txt", suggested(), WidgetFamily::systemMedium},
         {"sort_suggested_names_off_medium.txt", suggestedOff, WidgetFamily::systemMedium},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_TRUE(matchesGolden(c.fixture, dumpWidgetTree(SortView({kNow, c.snap}, c.family))));
+    }
 }
 
 TEST(SortView, NoSnapshotShowsNotYetWithoutWidgetURL) {
@@ -109,8 +111,9 @@ TEST(SortView, MediumRowsDividersAndMoreLine) {
         EXPECT_TRUE(showsText(tree.body, std::to_string(c.total) + " WAITING")) << what;
         EXPECT_EQ(showsText(tree.body, "All sorted."), c.total == 0) << what;
         std::size_t avatars = 0;
-        for (int i = 0; i < c.rows; ++i)
+        for (int i = 0; i < c.rows; ++i) {
             avatars += showsText(tree.body, "Chat " + std::to_string(i));
+        }
         EXPECT_EQ(avatars, c.shownRows) << what;
         EXPECT_EQ(dividers(tree), c.dividers) << what;
         // Every row has its dots link; the more line adds its "Sort now" link.
@@ -119,8 +122,9 @@ TEST(SortView, MediumRowsDividersAndMoreLine) {
         if (c.more) {
             EXPECT_TRUE(showsText(tree.body, *c.more)) << what;
         }
-        for (const Link& l : all<Link>(tree.body))
+        for (const Link& l : all<Link>(tree.body)) {
             EXPECT_EQ(l.url, "tavlin://widget/sort") << what;
+        }
     }
 }
 

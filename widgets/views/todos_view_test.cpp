@@ -38,8 +38,9 @@ model::WidgetSnapshot::Todo todoNumber(int i) {
 model::WidgetSnapshot withTodos(int count, std::int64_t open) {
     model::WidgetSnapshot s = timeline::sampleSnapshot(kNow);
     s.todos.clear();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         s.todos.push_back(todoNumber(i));
+    }
     s.todosOpen = open;
     return s;
 }
@@ -71,13 +72,15 @@ TEST_F(TodosViewTest, SampleRowsCarryTicksLinksAndTheirLabels) {
         TodosView({kNow, timeline::sampleSnapshot(kNow)}, WidgetFamily::systemMedium);
     EXPECT_EQ(tree.widgetURL, "tavlin://widget/todos");
     std::vector<IntentRef> intents;
-    for (const IntentButton& b : all<IntentButton>(tree.body))
+    for (const IntentButton& b : all<IntentButton>(tree.body)) {
         intents.push_back(b.intent);
+    }
     EXPECT_EQ(intents, (std::vector<IntentRef>{IntentRef::done("1"), IntentRef::done("2"),
                                                IntentRef::done("3")}));
     std::vector<std::string> urls;
-    for (const Link& l : all<Link>(tree.body))
+    for (const Link& l : all<Link>(tree.body)) {
         urls.push_back(l.url);
+    }
     EXPECT_EQ(urls,
               (std::vector<std::string>{"tavlin://widget/todos?id=1", "tavlin://widget/todos?id=2",
                                         "tavlin://widget/todos?id=3"}));
