@@ -3,11 +3,15 @@
 
 all: build
 
+# Extra cache settings for both configurations, e.g. CMAKE_FLAGS=-DTAVLIN_WERROR=ON (what CI
+# passes: every warning is an error there).
+CMAKE_FLAGS ?=
+
 deps:
 	bash scripts/install-deps
 
 build:
-	cmake --preset default
+	cmake --preset default $(CMAKE_FLAGS)
 	cmake --build --preset default
 
 test: deps build
@@ -21,7 +25,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 sanitize-test: deps
-	cmake --preset sanitize
+	cmake --preset sanitize $(CMAKE_FLAGS)
 	cmake --build --preset sanitize
 	$(SANITIZER_ENV) ctest --preset sanitize
 
@@ -43,8 +47,9 @@ bench: build
 gallery: deps build
 	bash scripts/gallery
 
+# Every C++ file formatted, braces inserted (scripts/format: clang-format 15, then 14).
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	bash scripts/format
 
 clean:
 	rm -rf build build-sanitize build-fuzz

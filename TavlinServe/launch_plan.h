@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/code_loading_variables.h"
 #include "platform/result.h"
 
 #include <array>
@@ -18,18 +19,14 @@ inline constexpr std::string_view noServiceMessage =
 inline constexpr int noServiceStatus = 78;
 inline constexpr int couldNotStartStatus = 71;
 
-inline constexpr std::string_view nodeInBundle = "Resources/node";
-inline constexpr std::string_view scriptInBundle = "Resources/core/dist/cli.js";
-inline constexpr std::string_view qaHomeInBundle = "Resources/qa-home";
 inline constexpr std::string_view homeVariable = "TAVLIN_HOME";
 inline constexpr std::string_view logName = "serve.log";
 
 // Node's code-loading variables, removed in this order before Node starts, and then the
 // three with which Node's OpenSSL can load code from a configuration file at start (the key
 // helper refuses a caller that has any of them).
-inline constexpr std::array<std::string_view, 7> removedVariables = {
-    "NODE_OPTIONS",    "NODE_PATH",      "NODE_REPL_EXTERNAL_MODULE", "NODE_LOADER", "OPENSSL_CONF",
-    "OPENSSL_MODULES", "OPENSSL_ENGINES"};
+inline constexpr std::array<std::string_view, 7> removedVariables =
+    platform::joined(platform::nodeCodeLoadingVariables, platform::opensslCodeLoadingVariables);
 
 enum class Failure {
     noService, // the bundle has no executable Node or no service script

@@ -20,8 +20,9 @@ constexpr mode_t logMode = 0600;
 // Makes one folder with exactly `homeMode`, whatever the umask; false (errno set) when it
 // could not be made.
 bool madeNew(const std::string& path) {
-    if (mkdir(path.c_str(), homeMode) != 0)
+    if (mkdir(path.c_str(), homeMode) != 0) {
         return false;
+    }
     chmod(path.c_str(), homeMode);
     return true;
 }
@@ -29,12 +30,14 @@ bool madeNew(const std::string& path) {
 // Makes `path` and first whatever is missing above it. An existing home, the usual case,
 // costs one call.
 bool makeFolders(const std::string& path) {
-    if (madeNew(path))
+    if (madeNew(path)) {
         return true;
+    }
     if (errno == ENOENT) {
         const std::string parent = platform::deletingLastComponent(path);
-        if (!parent.empty() && parent != path && makeFolders(parent) && madeNew(path))
+        if (!parent.empty() && parent != path && makeFolders(parent) && madeNew(path)) {
             return true;
+        }
     }
     // It may exist already, or have been made meanwhile by another start.
     return platform::isDirectory(path);
@@ -52,8 +55,9 @@ bool sendOutputToLog(std::string_view log) {
     const int fd = open(
         std::string(log).c_str(),
         O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, logMode);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
         close(fd);
@@ -65,26 +69,30 @@ bool sendOutputToLog(std::string_view log) {
     // Started with standard output or error closed, the log itself may already be one of the
     // two streams: it is then handed on as that stream (dup2 onto itself keeps close-on-exec,
     // so clear it) instead of being closed.
-    if (fd == STDOUT_FILENO || fd == STDERR_FILENO)
+    if (fd == STDOUT_FILENO || fd == STDERR_FILENO) {
         fcntl(fd, F_SETFD, 0);
-    else
+    } else {
         close(fd);
+    }
     return true;
 }
 
 void applyEnvironment(const EnvironmentEdits& edits) {
-    for (const auto& [name, value] : edits.set)
+    for (const auto& [name, value] : edits.set) {
         setenv(name.c_str(), value.c_str(), 1);
-    for (const std::string& name : edits.remove)
+    }
+    for (const std::string& name : edits.remove) {
         unsetenv(name.c_str());
+    }
 }
 
 int startNode(const LaunchPlan& plan) {
     std::vector<std::string> copies = plan.arguments;
     std::vector<char*> argv;
     argv.reserve(copies.size() + 1);
-    for (std::string& argument : copies)
+    for (std::string& argument : copies) {
         argv.push_back(argument.data());
+    }
     argv.push_back(nullptr);
     execv(plan.node.c_str(), argv.data());
     return errno;

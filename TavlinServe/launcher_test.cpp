@@ -26,12 +26,15 @@ protected:
     }
 
     Outcome launch(const Bundle& bundle, Launch run) const {
-        if (run.executable.empty())
+        if (run.executable.empty()) {
             run.executable = bundle.launcher;
-        if (run.environment.empty())
+        }
+        if (run.environment.empty()) {
             run.environment = environment();
-        if (!run.cwd)
+        }
+        if (!run.cwd) {
             run.cwd = root();
+        }
         return start(run, root() / "scratch");
     }
 
@@ -107,11 +110,13 @@ TEST_F(Launcher, ChoosesTheServiceHome) {
         const fs::path caseRoot = root() / ("case" + std::to_string(index++));
         fs::create_directories(caseRoot / "rel");
         Bundle bundle(caseRoot);
-        if (c.qaHomeFile)
+        if (c.qaHomeFile) {
             writeText(bundle.contents / "Resources" / "qa-home", *c.qaHomeFile);
+        }
         std::vector<std::string> extra;
-        if (c.tavlinHome)
+        if (c.tavlinHome) {
             extra.push_back("TAVLIN_HOME=" + *c.tavlinHome);
+        }
 
         const Outcome outcome =
             launch(bundle, {.environment = environment(extra), .cwd = caseRoot});
@@ -157,8 +162,9 @@ TEST_F(Launcher, AnExistingHomeKeepsItsModeAndItsLogIsAppendedTo) {
     chmod(home.c_str(), 0751);
     writeText(home / "serve.log", "earlier run\n", 0640);
 
-    for (int run = 0; run < 2; ++run)
+    for (int run = 0; run < 2; ++run) {
         ASSERT_EQ(launch(bundle, {}).status, 0);
+    }
     EXPECT_EQ(modeOf(home), 0751u);
     EXPECT_EQ(modeOf(home / "serve.log"), 0640u);
     EXPECT_EQ(readText(home / "serve.log"),
@@ -191,13 +197,14 @@ TEST_F(Launcher, TheLogIsWrittenOnlyWhenItIsARegularFileOfTheUsers) {
          [](const fs::path& log, const fs::path&) { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); },
          false},
     };
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         cases.push_back({"a file of another user's",
                          [](const fs::path& log, const fs::path&) {
                              writeText(log, "untouched\n", 0666);
                              ASSERT_EQ(chown(log.c_str(), 65534, 65534), 0);
                          },
                          false});
+    }
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,8 +239,9 @@ TEST_F(Launcher, TheLogIsWrittenOnlyWhenItIsARegularFileOfTheUsers) {
                 EXPECT_LE(read(reader, &byte, 1), 0);
             }
         }
-        if (reader >= 0)
+        if (reader >= 0) {
             close(reader);
+        }
     }
 }
 
@@ -263,8 +271,9 @@ TEST_F(Launcher, FindsItsBundleFromTheFirstArgumentOrElseFromTheRunningFile) {
         fs::remove(bundle.report());
         const Outcome outcome = launch(bundle, {.executable = c.executable, .argv0 = c.argv0});
         ASSERT_EQ(outcome.status, c.status) << outcome.err;
-        if (c.status != 0)
+        if (c.status != 0) {
             continue;
+        }
         const std::optional<Report> report = parseReport(bundle.report());
         ASSERT_TRUE(report);
         ASSERT_FALSE(report->arguments.empty());
@@ -327,8 +336,9 @@ TEST_F(Launcher, TheLogReceivesTheServiceOutputWhenStandardStreamsWereClosed) {
     int index = 0;
     for (const std::set<int>& closed : closedSets) {
         std::string name = "closed:";
-        for (int fd : closed)
+        for (int fd : closed) {
             name += " " + std::to_string(fd);
+        }
         SCOPED_TRACE(name);
         Bundle bundle(root() / ("case" + std::to_string(index++)));
         fs::remove_all(userHome());

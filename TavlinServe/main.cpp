@@ -15,10 +15,12 @@ void writeLine(std::string_view message) {
     size_t left = line.size();
     while (left > 0) {
         const ssize_t n = write(STDERR_FILENO, data, left);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return;
+        }
         data += n;
         left -= static_cast<size_t>(n);
     }

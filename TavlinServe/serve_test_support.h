@@ -40,8 +40,9 @@ inline std::string readText(const fs::path& path) {
 
 inline mode_t modeOf(const fs::path& path) {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    if (stat(path.c_str(), &info) != 0) {
         return 0;
+    }
     return info.st_mode & 07777;
 }
 
@@ -51,8 +52,9 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "tavlin-serve-test.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
+        if (mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed: " << std::strerror(errno);
+        }
         path_ = fs::canonical(pattern);
     }
     ~TempFolder() {
@@ -73,17 +75,19 @@ inline const fs::path& nodeCopy() {
     static TempFolder folder;
     static fs::path copy = [] {
         std::string found;
-        for (const char* candidate : {"/usr/bin/node", "/usr/local/bin/node", "/usr/bin/nodejs"})
+        for (const char* candidate : {"/usr/bin/node", "/usr/local/bin/node", "/usr/bin/nodejs"}) {
             if (access(candidate, X_OK) == 0) {
                 found = candidate;
                 break;
             }
+        }
         if (const char* path = std::getenv("PATH"); found.empty() && path) {
             std::string rest = path;
             for (size_t start = 0; start <= rest.size();) {
                 size_t end = rest.find(':', start);
-                if (end == std::string::npos)
+                if (end == std::string::npos) {
                     end = rest.size();
+                }
                 const std::string candidate = rest.substr(start, end - start) + "/node";
                 if (access(candidate.c_str(), X_OK) == 0) {
                     found = candidate;
@@ -92,10 +96,11 @@ inline const fs::path& nodeCopy() {
                 start = end + 1;
             }
         }
-        const fs::path copy = folder.path() / "node";
-        if (!found.empty())
-            fs::copy_file(fs::canonical(found), copy);
-        return copy;
+        const fs::path node = folder.path() / "node";
+        if (!found.empty()) {
+            fs::copy_file(fs::canonical(found), node);
+        }
+        return node;
     }();
     return copy;
 }
@@ -133,36 +138,41 @@ struct Report {
     }
 
     std::optional<std::string> variable(const std::string& name) const {
-        for (const std::string& entry : environment)
-            if (entry.compare(0, name.size() + 1, name + "=") == 0)
+        for (const std::string& entry : environment) {
+            if (entry.compare(0, name.size() + 1, name + "=") == 0) {
                 return entry.substr(name.size() + 1);
+            }
+        }
         return std::nullopt;
     }
 };
 
 inline std::optional<Report> parseReport(const fs::path& file) {
-    std::optional<std::string> text = platform::readFile(file.string());
-    if (!text)
+    auto text = platform::readFile(file.string());
+    if (!text) {
         return std::nullopt;
+    }
     Report report;
     size_t start = 0;
     while (start < text->size()) {
         size_t end = text->find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = text->size();
+        }
         const std::string line = text->substr(start, end - start);
         start = end + 1;
         const size_t tab = line.find('\t');
-        if (tab == std::string::npos)
+        if (tab == std::string::npos) {
             continue;
+        }
         const std::string kind = line.substr(0, tab), rest = line.substr(tab + 1);
-        if (kind == "arg")
+        if (kind == "arg") {
             report.arguments.push_back(rest);
-        else if (kind == "env")
+        } else if (kind == "env") {
             report.environment.push_back(rest);
-        else if (kind == "cwd")
+        } else if (kind == "cwd") {
             report.cwd = rest;
-        else if (kind == "fd") {
+        } else if (kind == "fd") {
             const size_t second = rest.find('\t');
             report.fds[std::stoi(rest.substr(0, second))] = rest.substr(second + 1);
         }
@@ -187,8 +197,9 @@ struct Bundle {
         fs::create_directories(node.parent_path());
         std::error_code linkError;
         fs::create_hard_link(nodeCopy(), node, linkError);
-        if (linkError)
+        if (linkError) {
             fs::copy_file(nodeCopy(), node);
+        }
         writeText(script, script_text);
     }
 
@@ -221,26 +232,30 @@ inline Outcome start(const Launch& run, const fs::path& scratch) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const auto route = [&](int fd, const char* path, int flags) {
-        if (run.closed.count(fd))
+        if (run.closed.count(fd)) {
             posix_spawn_file_actions_addclose(&actions, fd);
-        else
+        } else {
             posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0644);
+        }
     };
     route(0, "/dev/null", O_RDONLY);
     route(1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     route(2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    if (run.cwd)
+    if (run.cwd) {
         posix_spawn_file_actions_addchdir_np(&actions, run.cwd->c_str());
+    }
 
     std::vector<std::string> arguments = {run.argv0.value_or(run.executable.string())};
     arguments.insert(arguments.end(), run.extraArguments.begin(), run.extraArguments.end());
     std::vector<char*> argv, envp;
-    for (std::string& a : arguments)
+    for (std::string& a : arguments) {
         argv.push_back(a.data());
+    }
     argv.push_back(nullptr);
     std::vector<std::string> environment = run.environment;
-    for (std::string& e : environment)
+    for (std::string& e : environment) {
         envp.push_back(e.data());
+    }
     envp.push_back(nullptr);
 
     Outcome outcome;

@@ -37,12 +37,14 @@ std::map<std::string, std::string> readLines(const fs::path& file) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = text.size();
+        }
         const std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (const size_t tab = line.find('\t'); tab != std::string::npos)
+        if (const size_t tab = line.find('\t'); tab != std::string::npos) {
             result[line.substr(0, tab)] = line.substr(tab + 1);
+        }
     }
     return result;
 }

@@ -38,8 +38,9 @@ long long monotonicMicros() {
 std::string snapshot(int generation) {
     std::string todos;
     for (int i = 0; i < 3; ++i) {
-        if (i)
+        if (i) {
             todos += ",";
+        }
         todos += R"({"from":"Slack","id":")" + std::to_string(i) +
                  R"(","timed":false,"title":"To-do )" + std::to_string(generation) + "." +
                  std::to_string(i) + R"("})";
@@ -63,24 +64,28 @@ bool readTrace(int fd, std::string& buffer, Trace& trace) {
                             "board-trace notice=%lld quiet=%lld extension=%lld drawn=%lld "
                             "present=%lld",
                             &trace.notice, &trace.quiet, &trace.extension, &trace.drawn,
-                            &trace.present) == 5)
+                            &trace.present) == 5) {
                 return true;
+            }
             continue;
         }
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 2000) <= 0)
+        if (poll(&p, 1, 2000) <= 0) {
             return false;
+        }
         char chunk[512];
         const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got <= 0)
+        if (got <= 0) {
             return false;
+        }
         buffer.append(chunk, std::size_t(got));
     }
 }
 
 double percentile(std::vector<double> values, double p) {
-    if (values.empty())
+    if (values.empty()) {
         return 0;
+    }
     std::sort(values.begin(), values.end());
     const std::size_t index =
         std::min(values.size() - 1, static_cast<std::size_t>(p * double(values.size() - 1) + 0.5));
@@ -94,8 +99,9 @@ void BM_RenameToPainted(benchmark::State& state) {
         return;
     }
     const fs::path root = folder;
-    for (const char* f : {"data", "config", "cache", "home"})
+    for (const char* f : {"data", "config", "cache", "home"}) {
         fs::create_directories(root / f);
+    }
     const char* group = std::getenv("TAVLIN_APP_GROUP");
     const fs::path container =
         root / "data/group-containers" / (group ? group : "TAVLINTEAM.app.tavlin");
@@ -130,11 +136,13 @@ void BM_RenameToPainted(benchmark::State& state) {
     posix_spawn_file_actions_addclose(&actions, trace[0]);
     posix_spawn_file_actions_adddup2(&actions, trace[1], 3);
     std::vector<std::string> words = {program, "board"};
-    for (const char* w : {"--widget", "app.tavlin.todos:medium"})
+    for (const char* w : {"--widget", "app.tavlin.todos:medium"}) {
         words.push_back(w);
+    }
     std::vector<char*> argv;
-    for (std::string& w : words)
+    for (std::string& w : words) {
         argv.push_back(w.data());
+    }
     argv.push_back(nullptr);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);

@@ -3,6 +3,7 @@
 #include "platform/atomic_file.h"
 #include "platform/notification.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 #include "widgets/model/action_codec.h"
 #include "widgets/model/container.h"
 #include "widgets/model/snapshot_codec.h"
@@ -21,8 +22,8 @@ namespace {
 
 // A snapshot of the size the application writes for the widgets: 40 to-dos, 20 meetings,
 // 20 chats to sort.
-WidgetSnapshot typicalSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot typicalSnapshot() {
+    model::WidgetSnapshot s;
     s.at = instantFromSeconds(1741944600);
     s.names = true;
     for (int i = 0; i < 40; ++i) {
@@ -38,14 +39,14 @@ WidgetSnapshot typicalSnapshot() {
     }
     for (int i = 0; i < 20; ++i) {
         s.sort.rows.push_back({"chat-" + std::to_string(i), "Ana Lima", "Gmail",
-                               WidgetSnapshot::Sort::Project{"p1", "Atlas"}});
+                               model::WidgetSnapshot::Sort::Project{"p1", "Atlas"}});
     }
     s.sort.total = 20;
     return s;
 }
 
-std::vector<WidgetAction> fullQueue() {
-    std::vector<WidgetAction> queue;
+std::vector<model::WidgetAction> fullQueue() {
+    std::vector<model::WidgetAction> queue;
     for (int i = 0; i < 50; ++i) {
         queue.push_back({i % 2 ? "file" : "done", "item-" + std::to_string(i),
                          i % 2 ? std::optional<std::string>("p1") : std::nullopt,
@@ -63,21 +64,24 @@ struct Setup {
         ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         platform::PlistDictionary dict{{"TavlinAppGroup", {std::string("BENCH.app.tavlin")}}};
         std::ofstream(root / "Contents/Info.plist") << platform::xmlPropertyList(dict);
-        overrideInfoPlistPath((root / "Contents/Info.plist").string());
     }
+    model::SharedContainer container{.infoPlist = (root / "Contents/Info.plist").string()};
     ~Setup() { fs::remove_all(root); }
 };
 
 void BM_RecordAction(benchmark::State& state) {
     Setup setup;
-    writeSnapshot(typicalSnapshot());
-    writeActions(fullQueue());
-    WidgetAction tap{"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)};
-    auto update = [](WidgetSnapshot& s) { --s.todosOpen; };
-    for (auto _ : state) {
-        recordAction(tap, update);
+    const model::SharedContainer& container = setup.container;
+    if (!container.writeSnapshot(typicalSnapshot()) || !container.writeActions(fullQueue())) {
+        state.SkipWithError("the container cannot be written");
+        return;
     }
-    if (loadSnapshot()->todosOpen != 1000000 - std::int64_t(state.iterations())) {
+    model::WidgetAction tap{"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)};
+    auto update = [](model::WidgetSnapshot& s) { --s.todosOpen; };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(container.recordAction(tap, update).ok());
+    }
+    if (container.loadSnapshot()->todosOpen != 1000000 - std::int64_t(state.iterations())) {
         state.SkipWithError("an update was lost");
     }
 }
@@ -85,17 +89,21 @@ BENCHMARK(BM_RecordAction)->UseRealTime();
 
 void BM_TwoDurableReplaces(benchmark::State& state) {
     Setup setup;
-    writeSnapshot(typicalSnapshot());
+    const model::SharedContainer& container = setup.container;
+    if (!container.writeSnapshot(typicalSnapshot())) {
+        state.SkipWithError("the container cannot be written");
+        return;
+    }
     auto queue = fullQueue();
     queue.erase(queue.begin());
     queue.push_back({"done", "todo-7", std::nullopt, instantFromSeconds(1741944700)});
-    const std::string queueBytes = *encodeActions(queue);
-    const std::string snapshotBytes = *encodeSnapshot(typicalSnapshot());
-    const std::string queuePath = *actionsURL();
-    const std::string snapshotPath = *snapshotURL();
+    const std::string queueBytes = *model::encodeActions(queue);
+    const std::string snapshotBytes = *model::encodeSnapshot(typicalSnapshot());
+    const std::string queuePath = *container.actionsURL();
+    const std::string snapshotPath = *container.snapshotURL();
     for (auto _ : state) {
-        bool ok = platform::replaceFileAtomically(queuePath, queueBytes) &&
-                  platform::replaceFileAtomically(snapshotPath, snapshotBytes);
+        bool ok = platform::replaceFileAtomically(queuePath, queueBytes).ok() &&
+                  platform::replaceFileAtomically(snapshotPath, snapshotBytes).ok();
         benchmark::DoNotOptimize(ok);
     }
     state.counters["queue_bytes"] = double(queueBytes.size());

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +24,9 @@ struct Bundle {
 
     Bundle() {
         char pattern[] = "/tmp/keyhelper-bench-XXXXXX";
-        if (!mkdtemp(pattern))
+        if (!mkdtemp(pattern)) {
             std::abort();
+        }
         root = fs::canonical(pattern).string();
         contents = root + "/Tavlin.app/Contents";
         helper = contents + "/MacOS/tavlin-keyhelper";
@@ -32,8 +34,9 @@ struct Bundle {
         dist = contents + "/Resources/core/dist";
         fs::create_directories(contents + "/MacOS");
         fs::create_directories(dist);
-        for (const auto& file : {helper, node, dist + "/cli.js", dist + "/mcp.js"})
+        for (const auto& file : {helper, node, dist + "/cli.js", dist + "/mcp.js"}) {
             std::ofstream(file) << "x";
+        }
         platform::PlistDictionary settings{
             {"Label", platform::PlistValue{std::string("app.tavlin.serve")}},
             {"ProgramArguments",
@@ -58,32 +61,36 @@ Bundle& bundle() {
 // size a login session hands down.
 KeyHelper::Parent serviceParent() {
     KeyHelper::Parent parent{bundle().node, {"node", bundle().dist + "/cli.js", "serve"}, {}};
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         parent.environment.push_back("VARIABLE_" + std::to_string(i) + "=/some/value/" +
                                      std::to_string(i));
+    }
     return parent;
 }
 
 void BM_TrustedInBundle(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(
             KeyHelper::trusted(bundle().helper, bundle().root + "/none.plist"));
+    }
 }
 BENCHMARK(BM_TrustedInBundle);
 
 void BM_TrustedFromSettings(benchmark::State& state) {
     const std::string& settings = state.range(0) ? bundle().binarySettings : bundle().xmlSettings;
     const std::string looseHelper = bundle().root + "/tavlin-keyhelper";
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(KeyHelper::trusted(looseHelper, settings));
+    }
     state.SetLabel(state.range(0) ? "binary" : "XML");
 }
 BENCHMARK(BM_TrustedFromSettings)->Arg(0)->Arg(1);
 
 // This process's parent (the shell or runner that started the benchmark), read from /proc.
 void BM_Parent(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(KeyHelper::parent());
+    }
 }
 BENCHMARK(BM_Parent);
 
@@ -94,8 +101,9 @@ void BM_AllowedService(benchmark::State& state) {
         state.SkipWithError("the service's description should be allowed");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(KeyHelper::allowed(parent, *trusted));
+    }
 }
 BENCHMARK(BM_AllowedService);
 

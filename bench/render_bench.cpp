@@ -50,10 +50,11 @@ std::string label(const Case& c) {
 // The sample's tree; `ticked`: after its first to-do was ticked done.
 views::WidgetTree treeFor(const Case& c, bool ticked = false) {
     ::setenv("TZ", "UTC", 1);
-    WidgetSnapshot snapshot = sampleSnapshot(kNow);
-    if (ticked)
-        markDone(snapshot, snapshot.todos.front().id);
-    const Entry entry{kNow, std::move(snapshot)};
+    model::WidgetSnapshot snapshot = timeline::sampleSnapshot(kNow);
+    if (ticked) {
+        timeline::markDone(snapshot, snapshot.todos.front().id);
+    }
+    const timeline::Entry entry{kNow, std::move(snapshot)};
     return views::widgetOfKind(c.kind)->view(entry, c.family);
 }
 
@@ -91,8 +92,9 @@ void BM_LayoutAndDraw(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree tree = treeFor(c);
     warmUp(tree, c.family);
-    for (auto _ : state)
+    for (auto _ : state) {
         coldRender(tree, c.family);
+    }
     state.SetLabel(label(c));
 }
 
@@ -120,12 +122,15 @@ void BM_PangoShapingFloor(benchmark::State& state) {
         host::TextShaper shaper;
         const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
         for (const host::PaintCommand& command :
-             host::paintWidget(layout, host::Appearance::light).commands)
-            if (const auto* text = std::get_if<host::DrawText>(&command))
+             host::paintWidget(layout, host::Appearance::light).commands) {
+            if (const auto* text = std::get_if<host::DrawText>(&command)) {
                 texts.push_back(*text);
+            }
+        }
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         shapingFloor(texts);
+    }
     state.SetLabel(label(c) + ", " + std::to_string(texts.size()) + " texts");
 }
 
@@ -140,10 +145,12 @@ void BM_RerenderUnchanged(benchmark::State& state) {
     const views::WidgetTree tree = treeFor(c);
     warmUp(tree, c.family);
     host::TextShaper shaper;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         benchmark::DoNotOptimize(draw(tree, c.family, shaper).surface());
-    for (auto _ : state)
+    }
+    for (auto _ : state) {
         warmRender(tree, c.family, shaper);
+    }
     state.SetLabel(label(c));
 }
 
@@ -162,8 +169,9 @@ void BM_RerenderAfterTick(benchmark::State& state) {
         host::detail::clearShapeSprites();
         shaper.reset();
         shaper = std::make_unique<host::TextShaper>();
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             benchmark::DoNotOptimize(draw(before, c.family, *shaper).surface());
+        }
         state.ResumeTiming();
         warmRender(after, c.family, *shaper);
     }
@@ -175,8 +183,9 @@ void BM_LayoutAndDrawAfterTick(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree tree = treeFor(c, /*ticked=*/true);
     warmUp(tree, c.family);
-    for (auto _ : state)
+    for (auto _ : state) {
         coldRender(tree, c.family);
+    }
     state.SetLabel(label(c));
 }
 
@@ -218,10 +227,10 @@ void BM_FallbackTitle(benchmark::State& state) {
     const WidgetFamily family =
         state.range(1) == 0 ? WidgetFamily::systemSmall : WidgetFamily::systemMedium;
     ::setenv("TZ", "UTC", 1);
-    WidgetSnapshot snap = sampleSnapshot(kNow);
+    model::WidgetSnapshot snap = timeline::sampleSnapshot(kNow);
     snap.todos.front().title = kTitles[state.range(0)];
     const views::WidgetTree tree =
-        views::widgetOfKind("app.tavlin.todos")->view(Entry{kNow, snap}, family);
+        views::widgetOfKind("app.tavlin.todos")->view(timeline::Entry{kNow, snap}, family);
     for (auto _ : state) {
         host::TextShaper shaper;
         const host::LayoutTree layout = host::layoutWidget(tree, family, shaper);

@@ -36,25 +36,29 @@ struct Bench {
 };
 
 fs::path launcherPath() {
-    if (const char* given = std::getenv("TAVLIN_SERVE_EXE"); given && *given)
+    if (const char* given = std::getenv("TAVLIN_SERVE_EXE"); given && *given) {
         return given;
+    }
     const std::string self = platform::executablePath().value_or("");
     return fs::path(platform::deletingLastComponent(platform::deletingLastComponent(self))) /
            "bin" / "tavlin-serve";
 }
 
 fs::path nodePath() {
-    for (const char* candidate : {"/usr/bin/node", "/usr/local/bin/node"})
-        if (access(candidate, X_OK) == 0)
+    for (const char* candidate : {"/usr/bin/node", "/usr/local/bin/node"}) {
+        if (access(candidate, X_OK) == 0) {
             return fs::canonical(candidate);
+        }
+    }
     return {};
 }
 
 Bench makeBundle(const fs::path& nodeFile) {
     Bench bench;
     std::string pattern = (fs::temp_directory_path() / "tavlin-serve-bench.XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || nodeFile.empty() || !fs::exists(launcherPath()))
+    if (!mkdtemp(pattern.data()) || nodeFile.empty() || !fs::exists(launcherPath())) {
         return bench;
+    }
     bench.root = pattern;
     const fs::path contents = bench.root / "App" / "Contents";
     bench.launcher = contents / "MacOS" / "tavlin-serve";
@@ -65,8 +69,9 @@ Bench makeBundle(const fs::path& nodeFile) {
     fs::copy_file(launcherPath(), bench.launcher);
     std::error_code linkError;
     fs::create_hard_link(nodeFile, bench.node, linkError);
-    if (linkError)
+    if (linkError) {
         fs::copy_file(nodeFile, bench.node);
+    }
     std::ofstream(bench.script).flush();
     fs::create_directories(bench.root / "home");
     bench.ready = true;
@@ -77,24 +82,28 @@ Bench makeBundle(const fs::path& nodeFile) {
 double timedRun(const std::vector<std::string>& arguments, char** envp) {
     std::vector<std::string> copies = arguments;
     std::vector<char*> argv;
-    for (std::string& a : copies)
+    for (std::string& a : copies) {
         argv.push_back(a.data());
+    }
     argv.push_back(nullptr);
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp) != 0) {
         return -1;
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return -1;
+    }
     return std::chrono::duration<double>(end - begin).count();
 }
 
 double median(std::vector<double> values) {
-    if (values.empty())
+    if (values.empty()) {
         return 0;
+    }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }

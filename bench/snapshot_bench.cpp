@@ -1,5 +1,5 @@
-// decodeSnapshot and encodeSnapshot of a large snapshot (about 650 KB), beside simdjson's own
-// DOM parse of the same bytes: the floor that decoding cannot beat.
+// model::decodeSnapshot and model::encodeSnapshot of a large snapshot (about 650 KB), beside
+// simdjson's own DOM parse of the same bytes: the floor that decoding cannot beat.
 #include "widgets/model/snapshot_codec.h"
 
 #include <benchmark/benchmark.h>
@@ -11,70 +11,75 @@ namespace {
 
 using platform::instantFromSeconds;
 
-WidgetSnapshot largeSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot largeSnapshot() {
+    model::WidgetSnapshot s;
     s.at = instantFromSeconds(1741944600);
     s.names = true;
     const char* sources[] = {"Slack", "Gmail", "WhatsApp", "Mail"};
     for (int i = 0; i < 4000; ++i) {
-        WidgetSnapshot::Todo t;
+        model::WidgetSnapshot::Todo t;
         t.id = "todo-" + std::to_string(100000 + i);
         t.title = "Follow up with the team about item " + std::to_string(i) + " — \"urgent\"";
-        if (i % 3 != 0)
+        if (i % 3 != 0) {
             t.project = "Project " + std::to_string(i % 17);
+        }
         t.from = sources[i % 4];
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             t.due = instantFromSeconds(1741944600 + 3600LL * i);
+        }
         t.timed = i % 4 == 0;
         s.todos.push_back(std::move(t));
     }
     s.todosOpen = 4711;
     for (int i = 0; i < 300; ++i) {
-        WidgetSnapshot::Meeting m;
+        model::WidgetSnapshot::Meeting m;
         m.id = "meeting-" + std::to_string(i);
         m.title = "Weekly sync " + std::to_string(i);
         m.start = instantFromSeconds(1741944600 + 1800LL * i);
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             m.end = m.start + std::chrono::minutes{30};
-        if (i % 3 == 0)
+        }
+        if (i % 3 == 0) {
             m.project = "Project " + std::to_string(i % 17);
+        }
         m.allDay = i % 10 == 0;
         m.proposed = i % 7 == 0;
         m.sub = i % 2 == 0 ? "Room 4.12" : "";
         s.meetings.push_back(std::move(m));
     }
     for (int i = 0; i < 300; ++i) {
-        WidgetSnapshot::Sort::Row r;
+        model::WidgetSnapshot::Sort::Row r;
         r.key = "chat-" + std::to_string(i);
         r.label = "Ana Lima and " + std::to_string(i % 9) + " others";
         r.place = sources[i % 4];
-        if (i % 2 == 0)
-            r.suggest = WidgetSnapshot::Sort::Project{"p" + std::to_string(i % 17),
-                                                      "Project " + std::to_string(i % 17)};
+        if (i % 2 == 0) {
+            r.suggest = model::WidgetSnapshot::Sort::Project{"p" + std::to_string(i % 17),
+                                                             "Project " + std::to_string(i % 17)};
+        }
         s.sort.rows.push_back(std::move(r));
     }
     s.sort.total = 812;
     return s;
 }
 
-const WidgetSnapshot& snapshot() {
-    static const WidgetSnapshot s = largeSnapshot();
+const model::WidgetSnapshot& snapshot() {
+    static const model::WidgetSnapshot s = largeSnapshot();
     return s;
 }
 
 const std::string& bytes() {
-    static const std::string b = *encodeSnapshot(snapshot());
+    static const std::string b = *model::encodeSnapshot(snapshot());
     return b;
 }
 
 void BM_DecodeSnapshot(benchmark::State& state) {
     const std::string& json = bytes();
-    if (decodeSnapshot(json) != snapshot()) {
+    if (model::decodeSnapshot(json) != snapshot()) {
         state.SkipWithError("the snapshot does not round-trip");
         return;
     }
     for (auto _ : state) {
-        auto decoded = decodeSnapshot(json);
+        auto decoded = model::decodeSnapshot(json);
         benchmark::DoNotOptimize(decoded);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(json.size()));
@@ -99,7 +104,7 @@ BENCHMARK(BM_SimdjsonDomParse);
 void BM_EncodeSnapshot(benchmark::State& state) {
     std::size_t size = 0;
     for (auto _ : state) {
-        auto encoded = encodeSnapshot(snapshot());
+        auto encoded = model::encodeSnapshot(snapshot());
         size = encoded->size();
         benchmark::DoNotOptimize(encoded);
     }

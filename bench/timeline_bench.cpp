@@ -10,12 +10,12 @@
 
 namespace {
 
-WidgetSnapshot fiftyMeetings(platform::Instant now) {
-    WidgetSnapshot snapshot;
+model::WidgetSnapshot fiftyMeetings(platform::Instant now) {
+    model::WidgetSnapshot snapshot;
     snapshot.at = now;
     snapshot.names = true;
     for (int i = 0; i < 50; ++i) {
-        WidgetSnapshot::Meeting m;
+        model::WidgetSnapshot::Meeting m;
         m.id = "meeting-" + std::to_string(i);
         m.title = "Weekly sync with the design team #" + std::to_string(i);
         m.start = now + std::chrono::minutes{30 + 60 * i};
@@ -29,11 +29,11 @@ WidgetSnapshot fiftyMeetings(platform::Instant now) {
 
 void BM_GetTimelineFiftyMeetings(benchmark::State& state) {
     const platform::Instant now = platform::instantFromSeconds(1798707600); // 2026-12-31T09:00Z
-    const WidgetSnapshot stored = fiftyMeetings(now);
-    Provider provider([now] { return now; }, [&stored] { return std::optional(stored); });
+    const model::WidgetSnapshot stored = fiftyMeetings(now);
+    timeline::Provider provider([now] { return now; }, [&stored] { return std::optional(stored); });
     std::size_t entries = 0;
     for (auto _ : state) {
-        provider.getTimeline({}, [&](const Timeline& timeline) {
+        provider.getTimeline({}, [&](const timeline::Timeline& timeline) {
             entries = timeline.entries.size();
             benchmark::DoNotOptimize(timeline.entries.data());
         });
@@ -44,9 +44,10 @@ BENCHMARK(BM_GetTimelineFiftyMeetings);
 
 void BM_TimelineMomentsFiftyMeetings(benchmark::State& state) {
     const platform::Instant now = platform::instantFromSeconds(1798707600);
-    const std::optional<WidgetSnapshot> stored = fiftyMeetings(now);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(timelineMoments(stored, now));
+    const std::optional<model::WidgetSnapshot> stored = fiftyMeetings(now);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(timeline::timelineMoments(stored, now));
+    }
 }
 BENCHMARK(BM_TimelineMomentsFiftyMeetings);
 

@@ -4,6 +4,7 @@
 // itself with no option set.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/command_line/command_options.h"
 
 #include <algorithm>
@@ -18,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!bytes.empty()) {
         std::size_t end = bytes.find('\0');
         args.emplace_back(bytes.substr(0, end));
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             break;
+        }
         bytes.remove_prefix(end + 1);
     }
 
@@ -54,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               1);
     if (own) {
         FUZZ_CHECK(own.value().positionals.size() <= 1);
-        for (const auto& [name, value] : own.value().values)
+        for (const auto& [name, value] : own.value().values) {
             FUZZ_CHECK(own.value().value(name) == value && !value.starts_with("--"));
+        }
     } else {
         FUZZ_CHECK(own.error().status == exitUsage);
     }

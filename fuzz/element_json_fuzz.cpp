@@ -4,6 +4,7 @@
 // Input: the JSON text of a widget tree (or, with a first byte of 0xFF, of one element).
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/elements/element_json.h"
 #include "widgets/elements/element_json_reader.h"
 

@@ -6,6 +6,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/elements/element_json_reader.h"
 #include "widgets/host/cairo_player.h"
 #include "widgets/host/hit_testing.h"
@@ -37,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     const WidgetFamily family = families[input.byte() % families.size()];
     auto tree = views::parseWidgetTreeJSON(input.rest());
-    if (!tree)
+    if (!tree) {
         return 0;
+    }
     const host::LayoutTree layout = host::layoutWidget(tree.value(), family, shaper());
     for (host::Appearance appearance : {host::Appearance::light, host::Appearance::dark}) {
         const host::PaintList list = host::paintWidget(layout, appearance);
@@ -47,10 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(raster.width() > 0 && raster.height() > 0);
         }
     }
-    for (double x : {-1.0, 0.0, 20.0, 85.0, 180.0, 400.0})
+    for (double x : {-1.0, 0.0, 20.0, 85.0, 180.0, 400.0}) {
         for (double y : {-1.0, 0.0, 20.0, 85.0, 200.0, 400.0}) {
             const host::TapResult tap = host::hitTest(layout, {x, y});
             FUZZ_CHECK(!host::describeTap(tap).empty());
         }
+    }
     return 0;
 }

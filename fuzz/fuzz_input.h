@@ -13,8 +13,9 @@ public:
         : bytes_(reinterpret_cast<const char*>(data), size) {}
 
     std::uint8_t byte() {
-        if (bytes_.empty())
+        if (bytes_.empty()) {
             return 0;
+        }
         auto value = static_cast<std::uint8_t>(bytes_.front());
         bytes_.remove_prefix(1);
         return value;

@@ -3,10 +3,11 @@
 // that key or nothing at all, and the text helpers behind it keep their promises.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "keyhelper/commands.h"
 #include "keyhelper/key.h"
 #include "keyhelper/key_input.h"
-#include "keyhelper/utf8.h"
+#include "platform/utf8.h"
 
 #include <cstdint>
 #include <string>
@@ -36,13 +37,14 @@ struct RecordingStore : KeyHelper::KeyStore {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
 
-    std::string decoded = KeyHelper::decodedUtf8(input);
-    FUZZ_CHECK(KeyHelper::isValidUtf8(decoded));
-    if (KeyHelper::isValidUtf8(input))
+    std::string decoded = platform::decodedUtf8(input);
+    FUZZ_CHECK(platform::isValidUtf8(decoded));
+    if (platform::isValidUtf8(input)) {
         FUZZ_CHECK(decoded == input);
-    std::string_view trimmed = KeyHelper::trimmedWhitespace(decoded);
+    }
+    std::string_view trimmed = platform::trimmedWhitespace(decoded);
     FUZZ_CHECK(decoded.find(trimmed) != std::string::npos);
-    FUZZ_CHECK(KeyHelper::trimmedWhitespace(trimmed) == trimmed);
+    FUZZ_CHECK(platform::trimmedWhitespace(trimmed) == trimmed);
 
     RecordingStore store;
     KeyHelper::Outcome outcome = KeyHelper::runStore(store, input);

@@ -3,6 +3,7 @@
 // loader setting, whatever its value, always counts.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "keyhelper/caller_check.h"
 
 #include <algorithm>
@@ -18,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!bytes.empty()) {
         size_t end = bytes.find('\0');
         environment.emplace_back(bytes.substr(0, end));
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             break;
+        }
         bytes.remove_prefix(end + 1);
     }
 
@@ -45,10 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         with.push_back(std::string(name) + "=" + value);
         FUZZ_CHECK(KeyHelper::hasLoaderSetting(with));
     };
-    for (std::string_view name : KeyHelper::loaderSettings)
+    for (std::string_view name : KeyHelper::loaderSettings) {
         caught(name);
-    for (std::string_view name : KeyHelper::moreLoaderSettings)
+    }
+    for (std::string_view name : KeyHelper::moreLoaderSettings) {
         caught(name);
+    }
     std::vector<std::string> prefixed = environment;
     prefixed.insert(prefixed.begin(), std::string(KeyHelper::loaderSettingPrefix) + value);
     FUZZ_CHECK(KeyHelper::hasLoaderSetting(prefixed));

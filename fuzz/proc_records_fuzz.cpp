@@ -3,8 +3,9 @@
 // out never crashes.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "keyhelper/caller_check.h"
-#include "keyhelper/utf8.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,18 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t zeros = static_cast<std::size_t>(std::count(record.begin(), record.end(), '\0'));
     bool openEnd = !record.empty() && record.back() != '\0';
     FUZZ_CHECK(arguments.size() == zeros + (openEnd ? 1 : 0));
-    for (const std::string& argument : arguments)
-        FUZZ_CHECK(KeyHelper::isValidUtf8(argument) && argument.find('\0') == std::string::npos);
-    for (const std::string& entry : environment)
-        FUZZ_CHECK(!entry.empty() && KeyHelper::isValidUtf8(entry) &&
+    for (const std::string& argument : arguments) {
+        FUZZ_CHECK(platform::isValidUtf8(argument) && argument.find('\0') == std::string::npos);
+    }
+    for (const std::string& entry : environment) {
+        FUZZ_CHECK(!entry.empty() && platform::isValidUtf8(entry) &&
                    entry.find('\0') == std::string::npos);
+    }
 
     // Well-formed text loses nothing: the arguments give the record back, and the environment
     // is the arguments without the empty ones.
-    if (KeyHelper::isValidUtf8(record)) {
+    if (platform::isValidUtf8(record)) {
         std::string rebuilt = joined(arguments);
-        if (openEnd)
+        if (openEnd) {
             rebuilt.pop_back();
+        }
         FUZZ_CHECK(rebuilt == record);
         std::vector<std::string> nonEmpty;
         std::copy_if(arguments.begin(), arguments.end(), std::back_inserter(nonEmpty),

@@ -17,16 +17,19 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (LLVMFuzzerInitialize)
+    if (LLVMFuzzerInitialize) {
         LLVMFuzzerInitialize(&argc, &argv);
+    }
     std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
         std::error_code error;
         fs::path path = argv[i];
         if (fs::is_directory(path, error)) {
-            for (const auto& item : fs::directory_iterator(path))
-                if (item.is_regular_file())
+            for (const auto& item : fs::directory_iterator(path)) {
+                if (item.is_regular_file()) {
                     files.push_back(item.path());
+                }
+            }
         } else if (fs::is_regular_file(path, error)) {
             files.push_back(path);
         } else if (fs::exists(path, error)) {

@@ -3,8 +3,10 @@
 // group. The bytes go into one in-memory file per input, read through its /proc path.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "keyhelper/caller_check.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 #include "widgets/model/container.h"
 
 #include <algorithm>
@@ -21,8 +23,9 @@ std::string settingsPath;
 
 bool hasServiceArguments(const platform::PlistDictionary& settings) {
     auto found = settings.find("ProgramArguments");
-    if (found == settings.end() || !found->second.array())
+    if (found == settings.end() || !found->second.array()) {
         return false;
+    }
     const platform::PlistArray& items = *found->second.array();
     return items.size() >= 2 && std::all_of(items.begin(), items.end(), [](const auto& item) {
                return item.string() != nullptr;
@@ -35,7 +38,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     settingsFile = memfd_create("settings.plist", MFD_CLOEXEC);
     FUZZ_CHECK(settingsFile >= 0);
     settingsPath = "/proc/self/fd/" + std::to_string(settingsFile);
-    overrideInfoPlistPath(settingsPath);
     return 0;
 }
 
@@ -49,13 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto read = platform::readPropertyListDictionary(settingsPath);
     FUZZ_CHECK(read.has_value() == (dictionary != nullptr));
     // Compared in their written form: a real may be NaN, which equals nothing.
-    if (read)
+    if (read) {
         FUZZ_CHECK(platform::xmlPropertyList(*read) == platform::xmlPropertyList(*dictionary));
+    }
 
-    auto locations = KeyHelper::trusted(settingsPath);
+    auto locations = KeyHelper::trustedInSettings(settingsPath);
     FUZZ_CHECK(locations.has_value() == (dictionary && hasServiceArguments(*dictionary)));
 
-    auto group = appGroupIdentifier();
+    auto group = model::SharedContainer{.infoPlist = settingsPath}.appGroupIdentifier();
     if (group) {
         FUZZ_CHECK(dictionary != nullptr);
         auto found = dictionary->find("TavlinAppGroup");

@@ -3,6 +3,7 @@
 // and written again to the same bytes.
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/model/snapshot_codec.h"
 
 #include <chrono>
@@ -16,15 +17,17 @@ platform::Instant wholeSeconds(platform::Instant t) {
 }
 
 void dropFractions(std::optional<platform::Instant>& t) {
-    if (t)
+    if (t) {
         *t = wholeSeconds(*t);
+    }
 }
 
 // What the snapshot is once written: the same, with every instant cut to its second.
-WidgetSnapshot asWritten(WidgetSnapshot s) {
+model::WidgetSnapshot asWritten(model::WidgetSnapshot s) {
     s.at = wholeSeconds(s.at);
-    for (auto& todo : s.todos)
+    for (auto& todo : s.todos) {
         dropFractions(todo.due);
+    }
     for (auto& meeting : s.meetings) {
         meeting.start = wholeSeconds(meeting.start);
         dropFractions(meeting.end);
@@ -36,18 +39,20 @@ WidgetSnapshot asWritten(WidgetSnapshot s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto decoded = decodeSnapshot(bytes);
-    if (!decoded)
+    auto decoded = model::decodeSnapshot(bytes);
+    if (!decoded) {
         return 0;
-    auto written = encodeSnapshot(*decoded);
+    }
+    auto written = model::encodeSnapshot(*decoded);
     // The only snapshot that cannot be written holds an instant outside the years 0000-9999,
     // which an offset can push a decoded instant into.
-    if (!written)
+    if (!written) {
         return 0;
-    auto again = decodeSnapshot(*written);
+    }
+    auto again = model::decodeSnapshot(*written);
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(*again == asWritten(*decoded));
-    auto rewritten = encodeSnapshot(*again);
+    auto rewritten = model::encodeSnapshot(*again);
     FUZZ_CHECK(rewritten.has_value());
     FUZZ_CHECK(*rewritten == *written);
     return 0;

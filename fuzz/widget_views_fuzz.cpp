@@ -8,6 +8,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_target.h"
 #include "widgets/elements/element_dump.h"
 #include "widgets/elements/element_json.h"
 #include "widgets/model/rfc3339.h"
@@ -38,8 +39,8 @@ constexpr std::array<const char*, 6> zones{"UTC",
                                            "Pacific/Chatham"};
 
 // The moments a command line can name: the instants the RFC 3339 form can hold.
-const platform::Instant earliest = *parseInstant("0000-01-01T00:00:00Z");
-const platform::Instant latest = *parseInstant("9999-12-31T23:59:59Z");
+const platform::Instant earliest = *model::parseInstant("0000-01-01T00:00:00Z");
+const platform::Instant latest = *model::parseInstant("9999-12-31T23:59:59Z");
 
 void useZone(const char* zone) {
     static const char* current = nullptr;
@@ -51,11 +52,13 @@ void useZone(const char* zone) {
 
 // Half the inputs look near the snapshot's own instants (its first meeting, or its `at`),
 // where the views' day and countdown rules change; the rest anywhere in the years 0000-9999.
-platform::Instant momentFor(std::uint8_t how, std::uint64_t bits, const WidgetSnapshot& snap) {
+platform::Instant momentFor(std::uint8_t how, std::uint64_t bits,
+                            const model::WidgetSnapshot& snap) {
     auto span = std::chrono::duration_cast<std::chrono::microseconds>(latest - earliest).count();
-    if ((how & 1) == 0)
+    if ((how & 1) == 0) {
         return earliest + std::chrono::microseconds(
                               static_cast<long long>(bits % static_cast<std::uint64_t>(span + 1)));
+    }
     platform::Instant base =
         snap.meetings.empty() || (how & 2) ? snap.at : snap.meetings.front().start;
     // Within about three days either side, to the second.
@@ -70,18 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     std::uint8_t choice = input.byte();
     std::uint64_t bits = input.u64();
-    auto snap = decodeSnapshot(input.rest());
-    if (!snap)
+    auto snap = model::decodeSnapshot(input.rest());
+    if (!snap) {
         return 0;
+    }
 
     WidgetFamily family = families[choice % families.size()];
     useZone(zones[(choice / 3) % zones.size()]);
-    Entry entry{momentFor(static_cast<std::uint8_t>(choice / 18), bits, *snap), *snap};
+    timeline::Entry entry{momentFor(static_cast<std::uint8_t>(choice / 18), bits, *snap), *snap};
 
     static simdjson::dom::parser json;
     for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
-        if (!widget.supports(family))
+        if (!widget.supports(family)) {
             continue;
+        }
         views::WidgetTree tree = widget.view(entry, family);
         FUZZ_CHECK(!views::dumpWidgetTree(tree).empty());
         std::string text = views::widgetTreeJSON(tree);
@@ -90,13 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(root.is_object());
     }
 
-    Timeline timeline = buildTimeline(snap, entry.date);
-    FUZZ_CHECK(!timeline.entries.empty() && timeline.entries.size() <= maxTimelineEntries);
+    timeline::Timeline timeline = timeline::buildTimeline(snap, entry.date);
+    FUZZ_CHECK(!timeline.entries.empty() &&
+               timeline.entries.size() <= timeline::maxTimelineEntries);
     FUZZ_CHECK(timeline.entries.front().date == entry.date);
     for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
         FUZZ_CHECK(timeline.entries[i].snap == snap);
-        if (i > 0)
+        if (i > 0) {
             FUZZ_CHECK(timeline.entries[i - 1].date < timeline.entries[i].date);
+        }
     }
     return 0;
 }

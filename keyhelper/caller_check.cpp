@@ -1,9 +1,10 @@
 #include "keyhelper/caller_check.h"
 
-#include "keyhelper/utf8.h"
+#include "platform/bundle_layout.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/property_list.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 
@@ -18,8 +19,9 @@ bool contains(const std::array<std::string_view, N>& names, std::string_view nam
 // The name of a NAME=value entry: its first non-empty piece cut at "=" signs.
 std::string_view entryName(std::string_view entry) {
     size_t start = entry.find_first_not_of('=');
-    if (start == std::string_view::npos)
+    if (start == std::string_view::npos) {
         return {};
+    }
     size_t end = entry.find('=', start);
     return entry.substr(start,
                         end == std::string_view::npos ? std::string_view::npos : end - start);
@@ -29,38 +31,45 @@ std::string_view entryName(std::string_view entry) {
 
 std::optional<Trusted> trusted(std::string_view helper, std::string_view plist) {
     if (auto inBundle = trustedInBundle(
-            helper, [](const std::string& path) { return platform::fileExists(path); }))
+            helper, [](const std::string& path) { return platform::fileExists(path); })) {
         return inBundle;
-    return trusted(plist);
+    }
+    return trustedInSettings(plist);
 }
 
 std::optional<Trusted> trustedInBundle(std::string_view helper, const FileExistsTest& exists) {
-    std::string contents = platform::deletingLastComponent(
-        platform::deletingLastComponent(platform::resolvedPath(helper)));
-    if (platform::lastComponent(contents) != "Contents")
+    std::string contents = platform::bundle::contentsFolderOf(platform::resolvedPath(helper));
+    if (platform::lastComponent(contents) != platform::bundle::contentsName) {
         return std::nullopt;
-    std::string node = platform::appendingComponent(contents, "Resources/node");
-    std::string scriptDir = platform::appendingComponent(contents, "Resources/core/dist");
-    if (!exists(node))
+    }
+    std::string node = platform::appendingComponent(contents, platform::bundle::node);
+    std::string scriptDir = platform::appendingComponent(contents, platform::bundle::scriptFolder);
+    if (!exists(node)) {
         return std::nullopt;
-    if (!exists(platform::appendingComponent(scriptDir, "cli.js")))
+    }
+    if (!exists(platform::appendingComponent(scriptDir, platform::bundle::serviceScriptName))) {
         return std::nullopt;
+    }
     return Trusted{platform::resolvedPath(node), platform::resolvedPath(scriptDir)};
 }
 
-std::optional<Trusted> trusted(std::string_view plist) {
+std::optional<Trusted> trustedInSettings(std::string_view plist) {
     auto settings = platform::readPropertyListDictionary(plist);
-    if (!settings)
+    if (!settings) {
         return std::nullopt;
+    }
     auto found = settings->find("ProgramArguments");
-    if (found == settings->end())
+    if (found == settings->end()) {
         return std::nullopt;
+    }
     const platform::PlistArray* arguments = found->second.array();
-    if (!arguments || arguments->size() < 2)
+    if (!arguments || arguments->size() < 2) {
         return std::nullopt;
+    }
     if (!std::all_of(arguments->begin(), arguments->end(),
-                     [](const platform::PlistValue& item) { return item.string() != nullptr; }))
+                     [](const platform::PlistValue& item) { return item.string() != nullptr; })) {
         return std::nullopt;
+    }
     return Trusted{
         platform::resolvedPath(*(*arguments)[0].string()),
         platform::resolvedPath(platform::deletingLastComponent(*(*arguments)[1].string()))};
@@ -70,9 +79,10 @@ std::vector<std::string> splitArguments(std::string_view record) {
     std::vector<std::string> arguments;
     while (!record.empty()) {
         size_t end = record.find('\0');
-        arguments.push_back(decodedUtf8(record.substr(0, end)));
-        if (end == std::string_view::npos)
+        arguments.push_back(platform::decodedUtf8(record.substr(0, end)));
+        if (end == std::string_view::npos) {
             break;
+        }
         record.remove_prefix(end + 1);
     }
     return arguments;
@@ -83,10 +93,12 @@ std::vector<std::string> splitEnvironment(std::string_view record) {
     while (!record.empty()) {
         size_t end = record.find('\0');
         std::string_view piece = record.substr(0, end);
-        if (!piece.empty())
-            environment.push_back(decodedUtf8(piece));
-        if (end == std::string_view::npos)
+        if (!piece.empty()) {
+            environment.push_back(platform::decodedUtf8(piece));
+        }
+        if (end == std::string_view::npos) {
             break;
+        }
         record.remove_prefix(end + 1);
     }
     return environment;
@@ -95,10 +107,11 @@ std::vector<std::string> splitEnvironment(std::string_view record) {
 std::optional<Parent> parent() {
     pid_t pid = platform::parentProcessId();
     auto executable = platform::processExecutable(pid);
-    if (!executable || executable->empty())
+    if (!executable || executable->empty()) {
         return std::nullopt;
+    }
     Parent description;
-    description.executable = decodedUtf8(*executable);
+    description.executable = platform::decodedUtf8(*executable);
     auto arguments = platform::processArguments(pid);
     auto environment = platform::processEnvironment(pid);
     if (arguments && environment) {
@@ -107,8 +120,9 @@ std::optional<Parent> parent() {
     }
     // A parent that ended while we read has handed us to another process, and its id may
     // already name someone else: what was read is not our parent's.
-    if (platform::parentProcessId() != pid)
+    if (platform::parentProcessId() != pid) {
         return std::nullopt;
+    }
     return description;
 }
 
@@ -116,8 +130,9 @@ bool hasLoaderSetting(std::span<const std::string> environment) {
     for (const std::string& entry : environment) {
         std::string_view name = entryName(entry);
         if (contains(loaderSettings, name) || contains(moreLoaderSettings, name) ||
-            name.starts_with(loaderSettingPrefix))
+            name.starts_with(loaderSettingPrefix)) {
             return true;
+        }
     }
     return false;
 }
@@ -125,8 +140,9 @@ bool hasLoaderSetting(std::span<const std::string> environment) {
 std::optional<std::string> scriptNodeRuns(std::string_view argument) {
     // Node takes an argument beginning with "-" as one of its own options, and a relative
     // path against the folder it was started in, which may have changed since.
-    if (argument.empty() || argument.front() == '-' || argument.front() != '/')
+    if (argument.empty() || argument.front() == '-' || argument.front() != '/') {
         return std::nullopt;
+    }
     // Node normalises the text before it asks the file system: "/a/link/../cli.js" is
     // "/a/cli.js" whatever "link" points to.
     return platform::resolvedPath(platform::standardizedPath(argument));
@@ -134,17 +150,22 @@ std::optional<std::string> scriptNodeRuns(std::string_view argument) {
 
 bool allowed(std::string_view executable, std::span<const std::string> arguments,
              std::span<const std::string> environment, const Trusted& trusted) {
-    if (hasLoaderSetting(environment))
+    if (hasLoaderSetting(environment)) {
         return false;
-    if (platform::resolvedPath(executable) != trusted.node)
+    }
+    if (platform::resolvedPath(executable) != trusted.node) {
         return false;
-    if (arguments.size() < 2)
+    }
+    if (arguments.size() < 2) {
         return false;
+    }
     std::optional<std::string> script = scriptNodeRuns(arguments[1]);
-    if (!script)
+    if (!script) {
         return false;
-    if (platform::deletingLastComponent(*script) != trusted.scriptDir)
+    }
+    if (platform::deletingLastComponent(*script) != trusted.scriptDir) {
         return false;
+    }
     return contains(allowedScripts, platform::lastComponent(*script));
 }
 

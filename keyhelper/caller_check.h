@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/code_loading_variables.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -21,16 +23,16 @@ struct Trusted {
 
 inline constexpr std::array<std::string_view, 2> allowedScripts{"cli.js", "mcp.js"};
 
-inline constexpr std::array<std::string_view, 6> loaderSettings{
-    "NODE_OPTIONS", "NODE_PATH",  "NODE_REPL_EXTERNAL_MODULE",
-    "NODE_LOADER",  "LD_PRELOAD", "LD_LIBRARY_PATH"};
+// Node's and the dynamic loader's code-loading variables.
+inline constexpr std::array<std::string_view, 6> loaderSettings =
+    platform::joined(platform::nodeCodeLoadingVariables, platform::dynamicLoaderVariables);
 // Any name with this prefix is a loader setting too.
 inline constexpr std::string_view loaderSettingPrefix = "DYLD_";
 // Counted beside the list above: the dynamic loader's other code-loading variable, and the
 // three with which the OpenSSL inside Node reads a configuration file at start that can load
 // a shared object (or finds its provider modules and engines).
-inline constexpr std::array<std::string_view, 4> moreLoaderSettings{
-    "LD_AUDIT", "OPENSSL_CONF", "OPENSSL_MODULES", "OPENSSL_ENGINES"};
+inline constexpr std::array<std::string_view, 4> moreLoaderSettings =
+    platform::joined(platform::dynamicLoaderAuditVariables, platform::opensslCodeLoadingVariables);
 
 // The launch agent's settings file, below the user's home folder.
 inline constexpr std::string_view launchAgentSettings =
@@ -45,7 +47,7 @@ std::optional<Trusted> trusted(std::string_view helper, std::string_view plist);
 std::optional<Trusted> trustedInBundle(std::string_view helper, const FileExistsTest& exists);
 // From the `ProgramArguments` of the settings file: element 0 the Node executable, element 1
 // the service script.
-std::optional<Trusted> trusted(std::string_view plist);
+std::optional<Trusted> trustedInSettings(std::string_view plist);
 
 // The parent process as the system reports it.
 struct Parent {

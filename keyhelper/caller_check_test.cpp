@@ -1,6 +1,7 @@
 #include "keyhelper/caller_check.h"
 
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,9 @@ protected:
     }
     static platform::PlistDictionary programArguments(std::vector<std::string> arguments) {
         platform::PlistArray array;
-        for (auto& a : arguments)
+        for (auto& a : arguments) {
             array.push_back(platform::PlistValue{a});
+        }
         return {{"Label", platform::PlistValue{std::string("app.tavlin.serve")}},
                 {"ProgramArguments", platform::PlistValue{array}}};
     }
@@ -166,8 +168,9 @@ TEST_F(RealFiles, AllowedOnlyForTheTrustedNodeOnItsOwnScripts) {
     fs::create_directories(root + "/elsewhere/sub");
     fs::create_symlink(root + "/elsewhere/sub", dist + "/out");
     // Links named like Node's options, in the folder the checks run in.
-    for (const char* option : {"-e", "-r", "--require", "-"})
+    for (const char* option : {"-e", "-r", "--require", "-"}) {
         fs::create_symlink(dist + "/cli.js", dist + "/" + option);
+    }
     ASSERT_EQ(chdir(dist.c_str()), 0);
 
     const std::string trustedNode = contents + "/Resources/node";
@@ -212,8 +215,9 @@ TEST_F(RealFiles, AllowedOnlyForTheTrustedNodeOnItsOwnScripts) {
         {"node without a script", trustedNode, {"node"}, false},
         {"no arguments", trustedNode, {}, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(allowed(c.executable, c.arguments, {}, bundleTrusted()), c.allowed) << c.name;
+    }
 }
 
 TEST_F(RealFiles, ALoaderSettingRefusesEvenTheService) {
@@ -259,9 +263,10 @@ TEST(HasLoaderSetting, NamesAreTheFirstNonEmptyPieceComparedExactly) {
         {{"LD_BIND_NOW=1"}, false},
         {{"==="}, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(hasLoaderSetting(c.environment), c.expected)
             << (c.environment.empty() ? "(empty)" : c.environment.back());
+    }
 }
 
 TEST(ProcessRecords, ArgumentsAndEnvironmentAreCutAtZeroBytes) {

@@ -2,7 +2,7 @@
 
 #include "keyhelper/key.h"
 #include "keyhelper/key_input.h"
-#include "keyhelper/utf8.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 
@@ -20,11 +20,13 @@ Outcome stop(const Failure& failure) {
 // back out), or an item that is not a key is in the way. Said as the read before the add
 // would have said it, had the other key been there already.
 std::optional<std::string> keyThatWon(KeyStore& keyStore, const Failure& addFailure) {
-    if (addFailure != Failure::keychain(Statuses::duplicateItem))
+    if (addFailure != Failure::keychain(Statuses::duplicateItem)) {
         return std::nullopt;
+    }
     auto existing = read(keyStore, account);
-    if (!existing)
+    if (!existing) {
         return std::nullopt;
+    }
     return std::move(existing.value());
 }
 
@@ -32,49 +34,59 @@ std::optional<std::string> keyThatWon(KeyStore& keyStore, const Failure& addFail
 
 std::optional<Command> parseCommand(std::string_view word) {
     auto found = std::find(commandWords.begin(), commandWords.end(), word);
-    if (found == commandWords.end())
+    if (found == commandWords.end()) {
         return std::nullopt;
+    }
     return static_cast<Command>(found - commandWords.begin());
 }
 
 Outcome runGet(KeyStore& keyStore) {
     auto key = read(keyStore, account);
-    if (key)
+    if (key) {
         return std::move(key.value());
-    if (key.error() == Failure::notFound())
+    }
+    if (key.error() == Failure::notFound()) {
         return stop(Stop::Reason::noKeyYet);
+    }
     return stop(key.error());
 }
 
 Outcome runCreate(KeyStore& keyStore, const std::function<std::optional<std::string>()>& newKey) {
-    if (read(keyStore, account))
+    if (read(keyStore, account)) {
         return stop(Stop::Reason::keyExists);
+    }
     std::optional<std::string> key = newKey();
-    if (!key)
+    if (!key) {
         return stop(Stop::Reason::noRandomBytes);
+    }
     if (auto added = store(keyStore, *key); !added) {
-        if (keyThatWon(keyStore, added.error()))
+        if (keyThatWon(keyStore, added.error())) {
             return stop(Stop::Reason::keyExists);
+        }
         return stop(added.error());
     }
     return std::move(*key);
 }
 
 Outcome runStore(KeyStore& keyStore, std::string_view input) {
-    if (input.size() > maxKeyInput)
+    if (input.size() > maxKeyInput) {
         return stop(Stop::Reason::badInput);
-    std::string text = decodedUtf8(input);
-    std::string key(trimmedWhitespace(text));
-    if (!isValidKey(key))
+    }
+    std::string text = platform::decodedUtf8(input);
+    std::string key(platform::trimmedWhitespace(text));
+    if (!isValidKey(key)) {
         return stop(Stop::Reason::badInput);
+    }
     if (auto existing = read(keyStore, account)) {
-        if (existing.value() == key)
+        if (existing.value() == key) {
             return key;
+        }
         return stop(Stop::Reason::differentKey);
     }
     if (auto added = store(keyStore, key); !added) {
-        if (std::optional<std::string> winner = keyThatWon(keyStore, added.error()))
+        if (std::optional<std::string> winner = keyThatWon(keyStore, added.error())) {
             return *winner == key ? Outcome(key) : stop(Stop::Reason::differentKey);
+        }
         return stop(added.error());
     }
     return key;
@@ -82,16 +94,20 @@ Outcome runStore(KeyStore& keyStore, std::string_view input) {
 
 Outcome run(std::string_view word, const Seams& seams) {
     std::optional<Command> command = parseCommand(word);
-    if (!command)
+    if (!command) {
         return stop(Stop::Reason::usage);
+    }
     std::optional<Trusted> trusted = seams.trusted();
-    if (!trusted)
+    if (!trusted) {
         return stop(Stop::Reason::noSettings);
+    }
     std::optional<Parent> parent = seams.parent();
-    if (!parent || !allowed(*parent, *trusted))
+    if (!parent || !allowed(*parent, *trusted)) {
         return stop(Stop::Reason::callerRefused);
-    if (!loginKeychainExists(seams.store))
+    }
+    if (!loginKeychainExists(seams.store)) {
         return stop(Stop::Reason::noLoginKeychain);
+    }
     switch (*command) {
     case Command::get:
         return runGet(seams.store);

@@ -33,23 +33,29 @@ struct FakeStore : KeyStore {
         ++finds;
         EXPECT_EQ(service, "app.tavlin.db");
         EXPECT_EQ(account, "tavlin-helper");
-        if (findStatus != 0)
+        if (findStatus != 0) {
             return platform::Err{findStatus};
-        if (foundWithoutData)
+        }
+        if (foundWithoutData) {
             return platform::Err{Status{0}};
-        if (!item)
+        }
+        if (!item) {
             return platform::Err{Statuses::itemNotFound};
+        }
         return *item;
     }
     Status add(std::string_view service, std::string_view account, std::string_view label,
                std::string_view data) override {
         ++adds;
-        if (addStatus != 0)
+        if (addStatus != 0) {
             return addStatus;
-        if (racer)
+        }
+        if (racer) {
             item = std::exchange(racer, std::nullopt);
-        if (item)
+        }
+        if (item) {
             return Statuses::duplicateItem;
+        }
         addedService = service;
         addedAccount = account;
         addedLabel = label;
@@ -74,8 +80,9 @@ TEST(Commands, CommandWordsAreExact) {
     EXPECT_EQ(parseCommand("get"), Command::get);
     EXPECT_EQ(parseCommand("create"), Command::create);
     EXPECT_EQ(parseCommand("store"), Command::store);
-    for (std::string_view word : {"", "GET", "Get", "get ", "gets", "delete"})
+    for (std::string_view word : {"", "GET", "Get", "get ", "gets", "delete"}) {
         EXPECT_FALSE(parseCommand(word)) << word;
+    }
 }
 
 TEST(Commands, Get) {

@@ -7,11 +7,13 @@
 namespace KeyHelper {
 
 bool isValidKey(std::string_view text) {
-    if (text.size() != keyLength)
+    if (text.size() != keyLength) {
         return false;
+    }
     for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
             return false;
+        }
     }
     return true;
 }
@@ -29,8 +31,9 @@ std::string hexText(std::span<const std::uint8_t> bytes) {
 
 std::optional<std::string> newKey(const RandomSource& random) {
     std::array<std::uint8_t, keyBytes> buffer{};
-    if (!random(buffer))
+    if (!random(buffer)) {
         return std::nullopt;
+    }
     std::string key = hexText(buffer);
     buffer.fill(0);
     return key;

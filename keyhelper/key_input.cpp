@@ -12,10 +12,12 @@ std::string readBounded(int fd, std::size_t limit) {
     while (bytes.size() <= limit) {
         std::size_t want = std::min(sizeof buffer, limit + 1 - bytes.size());
         ssize_t n = read(fd, buffer, want);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             break;
+        }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return bytes;

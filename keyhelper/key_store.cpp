@@ -1,32 +1,37 @@
 #include "keyhelper/key_store.h"
 
 #include "keyhelper/key.h"
-#include "keyhelper/utf8.h"
+#include "platform/utf8.h"
 
 namespace KeyHelper {
 
-platform::Result<std::string, Failure> read(KeyStore& keyStore, std::string_view account) {
-    auto found = keyStore.find(service, account);
+platform::Result<std::string, Failure> read(KeyStore& keyStore, std::string_view itemAccount) {
+    auto found = keyStore.find(service, itemAccount);
     if (!found) {
-        if (found.error() == Statuses::itemNotFound)
+        if (found.error() == Statuses::itemNotFound) {
             return platform::Err{Failure::notFound()};
+        }
         return platform::Err{Failure::keychain(found.error())};
     }
     std::string& data = found.value();
-    if (!isValidUtf8(data))
+    if (!platform::isValidUtf8(data)) {
         return platform::Err{Failure::keychain(Statuses::success)};
-    if (!isValidKey(data))
+    }
+    if (!isValidKey(data)) {
         return platform::Err{Failure::badKey()};
+    }
     return std::move(data);
 }
 
-platform::Result<Added, Failure> store(KeyStore& keyStore, std::string_view key) {
-    if (!isValidKey(key))
+platform::Result<void, Failure> store(KeyStore& keyStore, std::string_view key) {
+    if (!isValidKey(key)) {
         return platform::Err{Failure::badKey()};
+    }
     Status status = keyStore.add(service, account, label, key);
-    if (status != Statuses::success)
+    if (status != Statuses::success) {
         return platform::Err{Failure::keychain(status)};
-    return Added{};
+    }
+    return {};
 }
 
 bool loginKeychainExists(KeyStore& keyStore) {

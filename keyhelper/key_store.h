@@ -21,10 +21,6 @@ inline constexpr Status ioError = -36;                  // the per-user lock fil
 inline constexpr Status internalComponent = -2070;      // any other failed keyring call
 } // namespace Statuses
 
-struct Added {
-    bool operator==(const Added&) const = default;
-};
-
 // One generic-password item per service and account, in the user's keyring.
 class KeyStore {
 public:
@@ -50,7 +46,7 @@ public:
 
 // Adds `key` under `KeyHelper::account`; a key that is not valid is refused with `badKey`
 // before the store is touched.
-[[nodiscard]] platform::Result<Added, Failure> store(KeyStore& store, std::string_view key);
+[[nodiscard]] platform::Result<void, Failure> store(KeyStore& store, std::string_view key);
 
 bool loginKeychainExists(KeyStore& store);
 

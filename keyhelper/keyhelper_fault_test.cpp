@@ -4,6 +4,7 @@
 #include "keyhelper/commands.h"
 #include "keyhelper/key_input.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,9 @@ Piped throughPipe(const std::string& bytes) {
         while (at < bytes.size()) {
             ssize_t n =
                 ::write(fds[1], bytes.data() + at, std::min<std::size_t>(8192, bytes.size() - at));
-            if (n <= 0)
+            if (n <= 0) {
                 break; // EPIPE: the reader has stopped
+            }
             at += static_cast<std::size_t>(n);
         }
         written = at;
@@ -162,13 +164,16 @@ protected:
                                         // No session bus: a caller that passes the check
                                         // meets no keyring and ends with status 4.
                                         "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"};
-        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) {
             env.push_back(std::string("ASAN_OPTIONS=") + asan);
-        if (const char* lsan = std::getenv("LSAN_OPTIONS"))
+        }
+        if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
             env.push_back(std::string("LSAN_OPTIONS=") + lsan);
+        }
         std::vector<char*> envp;
-        for (auto& e : env)
+        for (auto& e : env) {
             envp.push_back(e.data());
+        }
         envp.push_back(nullptr);
         std::string sh = "/bin/sh", path = (root / "dist/cli.js").string();
         char* argv[] = {sh.data(), path.data(), nullptr};
@@ -194,8 +199,9 @@ protected:
 
     static int statusOf(pid_t pid) {
         int status = 0;
-        if (::waitpid(pid, &status, 0) != pid)
+        if (::waitpid(pid, &status, 0) != pid) {
             return -1;
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 

@@ -5,6 +5,7 @@
 #include "keyhelper/secret_service_store.h"
 #include "platform/file.h"
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,9 @@ std::string jsonString(std::string_view text) {
 
 size_t occurrences(std::string_view text, std::string_view part) {
     size_t count = 0;
-    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+    for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
         ++count;
+    }
     return count;
 }
 
@@ -109,10 +111,12 @@ std::optional<std::string> onPath(const std::string& name) {
         std::string dir =
             dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::string candidate = dir + "/" + name;
-        if (!dir.empty() && access(candidate.c_str(), X_OK) == 0)
+        if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) {
             return candidate;
-        if (end == std::string::npos)
+        }
+        if (end == std::string::npos) {
             break;
+        }
         start = end + 1;
     }
     return std::nullopt;
@@ -125,29 +129,34 @@ pid_t start(const std::vector<std::string>& argv, const std::vector<std::string>
             const std::string& cwd = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!cwd.empty())
+    if (!cwd.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    }
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> args, envp;
-    for (const auto& a : argv)
+    for (const auto& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
+    }
     args.push_back(nullptr);
-    for (const auto& e : env)
+    for (const auto& e : env) {
         envp.push_back(const_cast<char*>(e.c_str()));
+    }
     envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0)
+    if (posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0) {
         pid = -1;
+    }
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
 int waitFor(pid_t pid) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
+    if (waitpid(pid, &status, 0) != pid) {
         return -1;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -187,15 +196,17 @@ protected:
             }
         }
         for (const auto& [name, value] : saved) {
-            if (value)
+            if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
-            else
+            } else {
                 unsetenv(name.c_str());
+            }
         }
         // Whatever happened, no key ever reached standard error.
         static const std::regex keyShaped("[0-9a-f]{64}");
-        for (const Ran& run : runs)
+        for (const Ran& run : runs) {
             EXPECT_FALSE(std::regex_search(run.err, keyShaped)) << run.err;
+        }
         fs::remove_all(root);
     }
 
@@ -215,16 +226,19 @@ protected:
         // path to the same program counts as another Node.
         std::error_code error;
         fs::create_hard_link(realNode, node, error);
-        if (error)
+        if (error) {
             fs::copy_file(realNode, node);
-        for (const char* script : {"cli.js", "mcp.js", "other.js"})
+        }
+        for (const char* script : {"cli.js", "mcp.js", "other.js"}) {
             std::ofstream(dist + "/" + script) << harness;
+        }
     }
 
     std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const {
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
+        for (char** e = environ; *e; ++e) {
             env.emplace_back(*e);
+        }
         env.insert(env.end(), extra.begin(), extra.end());
         return env;
     }
@@ -243,8 +257,9 @@ protected:
         std::ofstream(root + "/password") << "test";
         std::vector<std::string> argv{"gnome-keyring-daemon", "--foreground",
                                       "--components=secrets"};
-        if (unlock)
+        if (unlock) {
             argv.insert(argv.begin() + 2, "--unlock");
+        }
         keyringPid = start(argv, environment(), unlock ? root + "/password" : "/dev/null",
                            root + "/logs/keyring.out", root + "/logs/keyring.err");
         ASSERT_GT(keyringPid, 0) << "gnome-keyring-daemon could not be started";
@@ -275,8 +290,9 @@ protected:
         Ran run;
         pid_t pid =
             start(argv, environment(extraEnv), in, root + "/logs/out", root + "/logs/err", cwd);
-        if (pid <= 0)
+        if (pid <= 0) {
             return run;
+        }
         run.status = waitFor(pid);
         run.out = platform::readFile(root + "/logs/out").value_or("");
         run.err = platform::readFile(root + "/logs/err").value_or("");
@@ -286,8 +302,9 @@ protected:
     static bool waitUntil(const std::function<bool()>& ready) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (ready())
+            if (ready()) {
                 return true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -315,8 +332,9 @@ protected:
         std::string job =
             "{\"helper\":" + jsonString(call.helperPath.empty() ? helper : call.helperPath) +
             ",\"args\":[";
-        for (size_t i = 0; i < call.args.size(); ++i)
+        for (size_t i = 0; i < call.args.size(); ++i) {
             job += (i ? "," : "") + jsonString(call.args[i]);
+        }
         job += "],\"input\":" + jsonString(call.input) +
                ",\"shell\":" + (call.shell ? "true" : "false") +
                ",\"copies\":" + std::to_string(call.copies) +
@@ -333,10 +351,11 @@ protected:
         job += "],\"out\":" + jsonString(out) + "}";
         std::ofstream(out + "/job.json") << job;
         std::vector<std::string> argv{call.nodePath.empty() ? node : call.nodePath};
-        if (call.nodeArguments.empty())
+        if (call.nodeArguments.empty()) {
             argv.push_back(call.script.empty() ? dist + "/cli.js" : call.script);
-        else
+        } else {
             argv.insert(argv.end(), call.nodeArguments.begin(), call.nodeArguments.end());
+        }
         argv.push_back(out + "/job.json");
         Ran nodeRun = command(argv, "", call.nodeEnvironment, call.cwd);
         EXPECT_EQ(nodeRun.status, 0) << nodeRun.err;
@@ -374,8 +393,9 @@ protected:
 
     void writeSettings(const std::vector<std::string>& programArguments, bool binary) {
         platform::PlistArray array;
-        for (const auto& a : programArguments)
+        for (const auto& a : programArguments) {
             array.push_back(platform::PlistValue{a});
+        }
         platform::PlistDictionary dictionary{
             {"Label", platform::PlistValue{std::string("app.tavlin.serve")}},
             {"ProgramArguments", platform::PlistValue{array}}};
@@ -478,8 +498,9 @@ TEST_F(Keyring, EveryOtherCallerIsRefused) {
     fs::copy_file(dist + "/cli.js", caller + "/core/dist/cli.js");
     fs::copy_file(dist + "/cli.js", caller + "/preload.js");
     fs::create_symlink(contents + "/Resources/core", caller + "/into");
-    for (const char* option : {"-e", "-r"})
+    for (const char* option : {"-e", "-r"}) {
         fs::create_symlink(dist + "/cli.js", caller + "/" + option);
+    }
 
     struct Case {
         const char* name;
@@ -560,8 +581,9 @@ TEST_F(Keyring, OutsideABundleTheLaunchAgentSettingsNameTheService) {
         call.args = {binary ? "get" : "create"};
         Ran run = viaNode(call).front();
         EXPECT_EQ(run.status, 0) << run.err;
-        if (!binary)
+        if (!binary) {
             key = run.out.substr(0, 64);
+        }
         expectKey(run, key);
         Call other = call;
         other.script = dist + "/other.js";
@@ -628,11 +650,13 @@ TEST_F(Keyring, AddersWithoutACommonLockKeepOneItem) {
     close(start[0]);
     close(start[1]);
     std::vector<int> statuses;
-    for (pid_t pid : children)
+    for (pid_t pid : children) {
         statuses.push_back(waitFor(pid));
+    }
     std::string seen;
-    for (int i = 0; i < adders; ++i)
+    for (int i = 0; i < adders; ++i) {
         seen += platform::readFile(root + "/status" + std::to_string(i)).value_or("?") + " ";
+    }
     ASSERT_EQ(std::count(statuses.begin(), statuses.end(), 0), 1) << seen;
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), adders - 1) << seen;
     const std::string winner =
@@ -681,8 +705,9 @@ TEST_F(Keyring, ALockedCollectionHidesAStoredKey) {
 
 TEST_F(Keyring, NoLoginKeyringMeansStatusFourOnceTheCallerIsAccepted) {
     startKeyring(false); // a keyring daemon that was never given a login password
-    for (const char* word : {"get", "create", "store"})
+    for (const char* word : {"get", "create", "store"}) {
         expectFailure(helperRun({word}, otherKey), 4, "no login keychain for this account\n");
+    }
     // With no Secret Service on the bus at all.
     kill(keyringPid, SIGTERM);
     waitFor(keyringPid);

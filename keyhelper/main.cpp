@@ -52,10 +52,12 @@ Message messageFor(const KeyHelper::Stop& stop) {
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n <= 0)
+        }
+        if (n <= 0) {
             return false;
+        }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;

@@ -35,8 +35,9 @@ void silenceLibraryMessages() {
 
 template <typename T> struct Unref {
     void operator()(T* object) const {
-        if (object)
+        if (object) {
             g_object_unref(object);
+        }
     }
 };
 template <typename T> using Ref = std::unique_ptr<T, Unref<T>>;
@@ -48,22 +49,26 @@ struct ErrorHolder {
 };
 
 Status statusOf(const GError* error) {
-    if (!error)
+    if (!error) {
         return Statuses::internalComponent;
-    if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED)
+    }
+    if (error->domain == SECRET_ERROR && error->code == SECRET_ERROR_IS_LOCKED) {
         return Statuses::interactionNotAllowed;
+    }
     if (error->domain == G_DBUS_ERROR &&
         (error->code == G_DBUS_ERROR_SERVICE_UNKNOWN ||
          error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER || error->code == G_DBUS_ERROR_NO_SERVER ||
          error->code == G_DBUS_ERROR_DISCONNECTED ||
          error->code == G_DBUS_ERROR_SPAWN_EXEC_FAILED ||
          error->code == G_DBUS_ERROR_SPAWN_CHILD_EXITED ||
-         error->code == G_DBUS_ERROR_SPAWN_FAILED || error->code == G_DBUS_ERROR_FILE_NOT_FOUND))
+         error->code == G_DBUS_ERROR_SPAWN_FAILED || error->code == G_DBUS_ERROR_FILE_NOT_FOUND)) {
         return Statuses::notAvailable;
+    }
     if (error->domain == G_IO_ERROR &&
         (error->code == G_IO_ERROR_CONNECTION_REFUSED || error->code == G_IO_ERROR_CLOSED ||
-         error->code == G_IO_ERROR_BROKEN_PIPE))
+         error->code == G_IO_ERROR_BROKEN_PIPE)) {
         return Statuses::notAvailable;
+    }
     return Statuses::internalComponent;
 }
 
@@ -72,8 +77,9 @@ platform::Result<Ref<SecretService>, Status> connectService() {
     silenceLibraryMessages();
     ErrorHolder error;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, error.out());
-    if (!service)
+    if (!service) {
         return platform::Err{Statuses::notAvailable}; // no bus, or no service on it
+    }
     return Ref<SecretService>(service);
 }
 
@@ -96,8 +102,9 @@ using Found = SecretServiceStore::Found;
 
 std::vector<std::string> pathList(gchar** paths) {
     std::vector<std::string> list;
-    for (gchar** path = paths; path && *path; ++path)
+    for (gchar** path = paths; path && *path; ++path) {
         list.emplace_back(*path);
+    }
     g_strfreev(paths);
     return list;
 }
@@ -128,8 +135,9 @@ public:
     ~PendingSearch() { wait(); }
 
     Status wait() {
-        while (!finished_)
+        while (!finished_) {
             g_main_context_iteration(nullptr, TRUE);
+        }
         return status_;
     }
     Found& found() { return found_; }
@@ -162,8 +170,9 @@ GVariant* property(SecretService* service, const char* path, const char* interfa
         g_dbus_proxy_get_connection(proxy), g_dbus_proxy_get_name(proxy), path,
         "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", interface, name),
         G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, error);
-    if (!reply)
+    if (!reply) {
         return nullptr;
+    }
     GVariant* value = nullptr;
     g_variant_get(reply, "(v)", &value);
     g_variant_unref(reply);
@@ -175,8 +184,9 @@ bool collectionLocked(SecretService* service, const char* path) {
     ErrorHolder error;
     GVariant* locked =
         property(service, path, "org.freedesktop.Secret.Collection", "Locked", error.out());
-    if (!locked)
+    if (!locked) {
         return true;
+    }
     bool result =
         !g_variant_is_of_type(locked, G_VARIANT_TYPE_BOOLEAN) || g_variant_get_boolean(locked);
     g_variant_unref(locked);
@@ -188,15 +198,17 @@ bool anyCollectionLocked(SecretService* service) {
     ErrorHolder error;
     GVariant* collections = property(service, "/org/freedesktop/secrets",
                                      "org.freedesktop.Secret.Service", "Collections", error.out());
-    if (!collections)
+    if (!collections) {
         return true;
+    }
     bool locked = !g_variant_is_of_type(collections, G_VARIANT_TYPE_OBJECT_PATH_ARRAY);
     if (!locked) {
         GVariantIter iterator;
         g_variant_iter_init(&iterator, collections);
         const gchar* path = nullptr;
-        while (!locked && g_variant_iter_next(&iterator, "&o", &path))
+        while (!locked && g_variant_iter_next(&iterator, "&o", &path)) {
             locked = collectionLocked(service, path);
+        }
     }
     g_variant_unref(collections);
     return locked;
@@ -207,11 +219,13 @@ std::optional<guint64> createdAt(SecretService* service, const std::string& path
     ErrorHolder error;
     GVariant* created =
         property(service, path.c_str(), "org.freedesktop.Secret.Item", "Created", error.out());
-    if (!created)
+    if (!created) {
         return std::nullopt;
+    }
     std::optional<guint64> seconds;
-    if (g_variant_is_of_type(created, G_VARIANT_TYPE_UINT64))
+    if (g_variant_is_of_type(created, G_VARIANT_TYPE_UINT64)) {
         seconds = g_variant_get_uint64(created);
+    }
     g_variant_unref(created);
     return seconds;
 }
@@ -224,14 +238,17 @@ std::optional<std::string> earliestItem(SecretService* service,
     std::optional<std::pair<guint64, std::string>> best;
     for (const std::string& path : paths) {
         std::optional<guint64> created = createdAt(service, path);
-        if (!created)
+        if (!created) {
             return std::nullopt;
+        }
         std::pair<guint64, std::string> candidate{*created, path};
-        if (!best || candidate < *best)
+        if (!best || candidate < *best) {
             best = std::move(candidate);
+        }
     }
-    if (!best)
+    if (!best) {
         return std::nullopt;
+    }
     return best->second;
 }
 
@@ -242,8 +259,9 @@ std::optional<std::string> earliestItem(SecretService* service,
 void waitPastSecond(guint64 created) {
     using namespace std::chrono;
     const auto past = system_clock::time_point(seconds(created + 1)) + milliseconds(50);
-    while (system_clock::now() < past)
+    while (system_clock::now() < past) {
         std::this_thread::sleep_until(past);
+    }
 }
 
 bool deleteItem(SecretService* service, const std::string& path) {
@@ -274,13 +292,16 @@ Status keepEarliest(SecretService* secretService, const Attributes& attributes,
         }
         std::vector<std::string> all = std::move(after.unlocked);
         all.insert(all.end(), after.locked.begin(), after.locked.end());
-        if (all.size() == 1 && all.front() == ours)
+        if (all.size() == 1 && all.front() == ours) {
             return Statuses::success;
+        }
         std::optional<std::string> earliest = earliestItem(secretService, all);
-        if (!earliest)
+        if (!earliest) {
             continue;
-        if (*earliest == ours)
+        }
+        if (*earliest == ours) {
             return Statuses::success;
+        }
         deleteItem(secretService, ours);
         return Statuses::duplicateItem;
     }
@@ -296,14 +317,16 @@ platform::Result<std::string, Status> defaultCollection(SecretService* service) 
     GVariant* reply = g_dbus_proxy_call_sync(
         G_DBUS_PROXY(service), "ReadAlias", g_variant_new("(s)", SECRET_COLLECTION_DEFAULT),
         G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, error.out());
-    if (!reply)
+    if (!reply) {
         return platform::Err{statusOf(error.error)};
+    }
     std::string path;
     if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(o)"))) {
         const gchar* text = nullptr;
         g_variant_get(reply, "(&o)", &text);
-        if (text && std::string_view(text) != "/")
+        if (text && std::string_view(text) != "/") {
             path = text;
+        }
     }
     g_variant_unref(reply);
     return path;
@@ -314,11 +337,13 @@ platform::Result<std::string, Status> defaultCollection(SecretService* service) 
 class FileLock {
 public:
     explicit FileLock(const std::string& path) {
-        if (path.empty())
+        if (path.empty()) {
             return;
+        }
         fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0)
+        if (fd_ < 0) {
             return;
+        }
         struct stat info;
         if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
             close(fd_);
@@ -334,8 +359,9 @@ public:
         }
     }
     ~FileLock() {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             close(fd_);
+        }
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -349,8 +375,9 @@ private:
 // when `rootToo`, that no other user may write to.
 bool isPrivateFolder(const std::string& path, bool follow, bool rootToo) {
     struct stat info;
-    if ((follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0)
+    if ((follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0) {
         return false;
+    }
     const bool owner = info.st_uid == geteuid() || (rootToo && info.st_uid == 0);
     return S_ISDIR(info.st_mode) && owner && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
@@ -382,54 +409,62 @@ std::string SecretServiceStore::lockFilePath(std::string_view userRuntime,
                                              std::string_view userHome) {
     constexpr std::string_view name = "tavlin-keyhelper.lock";
     const std::string runtime(userRuntime);
-    if (!runtime.empty() && isPrivateFolder(runtime, false, false))
+    if (!runtime.empty() && isPrivateFolder(runtime, false, false)) {
         return platform::appendingComponent(runtime, name);
+    }
     const std::string home(userHome);
-    if (home.empty() || home[0] != '/' || !isPrivateFolder(home, true, true))
+    if (home.empty() || home[0] != '/' || !isPrivateFolder(home, true, true)) {
         return {};
+    }
     const std::string cache = platform::appendingComponent(home, ".cache");
-    if (mkdir(cache.c_str(), 0700) == 0)
+    if (mkdir(cache.c_str(), 0700) == 0) {
         chmod(cache.c_str(), 0700);
-    if (!isPrivateFolder(cache, false, false))
+    }
+    if (!isPrivateFolder(cache, false, false)) {
         return {};
+    }
     return platform::appendingComponent(cache, name);
 }
 
 platform::Result<std::string, Status> SecretServiceStore::find(std::string_view service,
                                                                std::string_view account) {
     auto connection = connectService();
-    if (!connection)
-        return platform::Err{connection.error()};
+    TAVLIN_RETURN_IF_ERROR(connection);
     SecretService* secretService = connection.value().get();
     Found found;
     ItemName name{std::string(service), std::string(account)};
     if (searched_ && searched_->name == name) {
         Searched searched = std::move(*searched_);
         searched_.reset();
-        if (searched.status != Statuses::success)
+        if (searched.status != Statuses::success) {
             return platform::Err{searched.status};
+        }
         found = std::move(searched.found);
     } else {
         Attributes attributes(service, account);
-        if (Status status = search(secretService, attributes, found); status != Statuses::success)
+        if (Status status = search(secretService, attributes, found); status != Statuses::success) {
             return platform::Err{status};
+        }
     }
     if (found.unlocked.empty()) {
         // Found only behind a lock, or perhaps hidden behind one.
-        if (!found.locked.empty() || anyCollectionLocked(secretService))
+        if (!found.locked.empty() || anyCollectionLocked(secretService)) {
             return platform::Err{Statuses::interactionNotAllowed};
+        }
         return platform::Err{Statuses::itemNotFound};
     }
     // Several items only while adders that did not share the lock settle which one stays:
     // the one they keep.
     std::string path = found.unlocked.front();
-    if (found.unlocked.size() > 1)
+    if (found.unlocked.size() > 1) {
         path = earliestItem(secretService, found.unlocked).value_or(path);
+    }
     ErrorHolder error;
     SecretValue* value = secret_service_get_secret_for_dbus_path_sync(secretService, path.c_str(),
                                                                       nullptr, error.out());
-    if (!value)
+    if (!value) {
         return platform::Err{error.error ? statusOf(error.error) : Statuses::success};
+    }
     gsize length = 0;
     const gchar* bytes = secret_value_get(value, &length);
     std::string data(bytes ? bytes : "", bytes ? length : 0);
@@ -440,27 +475,34 @@ platform::Result<std::string, Status> SecretServiceStore::find(std::string_view 
 Status SecretServiceStore::add(std::string_view service, std::string_view account,
                                std::string_view label, std::string_view data) {
     FileLock lock(lockFile_);
-    if (!lock.held())
+    if (!lock.held()) {
         return Statuses::ioError;
+    }
     auto connection = connectService();
-    if (!connection)
+    if (!connection) {
         return connection.error();
+    }
     SecretService* secretService = connection.value().get();
     Attributes attributes(service, account);
     Found existing;
-    if (Status status = search(secretService, attributes, existing); status != Statuses::success)
+    if (Status status = search(secretService, attributes, existing); status != Statuses::success) {
         return status;
-    if (!existing.unlocked.empty() || !existing.locked.empty())
+    }
+    if (!existing.unlocked.empty() || !existing.locked.empty()) {
         return Statuses::duplicateItem;
+    }
     // An item in a locked collection may not show in a search; adding now could make a
     // second key beside it.
-    if (anyCollectionLocked(secretService))
+    if (anyCollectionLocked(secretService)) {
         return Statuses::interactionNotAllowed;
+    }
     auto collection = defaultCollection(secretService);
-    if (!collection)
+    if (!collection) {
         return collection.error();
-    if (collection.value().empty())
+    }
+    if (collection.value().empty()) {
         return Statuses::noDefaultKeychain;
+    }
 
     GVariantBuilder builder;
     g_variant_builder_init(&builder, G_VARIANT_TYPE("a{ss}"));
@@ -481,8 +523,9 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
         nullptr, error.out());
     secret_value_unref(value);
     g_hash_table_unref(properties);
-    if (!item)
+    if (!item) {
         return error.error ? statusOf(error.error) : Statuses::internalComponent;
+    }
     const std::string ours(item);
     g_free(item);
     return keepEarliest(secretService, attributes, ours);
@@ -490,8 +533,9 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
 
 bool SecretServiceStore::loginKeychainExists() {
     auto connection = connectService();
-    if (!connection)
+    if (!connection) {
         return false;
+    }
     SecretService* secretService = connection.value().get();
     std::optional<PendingSearch> pending;
     if (expected_) {

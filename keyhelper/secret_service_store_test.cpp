@@ -28,10 +28,11 @@ protected:
     }
     void TearDown() override {
         for (const auto& [name, value] : saved) {
-            if (value)
+            if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
-            else
+            } else {
                 unsetenv(name.c_str());
+            }
         }
         fs::remove_all(root);
     }

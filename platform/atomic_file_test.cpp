@@ -30,16 +30,18 @@ TEST(AtomicFile, ReplacesWholeFilesOwnerOnly) {
     TempFolder dir;
     auto file = (dir.path / "data.json").string();
     ASSERT_TRUE(platform::replaceFileAtomically(file, "first"));
-    EXPECT_EQ(platform::readFile(file), "first");
+    EXPECT_EQ(platform::readFile(file).value_or("<missing>"), "first");
     ASSERT_TRUE(platform::replaceFileAtomically(file, std::string("a\0b", 3)));
-    EXPECT_EQ(platform::readFile(file), std::string("a\0b", 3));
+    EXPECT_EQ(platform::readFile(file).value_or("<missing>"), std::string("a\0b", 3));
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     // No temporary file stays behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 1);
 
-    EXPECT_FALSE(platform::replaceFileAtomically((dir.path / "missing" / "x").string(), "x"));
+    EXPECT_EQ(
+        platform::replaceFileAtomically((dir.path / "missing" / "x").string(), "x"),
+        (platform::Result<void, platform::FileError>(platform::Err{platform::FileError{ENOENT}})));
 }
 
 // A writer killed at any moment leaves the old or the new file, whole: never a mix, a cut-off

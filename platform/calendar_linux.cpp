@@ -36,13 +36,15 @@ std::unique_ptr<icu::TimeZone> currentZone() {
 
 std::unique_ptr<icu::Calendar> makeCalendar() {
     std::unique_ptr<icu::TimeZone> zone = currentZone();
-    if (!zone)
+    if (!zone) {
         return nullptr;
+    }
     UErrorCode status = U_ZERO_ERROR;
     auto calendar =
         std::make_unique<icu::GregorianCalendar>(zone.release(), icu::Locale::getRoot(), status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return nullptr;
+    }
     // A local time that a daylight-saving change repeats means its first occurrence; one that
     // the change skips means the first instant after the gap.
     calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
@@ -73,28 +75,32 @@ bool setTime(icu::Calendar& calendar, Instant t) {
 }
 
 std::optional<Instant> startOfDayIn(icu::Calendar& calendar, Instant t) {
-    if (!setTime(calendar, t))
+    if (!setTime(calendar, t)) {
         return std::nullopt;
+    }
     calendar.set(UCAL_HOUR_OF_DAY, 0);
     calendar.set(UCAL_MINUTE, 0);
     calendar.set(UCAL_SECOND, 0);
     calendar.set(UCAL_MILLISECOND, 0);
     UErrorCode status = U_ZERO_ERROR;
     UDate start = calendar.getTime(status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return std::nullopt;
+    }
     return fromMillis(start);
 }
 
 // The local day of `t` as (extended year, day of year); nothing when the calendar fails.
 std::optional<std::pair<int32_t, int32_t>> dayOf(icu::Calendar& calendar, Instant t) {
-    if (!setTime(calendar, t))
+    if (!setTime(calendar, t)) {
         return std::nullopt;
+    }
     UErrorCode status = U_ZERO_ERROR;
     int32_t year = calendar.get(UCAL_EXTENDED_YEAR, status);
     int32_t day = calendar.get(UCAL_DAY_OF_YEAR, status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return std::nullopt;
+    }
     return std::pair{year, day};
 }
 
@@ -102,44 +108,51 @@ std::optional<std::pair<int32_t, int32_t>> dayOf(icu::Calendar& calendar, Instan
 
 std::optional<Instant> startOfDay(Instant t) {
     auto calendar = makeCalendar();
-    if (!calendar)
+    if (!calendar) {
         return std::nullopt;
+    }
     return startOfDayIn(*calendar, t);
 }
 
 std::optional<Instant> addingDays(Instant t, int days) {
     auto calendar = makeCalendar();
-    if (!calendar || !setTime(*calendar, t))
+    if (!calendar || !setTime(*calendar, t)) {
         return std::nullopt;
+    }
     UErrorCode status = U_ZERO_ERROR;
     calendar->add(UCAL_DATE, days, status);
     UDate moved = calendar->getTime(status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return std::nullopt;
+    }
     return fromMillis(moved) + split(t).remainder;
 }
 
 std::optional<Instant> nextMidnight(Instant t) {
     auto calendar = makeCalendar();
-    if (!calendar)
+    if (!calendar) {
         return std::nullopt;
+    }
     std::optional<Instant> start = startOfDayIn(*calendar, t);
-    if (!start || !setTime(*calendar, *start))
+    if (!start || !setTime(*calendar, *start)) {
         return std::nullopt;
+    }
     // One calendar day on from the start of the day, then the start of that day: on a day
     // whose midnight a daylight-saving change skips, the day starts after the gap.
     UErrorCode status = U_ZERO_ERROR;
     calendar->add(UCAL_DATE, 1, status);
     UDate next = calendar->getTime(status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return std::nullopt;
+    }
     return startOfDayIn(*calendar, fromMillis(next));
 }
 
 bool isSameDay(Instant a, Instant b) {
     auto calendar = makeCalendar();
-    if (!calendar)
+    if (!calendar) {
         return false;
+    }
     auto dayA = dayOf(*calendar, a);
     auto dayB = dayOf(*calendar, b);
     return dayA && dayB && *dayA == *dayB;

@@ -26,8 +26,9 @@ public:
     ~Descriptor() { reset(); }
     int get() const { return fd_; }
     void reset(int fd = -1) {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             ::close(fd_);
+        }
         fd_ = fd;
     }
 
@@ -43,8 +44,9 @@ struct Pipe {
 // Both ends close on exec, so that children started by other threads inherit neither.
 bool makePipe(Pipe& pipe) {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
         return false;
+    }
     pipe.read.reset(fds[0]);
     pipe.write.reset(fds[1]);
     return true;
@@ -68,12 +70,14 @@ int reap(pid_t pid) {
 } // namespace
 
 ChildOutcome runChild(const ChildRequest& request) {
-    if (request.argv.empty())
+    if (request.argv.empty()) {
         return notStarted(EINVAL);
+    }
     Pipe out;
     Pipe err;
-    if (!makePipe(out) || !makePipe(err))
+    if (!makePipe(out) || !makePipe(err)) {
         return notStarted(errno);
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -96,15 +100,17 @@ ChildOutcome runChild(const ChildRequest& request) {
                                                 POSIX_SPAWN_SETSIGDEF);
 
     std::vector<char*> argv;
-    for (const std::string& word : request.argv)
+    for (const std::string& word : request.argv) {
         argv.push_back(const_cast<char*>(word.c_str()));
+    }
     argv.push_back(nullptr);
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
-    if (spawned != 0)
+    if (spawned != 0) {
         return notStarted(spawned);
+    }
     out.write.reset();
     err.write.reset();
 
@@ -126,27 +132,31 @@ ChildOutcome runChild(const ChildRequest& request) {
         const int ready =
             ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count() + 1, 60'000)));
         if (ready < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             stopped = ChildOutcome::End::timedOut;
             break;
         }
         for (int i = 0; i < 2 && !stopped; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
                 continue;
+            }
             const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
                 continue;
+            }
             if (got <= 0) {
                 (i == 0 ? outOpen : errOpen) = false;
                 continue;
             }
             const auto size = static_cast<std::size_t>(got);
             if (i == 0) {
-                if (outcome.out.size() + size > request.maxOutput)
+                if (outcome.out.size() + size > request.maxOutput) {
                     stopped = ChildOutcome::End::outputTooLong;
-                else
+                } else {
                     outcome.out.append(buffer, size);
+                }
             } else if (outcome.err.size() < request.maxError) {
                 outcome.err.append(buffer, std::min(size, request.maxError - outcome.err.size()));
             }

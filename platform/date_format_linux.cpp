@@ -23,15 +23,17 @@ namespace {
 std::unique_ptr<icu::TimeZone> zoneFromEnvironment(const char* tz) {
     if (tz != nullptr) {
         std::string_view id(tz);
-        if (!id.empty() && id.front() == ':')
+        if (!id.empty() && id.front() == ':') {
             id.remove_prefix(1);
+        }
         if (!id.empty()) {
             std::unique_ptr<icu::TimeZone> zone(
                 icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(
                     icu::StringPiece(id.data(), static_cast<int32_t>(id.size())))));
             icu::UnicodeString resolved;
-            if (zone && zone->getID(resolved) != icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID))
+            if (zone && zone->getID(resolved) != icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) {
                 return zone;
+            }
         }
     }
     return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createDefault());
@@ -66,14 +68,17 @@ icu::UnicodeString unicode(std::string_view utf8) {
 template <typename Value> class FormatterCache {
 public:
     template <typename Make> Value* get(const std::string& key, Make make) {
-        if (auto it = entries_.find(key); it != entries_.end())
+        if (auto it = entries_.find(key); it != entries_.end()) {
             return it->second.get();
-        if (entries_.size() >= kCapacity)
+        }
+        if (entries_.size() >= kCapacity) {
             entries_.clear();
+        }
         std::unique_ptr<Value> value = make();
         Value* raw = value.get();
-        if (value)
+        if (value) {
             entries_.emplace(key, std::move(value));
+        }
         return raw;
     }
 
@@ -87,8 +92,9 @@ std::optional<std::string> run(icu::DateFormat& format, Instant t) {
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString out;
     format.format(millisOf(t), out, nullptr, status); // a letter that is no field fails here
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return std::nullopt;
+    }
     std::string utf8;
     out.toUTF8String(utf8);
     return utf8;
@@ -102,15 +108,18 @@ icu::SimpleDateFormat* patternFormatter(const std::string& localeID,
     pattern.toUTF8String(key);
     return cache.get(key, [&]() -> std::unique_ptr<icu::SimpleDateFormat> {
         const icu::Locale locale(localeID.c_str());
-        if (locale.isBogus())
+        if (locale.isBogus()) {
             return nullptr;
+        }
         UErrorCode status = U_ZERO_ERROR;
         auto format = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
-        if (U_FAILURE(status))
+        if (U_FAILURE(status)) {
             return nullptr;
+        }
         auto calendar = std::make_unique<icu::GregorianCalendar>(locale, status);
-        if (U_FAILURE(status))
+        if (U_FAILURE(status)) {
             return nullptr;
+        }
         format->adoptCalendar(calendar.release());
         return format;
     });
@@ -126,19 +135,23 @@ std::optional<std::string> formatSkeleton(Instant t, const char* skeleton) {
             std::unique_ptr<icu::DateTimePatternGenerator> generator(
                 icu::DateTimePatternGenerator::createInstance(icu::Locale(localeID.c_str()),
                                                               status));
-            if (U_FAILURE(status))
+            if (U_FAILURE(status)) {
                 return nullptr;
+            }
             auto best = std::make_unique<icu::UnicodeString>(
                 generator->getBestPattern(icu::UnicodeString(skeleton), status));
-            if (U_FAILURE(status))
+            if (U_FAILURE(status)) {
                 return nullptr;
+            }
             return best;
         });
-    if (pattern == nullptr)
+    if (pattern == nullptr) {
         return std::nullopt;
+    }
     icu::SimpleDateFormat* format = patternFormatter(localeID, *pattern);
-    if (format == nullptr)
+    if (format == nullptr) {
         return std::nullopt;
+    }
     return run(*format, t);
 }
 
@@ -149,8 +162,9 @@ std::optional<std::string> formatDate(Instant t, std::string_view pattern,
     const std::string id(locale);
     icu::SimpleDateFormat* format =
         patternFormatter(icu::Locale::createCanonical(id.c_str()).getName(), unicode(pattern));
-    if (format == nullptr)
+    if (format == nullptr) {
         return std::nullopt;
+    }
     return run(*format, t);
 }
 
@@ -165,10 +179,12 @@ std::string currentLocaleID() {
     }
     std::string id = value ? value : "";
     // "de_DE.UTF-8@euro" names the locale de_DE.
-    if (auto cut = id.find_first_of(".@"); cut != std::string::npos)
+    if (auto cut = id.find_first_of(".@"); cut != std::string::npos) {
         id.erase(cut);
-    if (id.empty() || id == "C" || id == "POSIX")
+    }
+    if (id.empty() || id == "C" || id == "POSIX") {
         return "en_US_POSIX";
+    }
     return icu::Locale::createCanonical(id.c_str()).getName();
 }
 
@@ -179,8 +195,9 @@ std::string shortTime(Instant t) {
         return std::unique_ptr<icu::DateFormat>(icu::DateFormat::createTimeInstance(
             icu::DateFormat::kShort, icu::Locale(localeID.c_str())));
     });
-    if (format == nullptr)
+    if (format == nullptr) {
         return {};
+    }
     return run(*format, t).value_or("");
 }
 
@@ -195,8 +212,9 @@ std::string dayOfMonth(Instant t) {
 int minuteOfHour(Instant t) {
     UErrorCode status = U_ZERO_ERROR;
     icu::GregorianCalendar calendar(currentZone(), icu::Locale::getRoot(), status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return 0;
+    }
     calendar.setTime(millisOf(t), status);
     const int32_t minute = calendar.get(UCAL_MINUTE, status);
     return U_SUCCESS(status) ? minute : 0;

@@ -26,8 +26,9 @@ TEST(DateFormat, FixedLocalePatternsInTheCurrentZone) {
              Case{"h a", "en_US_POSIX", "9 AM"},
              Case{"EEE", "en_GB", "Wed"},
              Case{"d MMM", "en_GB", "4 Mar"},
-         })
+         }) {
         EXPECT_EQ(formatDate(kWednesdayAfternoonUtc, c.pattern, c.locale), c.expected) << c.pattern;
+    }
 }
 
 TEST(DateFormat, FollowsTzChangesAtEveryCall) {

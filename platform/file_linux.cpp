@@ -7,29 +7,37 @@
 
 namespace platform {
 
-std::optional<std::string> readFile(std::string_view path) {
+Result<std::string, FileError> readFile(std::string_view path) {
     int fd = open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+    if (fd < 0) {
+        return Err{FileError{errno}};
+    }
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (const int opened = fstat(fd, &info) != 0   ? errno
+                           : S_ISDIR(info.st_mode) ? EISDIR
+                                                   : 0;
+        opened != 0) {
         close(fd);
-        return std::nullopt;
+        return Err{FileError{opened}};
     }
     std::string data;
-    if (info.st_size > 0)
+    if (info.st_size > 0) {
         data.reserve(static_cast<size_t>(info.st_size));
+    }
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
         }
-        if (n == 0)
+        if (n < 0) {
+            const int failed = errno;
+            close(fd);
+            return Err{FileError{failed}};
+        }
+        if (n == 0) {
             break;
+        }
         data.append(buffer, static_cast<size_t>(n));
     }
     close(fd);

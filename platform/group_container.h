@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/file_error.h"
+#include "platform/result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +16,8 @@ namespace platform {
 // when it cannot be made.
 std::optional<std::string> groupContainerPath(std::string_view groupIdentifier);
 
-// Makes the folder `path` and its missing parents with mode 0700. True when it exists as a
-// folder afterwards.
-bool makeDirectories(std::string_view path);
+// Makes the folder `path` and its missing parents with mode 0700. Succeeds when it exists as
+// a folder afterwards.
+[[nodiscard]] Result<void, FileError> makeDirectories(std::string_view path);
 
 } // namespace platform

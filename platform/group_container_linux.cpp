@@ -8,9 +8,9 @@
 
 namespace platform {
 
-bool makeDirectories(std::string_view path) {
+Result<void, FileError> makeDirectories(std::string_view path) {
     if (path.empty()) {
-        return false;
+        return Err{FileError{ENOENT}};
     }
     std::string folder(path);
     for (std::size_t at = 1; at <= folder.size(); ++at) {
@@ -19,10 +19,13 @@ bool makeDirectories(std::string_view path) {
         }
         std::string prefix = folder.substr(0, at);
         if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
+            return Err{FileError{errno}};
         }
     }
-    return isDirectory(folder);
+    if (!isDirectory(folder)) {
+        return Err{FileError{ENOTDIR}};
+    }
+    return {};
 }
 
 std::optional<std::string> groupContainerPath(std::string_view groupIdentifier) {

@@ -1,42 +1,8 @@
 #include "platform/json_writer.h"
 
+#include "platform/utf8.h"
+
 #include <charconv>
-
-namespace {
-
-// The length of the valid UTF-8 sequence starting at s[i] (first byte >= 0x80), or 0 when
-// it is not one: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    auto continuation = [&](std::size_t k) { return k < s.size() && (byte(k) & 0xC0) == 0x80; };
-    unsigned char b0 = byte(i);
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        return continuation(i + 1) ? 2 : 0;
-    }
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-        if (!continuation(i + 1) || !continuation(i + 2)) {
-            return 0;
-        }
-        unsigned char b1 = byte(i + 1);
-        if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F)) {
-            return 0;
-        }
-        return 3;
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-        if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) {
-            return 0;
-        }
-        unsigned char b1 = byte(i + 1);
-        if ((b0 == 0xF0 && b1 < 0x90) || (b0 == 0xF4 && b1 > 0x8F)) {
-            return 0;
-        }
-        return 4;
-    }
-    return 0;
-}
-
-} // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -50,7 +16,7 @@ void appendJsonString(std::string& out, std::string_view text) {
             continue;
         }
         if (c >= 0x80) {
-            std::size_t n = utf8SequenceLength(text, i);
+            const std::size_t n = platform::wellFormedUtf8Length(text, i);
             if (n != 0) {
                 i += n;
                 continue;
@@ -158,13 +124,6 @@ JsonWriter& JsonWriter::integer(std::int64_t value) {
 JsonWriter& JsonWriter::boolean(bool value) {
     beforeValue();
     out_.append(value ? "true" : "false");
-    needComma_ = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::null() {
-    beforeValue();
-    out_.append("null");
     needComma_ = true;
     return *this;
 }

@@ -22,7 +22,6 @@ public:
     JsonWriter& string(std::string_view text);
     JsonWriter& integer(std::int64_t value);
     JsonWriter& boolean(bool value);
-    JsonWriter& null();
     // An already-encoded JSON value, inserted as it stands.
     JsonWriter& raw(std::string_view encoded);
 

@@ -14,7 +14,6 @@ TEST(JsonWriter, PlacesCommasAndColonsInNestedValues) {
         .endObject()
         .beginArray()
         .endArray()
-        .null()
         .endArray()
         .key("b")
         .boolean(false)
@@ -23,7 +22,7 @@ TEST(JsonWriter, PlacesCommasAndColonsInNestedValues) {
         .key("d")
         .integer(std::numeric_limits<std::int64_t>::min())
         .endObject();
-    EXPECT_EQ(w.take(), R"({"a":[1,{},[],null],"b":false,"c":{"x":1},"d":-9223372036854775808})");
+    EXPECT_EQ(w.take(), R"({"a":[1,{},[]],"b":false,"c":{"x":1},"d":-9223372036854775808})");
 }
 
 TEST(JsonWriter, EscapesStrings) {

@@ -48,13 +48,15 @@ TEST(Notification, WithoutASessionBusSendsNothing) {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (empty / "none").string()).c_str(), 1);
     EXPECT_FALSE(platform::postNotification("app.tavlin.widgets.tapped"));
 
-    if (address)
+    if (address) {
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1);
-    else
+    } else {
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (runtime)
+    }
+    if (runtime) {
         ::setenv("XDG_RUNTIME_DIR", runtime->c_str(), 1);
-    else
+    } else {
         ::unsetenv("XDG_RUNTIME_DIR");
+    }
     std::filesystem::remove_all(empty);
 }

@@ -23,7 +23,4 @@ std::optional<std::string> processArguments(pid_t pid);
 // entry followed by a zero byte. Nothing when it cannot be read.
 std::optional<std::string> processEnvironment(pid_t pid);
 
-// The current working folder of `pid` (absolute). Nothing when it cannot be read.
-std::optional<std::string> processWorkingDirectory(pid_t pid);
-
 } // namespace platform

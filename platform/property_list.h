@@ -35,9 +35,4 @@ std::optional<PlistValue> parsePropertyList(std::string_view bytes);
 // The property list in the file at `path` when its root is a dictionary.
 std::optional<PlistDictionary> readPropertyListDictionary(std::string_view path);
 
-// The XML encoding of a dictionary (for the build and for tests).
-std::string xmlPropertyList(const PlistDictionary& dictionary);
-// The binary encoding of a dictionary.
-std::string binaryPropertyList(const PlistDictionary& dictionary);
-
 } // namespace platform

@@ -15,19 +15,22 @@ namespace {
 constexpr int maxDepth = 256;
 
 std::optional<PlistValue> convert(plist_t node, int depth) {
-    if (depth > maxDepth)
+    if (depth > maxDepth) {
         return std::nullopt;
+    }
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
         // Read with its length: libplist asserts on a text holding a zero byte, and such a
         // text names no path or identifier, so the list is refused.
         std::uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        if (text == nullptr)
+        if (text == nullptr) {
             return PlistValue{std::string()};
+        }
         std::string_view bytes(text, static_cast<std::size_t>(length));
-        if (bytes.find('\0') != std::string_view::npos)
+        if (bytes.find('\0') != std::string_view::npos) {
             return std::nullopt;
+        }
         return PlistValue{std::string(bytes)};
     }
     case PLIST_BOOLEAN: {
@@ -51,8 +54,9 @@ std::optional<PlistValue> convert(plist_t node, int depth) {
         uint32_t count = plist_array_get_size(node);
         for (uint32_t i = 0; i < count; ++i) {
             auto item = convert(plist_array_get_item(node, i), depth + 1);
-            if (!item)
+            if (!item) {
                 return std::nullopt;
+            }
             items.push_back(std::move(*item));
         }
         return PlistValue{std::move(items)};
@@ -86,44 +90,21 @@ std::optional<PlistValue> convert(plist_t node, int depth) {
     }
 }
 
-plist_t build(const PlistValue& value) {
-    struct Visitor {
-        plist_t operator()(const PlistValue::Other&) const { return plist_new_string(""); }
-        plist_t operator()(const std::string& text) const { return plist_new_string(text.c_str()); }
-        plist_t operator()(std::int64_t number) const {
-            return plist_new_uint(static_cast<uint64_t>(number));
-        }
-        plist_t operator()(double number) const { return plist_new_real(number); }
-        plist_t operator()(bool flag) const { return plist_new_bool(flag); }
-        plist_t operator()(const PlistArray& items) const {
-            plist_t array = plist_new_array();
-            for (const auto& item : items)
-                plist_array_append_item(array, build(item));
-            return array;
-        }
-        plist_t operator()(const PlistDictionary& entries) const {
-            plist_t dict = plist_new_dict();
-            for (const auto& [key, item] : entries)
-                plist_dict_set_item(dict, key.c_str(), build(item));
-            return dict;
-        }
-    };
-    return std::visit(Visitor{}, value.value);
-}
-
 // A big-endian unsigned integer of `size` bytes at `at`, read as libplist reads it: of a
 // field wider than 8 bytes only the last 8 count. Nothing past the end.
 std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at,
                                        std::uint64_t size) {
-    if (size == 0 || at > bytes.size() || bytes.size() - at < size)
+    if (size == 0 || at > bytes.size() || bytes.size() - at < size) {
         return std::nullopt;
+    }
     if (size > 8) {
         at += size - 8;
         size = 8;
     }
     std::uint64_t value = 0;
-    for (std::uint64_t i = 0; i < size; ++i)
+    for (std::uint64_t i = 0; i < size; ++i) {
         value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    }
     return value;
 }
 
@@ -132,42 +113,51 @@ std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at,
 // is refused before libplist sees it. Every object of the offset table is looked at, reached
 // or not; what is malformed here is left for libplist to refuse.
 bool hasZeroInUtf16Text(std::string_view bytes) {
-    if (bytes.size() < 40)
+    if (bytes.size() < 40) {
         return false;
+    }
     const std::uint64_t trailer = bytes.size() - 32;
     const unsigned offsetSize = static_cast<unsigned char>(bytes[trailer + 6]);
     auto objects = bigEndian(bytes, trailer + 8, 8);
     auto table = bigEndian(bytes, trailer + 24, 8);
-    if (!objects || !table || offsetSize == 0 || *table >= bytes.size())
+    if (!objects || !table || offsetSize == 0 || *table >= bytes.size()) {
         return false;
+    }
     const std::uint64_t count = std::min(*objects, (bytes.size() - *table) / offsetSize);
     for (std::uint64_t i = 0; i < count; ++i) {
         auto offset = bigEndian(bytes, *table + i * offsetSize, offsetSize);
-        if (!offset || *offset >= bytes.size())
+        if (!offset || *offset >= bytes.size()) {
             continue;
+        }
         const auto marker = static_cast<unsigned char>(bytes[*offset]);
-        if ((marker >> 4) != 0x6)
+        if ((marker >> 4) != 0x6) {
             continue;
+        }
         std::uint64_t units = marker & 0x0F;
         std::uint64_t start = *offset + 1;
         if (units == 0x0F) { // the length follows as an integer object
-            if (start >= bytes.size() || (static_cast<unsigned char>(bytes[start]) >> 4) != 0x1)
+            if (start >= bytes.size() || (static_cast<unsigned char>(bytes[start]) >> 4) != 0x1) {
                 continue;
+            }
             const std::uint64_t lengthSize = std::uint64_t{1}
                                              << (static_cast<unsigned char>(bytes[start]) & 0x0F);
             auto length = bigEndian(bytes, start + 1, lengthSize);
-            if (!length)
+            if (!length) {
                 continue;
+            }
             units = *length;
             start += 1 + lengthSize;
         }
-        if (start > bytes.size())
+        if (start > bytes.size()) {
             continue;
+        }
         // A length running past the end is cut there, as far as the scan is concerned.
         units = std::min(units, (bytes.size() - start) / 2);
-        for (std::uint64_t u = 0; u < units; ++u)
-            if (bytes[start + 2 * u] == 0 && bytes[start + 2 * u + 1] == 0)
+        for (std::uint64_t u = 0; u < units; ++u) {
+            if (bytes[start + 2 * u] == 0 && bytes[start + 2 * u + 1] == 0) {
                 return true;
+            }
+        }
     }
     return false;
 }
@@ -175,21 +165,25 @@ bool hasZeroInUtf16Text(std::string_view bytes) {
 } // namespace
 
 std::optional<PlistValue> parsePropertyList(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max())
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) {
         return std::nullopt;
+    }
     plist_t root = nullptr;
     if (bytes.size() >= 8 && bytes.substr(0, 6) == "bplist") {
-        if (hasZeroInUtf16Text(bytes))
+        if (hasZeroInUtf16Text(bytes)) {
             return std::nullopt;
+        }
         plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     } else {
         // A zero byte is not XML, and libplist ends the process on one inside a text or key.
-        if (bytes.find('\0') != std::string_view::npos)
+        if (bytes.find('\0') != std::string_view::npos) {
             return std::nullopt;
+        }
         plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     }
-    if (!root)
+    if (!root) {
         return std::nullopt;
+    }
     auto value = convert(root, 0);
     plist_free(root);
     return value;
@@ -197,34 +191,14 @@ std::optional<PlistValue> parsePropertyList(std::string_view bytes) {
 
 std::optional<PlistDictionary> readPropertyListDictionary(std::string_view path) {
     auto bytes = readFile(path);
-    if (!bytes)
+    if (!bytes) {
         return std::nullopt;
+    }
     auto value = parsePropertyList(*bytes);
-    if (!value || !value->dictionary())
+    if (!value || !value->dictionary()) {
         return std::nullopt;
+    }
     return *value->dictionary();
-}
-
-std::string xmlPropertyList(const PlistDictionary& dictionary) {
-    plist_t root = build(PlistValue{dictionary});
-    char* text = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root, &text, &length);
-    std::string result(text ? text : "", length);
-    plist_to_xml_free(text);
-    plist_free(root);
-    return result;
-}
-
-std::string binaryPropertyList(const PlistDictionary& dictionary) {
-    plist_t root = build(PlistValue{dictionary});
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(root, &bytes, &length);
-    std::string result(bytes ? bytes : "", length);
-    plist_to_bin_free(bytes);
-    plist_free(root);
-    return result;
 }
 
 } // namespace platform

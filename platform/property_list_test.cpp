@@ -1,4 +1,5 @@
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,12 @@ TEST(PropertyList, WhatIsNotAPropertyListGivesNothing) {
 
 TEST(PropertyList, NestingTooDeepIsRefusedNotFollowed) {
     std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         xml += "<array>";
-    for (int i = 0; i < 300; ++i)
+    }
+    for (int i = 0; i < 300; ++i) {
         xml += "</array>";
+    }
     xml += "</plist>";
     EXPECT_FALSE(parsePropertyList(xml));
 }

@@ -21,16 +21,18 @@ bool isWellFormed(std::string_view utf8) {
     while (i < length) {
         UChar32 c;
         U8_NEXT(s, i, length, c);
-        if (c < 0)
+        if (c < 0) {
             return false;
+        }
     }
     return true;
 }
 
 // The text with every ill-formed sequence replaced by U+FFFD.
 std::string wellFormed(std::string_view utf8) {
-    if (isWellFormed(utf8))
+    if (isWellFormed(utf8)) {
         return std::string(utf8);
+    }
     std::string out;
     icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())))
         .toUTF8String(out);
@@ -54,8 +56,9 @@ icu::BreakIterator* characterBreaks() {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::BreakIterator> it(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status))
+        if (U_FAILURE(status)) {
             it.reset();
+        }
         return it;
     }();
     return iterator.get();
@@ -64,8 +67,9 @@ icu::BreakIterator* characterBreaks() {
 // Calls `visit(begin, end)` with the byte range of each grapheme cluster of well-formed
 // UTF-8 `text`, until it returns false.
 template <typename Visit> void forEachGrapheme(std::string_view text, Visit visit) {
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     icu::BreakIterator* breaks = characterBreaks();
     UErrorCode status = U_ZERO_ERROR;
     UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
@@ -79,8 +83,9 @@ template <typename Visit> void forEachGrapheme(std::string_view text, Visit visi
         int32_t begin = breaks->first();
         for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE;
              begin = end, end = breaks->next()) {
-            if (!visit(static_cast<std::size_t>(begin), static_cast<std::size_t>(end)))
+            if (!visit(static_cast<std::size_t>(begin), static_cast<std::size_t>(end))) {
                 break;
+            }
         }
     } else {
         visit(std::size_t{0}, text.size());
@@ -166,11 +171,13 @@ std::vector<char32_t> unicodeScalars(std::string_view utf8) {
 std::string nfc(std::string_view utf8) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return wellFormed(utf8);
+    }
     icu::UnicodeString normalized = normalizer->normalize(unicode(utf8), status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return wellFormed(utf8);
+    }
     return utf8Of(normalized);
 }
 
@@ -188,14 +195,16 @@ std::optional<std::string> percentEncodedAlphanumerics(std::string_view utf8) {
         const int32_t start = i;
         UChar32 c;
         U8_NEXT(s, i, length, c);
-        if (c < 0)
+        if (c < 0) {
             return std::nullopt;
+        }
         if (inCategories(static_cast<char32_t>(c), U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) {
             out.append(
                 utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
         } else {
-            for (int32_t k = start; k < i; ++k)
+            for (int32_t k = start; k < i; ++k) {
                 appendPercentByte(out, s[k]);
+            }
         }
     }
     return out;
@@ -209,10 +218,11 @@ std::string percentEncodedForURL(std::string_view text) {
         const bool encode = byte >= 0x80 || byte <= 0x20 || byte == 0x7F || byte == '"' ||
                             byte == '<' || byte == '>' || byte == '\\' || byte == '^' ||
                             byte == '`' || byte == '{' || byte == '|' || byte == '}';
-        if (encode)
+        if (encode) {
             appendPercentByte(out, byte);
-        else
+        } else {
             out += ch;
+        }
     }
     return out;
 }

@@ -33,8 +33,9 @@ TEST(Text, FirstGraphemeKeepsWholeClusters) {
         {"日本", "日"},
         {"\r\nx", "\r\n"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(firstGrapheme(c.input), c.first) << c.input;
+    }
 }
 
 TEST(Text, GraphemeClustersSplitTheWholeText) {
@@ -46,10 +47,12 @@ TEST(Text, GraphemeClustersSplitTheWholeText) {
 }
 
 TEST(Text, LettersAndNumbersByGeneralCategory) {
-    for (char32_t c : {U'a', U'Z', U'é', U'ß', U'日', U'ж', U'ʰ'})
+    for (char32_t c : {U'a', U'Z', U'é', U'ß', U'日', U'ж', U'ʰ'}) {
         EXPECT_TRUE(isLetter(c)) << static_cast<unsigned>(c);
-    for (char32_t c : {U'7', U'٣', U'Ⅻ', U'½'})
+    }
+    for (char32_t c : {U'7', U'٣', U'Ⅻ', U'½'}) {
         EXPECT_TRUE(isNumber(c)) << static_cast<unsigned>(c);
+    }
     for (char32_t c : {U'-', U'#', U' ', U'\u0301', U'\U0001F600', U'_'}) {
         EXPECT_FALSE(isLetter(c)) << static_cast<unsigned>(c);
         EXPECT_FALSE(isNumber(c)) << static_cast<unsigned>(c);
@@ -96,8 +99,9 @@ TEST(Text, PercentEncodingKeepsOnlyLettersMarksAndNumbers) {
         {"\U0001F600", "%F0%9F%98%80"},
         {"\u00b7", "%C2%B7"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(percentEncodedAlphanumerics(c.input), c.encoded) << c.input;
+    }
     EXPECT_EQ(percentEncodedAlphanumerics("a\xc3"), std::nullopt);
     EXPECT_EQ(percentEncodedAlphanumerics("\xed\xa0\x80"), std::nullopt); // a surrogate
 }

@@ -26,8 +26,9 @@ inline Instant utc(int year, unsigned month, unsigned day, int hour = 0, int min
 class ScopedEnv {
 public:
     ScopedEnv(std::string name, const char* value) : name_(std::move(name)) {
-        if (const char* old = std::getenv(name_.c_str()))
+        if (const char* old = std::getenv(name_.c_str())) {
             old_ = old;
+        }
         set(value);
     }
     ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
@@ -36,10 +37,11 @@ public:
 
 private:
     void set(const char* value) const {
-        if (value)
+        if (value) {
             ::setenv(name_.c_str(), value, 1);
-        else
+        } else {
             ::unsetenv(name_.c_str());
+        }
     }
 
     std::string name_;

@@ -1,5 +1,9 @@
 #include "widgets/board/autostart.h"
 
+#include "platform/atomic_file.h"
+#include "platform/group_container.h"
+#include "platform/path_text.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -20,24 +24,26 @@ std::string execArgument(std::string_view argument) {
     } else {
         quoted = "\"";
         for (char c : argument) {
-            if (c == '"' || c == '`' || c == '$' || c == '\\')
+            if (c == '"' || c == '`' || c == '$' || c == '\\') {
                 quoted += '\\';
+            }
             quoted += c;
         }
         quoted += '"';
     }
     std::string escaped;
     for (char c : quoted) {
-        if (c == '%')
+        if (c == '%') {
             escaped += "%%";
-        else if (c == '\\')
+        } else if (c == '\\') {
             escaped += "\\\\";
-        else if (c == '\n')
+        } else if (c == '\n') {
             escaped += "\\n";
-        else if (c == '\t')
+        } else if (c == '\t') {
             escaped += "\\t";
-        else
+        } else {
             escaped += c;
+        }
     }
     return escaped;
 }
@@ -67,29 +73,23 @@ std::string autostartEntryText(std::string_view hostPath) {
            "X-GNOME-Autostart-enabled=true\n";
 }
 
-platform::Result<std::monostate, std::string> setAutostart(bool on, std::string_view hostPath) {
+platform::Result<void, std::string> setAutostart(bool on, std::string_view hostPath) {
     const std::string path = autostartFilePath();
     if (!on) {
-        if (g_unlink(path.c_str()) != 0 && errno != ENOENT)
+        if (g_unlink(path.c_str()) != 0 && errno != ENOENT) {
             return platform::Err{path + ": " + std::strerror(errno)};
-        return std::monostate{};
+        }
+        return {};
     }
-    gchar* folder = g_path_get_dirname(path.c_str());
-    const int made = g_mkdir_with_parents(folder, 0700);
-    g_free(folder);
-    if (made != 0)
-        return platform::Err{path + ": could not make its folder"};
-    const std::string text = autostartEntryText(hostPath);
-    GError* error = nullptr;
-    if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                  static_cast<GFileSetContentsFlags>(
-                                      G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-                                  0644, &error)) {
-        std::string message = path + ": " + error->message;
-        g_error_free(error);
-        return platform::Err{message};
+    if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made) {
+        return platform::Err{path +
+                             ": cannot make its folder: " + platform::describe(made.error())};
     }
-    return std::monostate{};
+    if (auto written = platform::replaceFileAtomically(path, autostartEntryText(hostPath), 0644);
+        !written) {
+        return platform::Err{path + ": " + platform::describe(written.error())};
+    }
+    return {};
 }
 
 } // namespace board

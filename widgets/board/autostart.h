@@ -19,7 +19,6 @@ std::string autostartEntryText(std::string_view hostPath);
 
 // On: writes the entry atomically (the folder made when needed). Off: removes it; an entry
 // that is already gone is fine.
-[[nodiscard]] platform::Result<std::monostate, std::string> setAutostart(bool on,
-                                                                         std::string_view hostPath);
+[[nodiscard]] platform::Result<void, std::string> setAutostart(bool on, std::string_view hostPath);
 
 } // namespace board

@@ -1,5 +1,9 @@
 #include "widgets/board/board_file.h"
 
+#include "platform/atomic_file.h"
+#include "platform/group_container.h"
+#include "platform/path_text.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -30,11 +34,13 @@ BoardConfig defaultBoard() {
 
 std::optional<PlacedWidget> parsePlacedWidget(std::string_view text) {
     const std::size_t colon = text.rfind(':');
-    if (colon == std::string_view::npos || colon == 0)
+    if (colon == std::string_view::npos || colon == 0) {
         return std::nullopt;
+    }
     const std::optional<WidgetFamily> family = familyFromName(text.substr(colon + 1));
-    if (!family)
+    if (!family) {
         return std::nullopt;
+    }
     return PlacedWidget{std::string(text.substr(0, colon)), *family};
 }
 
@@ -58,30 +64,35 @@ LoadedBoard loadBoard(const std::string& path) {
     }
     gsize count = 0;
     gchar** items = g_key_file_get_string_list(file.get(), kGroup, kWidgetsKey, &count, &error);
-    if (!items)
+    if (!items) {
         return {defaultBoard(), path + ": " + takeMessage(error)};
+    }
     BoardConfig config;
     std::optional<std::string> problem;
     for (gsize i = 0; i < count && !problem; ++i) {
-        if (std::optional<PlacedWidget> widget = parsePlacedWidget(items[i]))
+        if (std::optional<PlacedWidget> widget = parsePlacedWidget(items[i])) {
             config.widgets.push_back(std::move(*widget));
-        else
+        } else {
             problem = path + ": \"" + items[i] + "\" is not KIND:small|medium|large";
+        }
     }
     g_strfreev(items);
-    if (problem)
+    if (problem) {
         return {defaultBoard(), std::move(problem)};
+    }
     return {std::move(config), std::nullopt};
 }
 
 std::string boardFileText(const BoardConfig& config) {
     std::unique_ptr<GKeyFile, KeyFileDeleter> file(g_key_file_new());
     std::vector<std::string> texts;
-    for (const PlacedWidget& widget : config.widgets)
+    for (const PlacedWidget& widget : config.widgets) {
         texts.push_back(placedWidgetText(widget));
+    }
     std::vector<const gchar*> pointers;
-    for (const std::string& text : texts)
+    for (const std::string& text : texts) {
         pointers.push_back(text.c_str());
+    }
     g_key_file_set_string_list(file.get(), kGroup, kWidgetsKey, pointers.data(), pointers.size());
     gsize length = 0;
     gchar* data = g_key_file_to_data(file.get(), &length, nullptr);
@@ -90,21 +101,15 @@ std::string boardFileText(const BoardConfig& config) {
     return text;
 }
 
-platform::Result<std::monostate, std::string> saveBoard(const std::string& path,
-                                                        const BoardConfig& config) {
-    gchar* folder = g_path_get_dirname(path.c_str());
-    const int made = g_mkdir_with_parents(folder, 0700);
-    g_free(folder);
-    if (made != 0)
-        return platform::Err{path + ": could not make its folder"};
-    const std::string text = boardFileText(config);
-    GError* error = nullptr;
-    if (!g_file_set_contents_full(path.c_str(), text.data(), static_cast<gssize>(text.size()),
-                                  static_cast<GFileSetContentsFlags>(
-                                      G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-                                  0600, &error))
-        return platform::Err{path + ": " + takeMessage(error)};
-    return std::monostate{};
+platform::Result<void, std::string> saveBoard(const std::string& path, const BoardConfig& config) {
+    if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made) {
+        return platform::Err{path +
+                             ": cannot make its folder: " + platform::describe(made.error())};
+    }
+    if (auto written = platform::replaceFileAtomically(path, boardFileText(config)); !written) {
+        return platform::Err{path + ": " + platform::describe(written.error())};
+    }
+    return {};
 }
 
 } // namespace board

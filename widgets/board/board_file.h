@@ -50,7 +50,7 @@ struct LoadedBoard {
 LoadedBoard loadBoard(const std::string& path);
 std::string boardFileText(const BoardConfig& config);
 // Writes the file atomically, making its folder (0700) when needed.
-[[nodiscard]] platform::Result<std::monostate, std::string> saveBoard(const std::string& path,
-                                                                      const BoardConfig& config);
+[[nodiscard]] platform::Result<void, std::string> saveBoard(const std::string& path,
+                                                            const BoardConfig& config);
 
 } // namespace board

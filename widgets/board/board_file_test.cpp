@@ -96,4 +96,21 @@ TEST(BoardFile, UnreadableFileIsAProblemNotTheDefaultSilently) {
     EXPECT_TRUE(loaded.problem);
 }
 
+// A board that cannot be saved says where and why, in one line.
+TEST(BoardFile, SavingSaysWhyItFailed) {
+    const auto root = scratchFolder();
+    writeText(root / "file", "a file where a folder should be");
+    const std::string underFile = (root / "file/widget-board.ini").string();
+    const auto blocked = saveBoard(underFile, BoardConfig{});
+    ASSERT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error(),
+              underFile + ": cannot make its folder: a folder on its path is a file");
+
+    std::filesystem::create_directories(root / "taken.ini/inner"); // a folder in its place
+    const std::string taken = (root / "taken.ini").string();
+    const auto overFolder = saveBoard(taken, BoardConfig{});
+    ASSERT_FALSE(overFolder.ok());
+    EXPECT_EQ(overFolder.error(), taken + ": is a folder");
+}
+
 } // namespace

@@ -51,16 +51,18 @@ BoardMenu::BoardMenu(GApplication* app, GtkWidget* anchor, BoardMenuHooks hooks)
     gtk_widget_set_parent(popover_, anchor_);
     // The popover goes with the column it hangs from.
     g_signal_connect_swapped(anchor_, "destroy", G_CALLBACK(+[](BoardMenu* self) {
-                                 if (self->popover_)
+                                 if (self->popover_) {
                                      gtk_widget_unparent(self->popover_);
+                                 }
                                  self->popover_ = nullptr;
                              }),
                              this);
 }
 
 BoardMenu::~BoardMenu() {
-    for (const char* name : {"add-widget", "remove-widget", "set-family", "autostart"})
+    for (const char* name : {"add-widget", "remove-widget", "set-family", "autostart"}) {
         g_action_map_remove_action(G_ACTION_MAP(app_), name);
+    }
     if (popover_) {
         g_signal_handlers_disconnect_by_data(anchor_, this);
         gtk_widget_unparent(popover_);
@@ -78,8 +80,9 @@ GMenuModel* BoardMenu::buildModel(std::optional<std::size_t> widget,
         const PlacedWidget& placed = config.widgets[*widget];
         GMenu* section = g_menu_new();
         for (const WidgetKindInfo& kind : kinds) {
-            if (kind.kind != placed.kind)
+            if (kind.kind != placed.kind) {
                 continue;
+            }
             for (WidgetFamily family : kind.families) {
                 GMenuItem* item = g_menu_item_new(familyTitle(family).c_str(), nullptr);
                 g_menu_item_set_action_and_target_value(
@@ -101,10 +104,11 @@ GMenuModel* BoardMenu::buildModel(std::optional<std::size_t> widget,
     }
 
     GMenu* add = g_menu_new();
-    if (!offered)
+    if (!offered) {
         g_menu_append(add, "Asking the widget extension…", "app.no-such-action");
-    else if (kinds.empty())
+    } else if (kinds.empty()) {
         g_menu_append(add, "The widget extension does not answer", "app.no-such-action");
+    }
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         const WidgetKindInfo& kind = kinds[k];
         GMenu* section = g_menu_new();
@@ -139,8 +143,9 @@ GMenuModel* BoardMenu::buildModel(std::optional<std::size_t> widget,
 
 void BoardMenu::popup(std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
                       double y) {
-    if (!popover_)
+    if (!popover_) {
         return;
+    }
     fill(widget);
     double ax = x, ay = y;
     gtk_widget_translate_coordinates(relativeTo, anchor_, x, y, &ax, &ay);
@@ -150,8 +155,9 @@ void BoardMenu::popup(std::optional<std::size_t> widget, GtkWidget* relativeTo, 
 }
 
 void BoardMenu::refresh() {
-    if (popover_ && gtk_widget_get_visible(popover_))
+    if (popover_ && gtk_widget_get_visible(popover_)) {
         fill(openFor_);
+    }
 }
 
 void BoardMenu::fill(std::optional<std::size_t> widget) {
@@ -160,8 +166,9 @@ void BoardMenu::fill(std::optional<std::size_t> widget) {
     GMenuModel* model = buildModel(widget, offered);
     gtk_popover_menu_set_menu_model(GTK_POPOVER_MENU(popover_), model);
     g_object_unref(model);
-    if (!offered)
+    if (!offered) {
         return;
+    }
     // Each kind's description, under its name.
     const std::vector<WidgetKindInfo>& kinds = *offered;
     for (std::size_t k = 0; k < kinds.size(); ++k) {
@@ -182,8 +189,9 @@ void BoardMenu::onAdd(GSimpleAction*, GVariant* parameter, void* data) {
     auto* self = static_cast<BoardMenu*>(data);
     const std::optional<PlacedWidget> widget =
         parsePlacedWidget(g_variant_get_string(parameter, nullptr));
-    if (!widget)
+    if (!widget) {
         return;
+    }
     BoardConfig config = self->hooks_.config();
     config.widgets.push_back(*widget);
     self->hooks_.changed(std::move(config));
@@ -193,8 +201,9 @@ void BoardMenu::onRemove(GSimpleAction*, GVariant* parameter, void* data) {
     auto* self = static_cast<BoardMenu*>(data);
     const int index = g_variant_get_int32(parameter);
     BoardConfig config = self->hooks_.config();
-    if (index < 0 || static_cast<std::size_t>(index) >= config.widgets.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= config.widgets.size()) {
         return;
+    }
     config.widgets.erase(config.widgets.begin() + index);
     self->hooks_.changed(std::move(config));
 }
@@ -203,18 +212,21 @@ void BoardMenu::onFamily(GSimpleAction* action, GVariant* parameter, void* data)
     auto* self = static_cast<BoardMenu*>(data);
     const std::string_view target = g_variant_get_string(parameter, nullptr);
     const std::size_t colon = target.find(':');
-    if (colon == std::string_view::npos)
+    if (colon == std::string_view::npos) {
         return;
+    }
     const std::string indexText(target.substr(0, colon));
     char* end = nullptr;
     const unsigned long index = std::strtoul(indexText.c_str(), &end, 10);
     const std::optional<WidgetFamily> family = familyFromName(target.substr(colon + 1));
     BoardConfig config = self->hooks_.config();
-    if (indexText.empty() || *end != '\0' || !family || index >= config.widgets.size())
+    if (indexText.empty() || *end != '\0' || !family || index >= config.widgets.size()) {
         return;
+    }
     g_simple_action_set_state(action, parameter);
-    if (config.widgets[index].family == *family)
+    if (config.widgets[index].family == *family) {
         return;
+    }
     config.widgets[index].family = *family;
     self->hooks_.changed(std::move(config));
 }

@@ -27,8 +27,9 @@ BoardModel::BoardModel(TimelineSource& source, RequestRunner& runner, platform::
       open_(std::move(open)), changed_(std::move(changed)) {}
 
 void BoardModel::setConfig(BoardConfig config) {
-    for (const WidgetState& widget : widgets_)
+    for (const WidgetState& widget : widgets_) {
         runner_.cancel(widgetLane(widget.id));
+    }
     config_ = std::move(config);
     widgets_.assign(config_.widgets.size(), WidgetState{});
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
@@ -40,8 +41,9 @@ void BoardModel::setConfig(BoardConfig config) {
 }
 
 void BoardModel::reloadAll() {
-    for (std::size_t i = 0; i < widgets_.size(); ++i)
+    for (std::size_t i = 0; i < widgets_.size(); ++i) {
         load(i);
+    }
 }
 
 std::size_t BoardModel::waiting() const {
@@ -72,12 +74,14 @@ void BoardModel::answered(std::uint64_t id, std::uint64_t ticket, TimelineAnswer
     const auto found = std::find_if(widgets_.begin(), widgets_.end(),
                                     [&](const WidgetState& w) { return w.id == id; });
     // Removed meanwhile, or asked again since: a newer answer is on its way.
-    if (found == widgets_.end() || found->asked != ticket)
+    if (found == widgets_.end() || found->asked != ticket) {
         return;
+    }
     const std::size_t index = static_cast<std::size_t>(found - widgets_.begin());
     apply(index, std::move(answer));
-    if (changed_)
+    if (changed_) {
         changed_();
+    }
 }
 
 void BoardModel::apply(std::size_t index, TimelineAnswer answer) {
@@ -103,23 +107,26 @@ void BoardModel::apply(std::size_t index, TimelineAnswer answer) {
     setFault(index, std::nullopt);
     // The views show their own not-yet state; say once why.
     const bool missing = !widget.timeline->entries.front().hasSnapshot;
-    if (missing && !widget.snapshotMissing)
+    if (missing && !widget.snapshotMissing) {
         log_(placedWidgetText(placed) + ": the snapshot (widgets.json) could not be read");
+    }
     widget.snapshotMissing = missing;
     widget.shown = shownEntry(*widget.timeline, now);
 }
 
 void BoardModel::setFault(std::size_t index, std::optional<std::string> fault) {
     WidgetState& widget = widgets_[index];
-    if (fault && fault != widget.fault)
+    if (fault && fault != widget.fault) {
         log_(placedWidgetText(config_.widgets[index]) + ": " + *fault);
+    }
     widget.fault = std::move(fault);
 }
 
 void BoardModel::pick(std::size_t index, platform::Instant now) {
     WidgetState& widget = widgets_[index];
-    if (!widget.timeline)
+    if (!widget.timeline) {
         return;
+    }
     const std::optional<std::size_t> shown = shownEntry(*widget.timeline, now);
     if (shown != widget.shown) {
         widget.shown = shown;
@@ -136,10 +143,11 @@ void BoardModel::clockMoved(bool clockWasSet) {
         const bool setOutside = clockWasSet && widget.timeline &&
                                 !widget.timeline->entries.empty() &&
                                 now < widget.timeline->entries.front().date;
-        if (usedUp || setOutside)
+        if (usedUp || setOutside) {
             load(i);
-        else
+        } else {
             pick(i, now);
+        }
     }
 }
 
@@ -147,12 +155,14 @@ std::optional<platform::Instant> BoardModel::nextWake() const {
     const platform::Instant now = clock_();
     std::optional<platform::Instant> wake;
     auto consider = [&](std::optional<platform::Instant> moment) {
-        if (moment && (!wake || *moment < *wake))
+        if (moment && (!wake || *moment < *wake)) {
             wake = moment;
+        }
     };
     for (const WidgetState& widget : widgets_) {
-        if (!widget.timeline)
+        if (!widget.timeline) {
             continue;
+        }
         consider(nextEntryDate(*widget.timeline, now));
         consider(widget.reloadAt);
     }
@@ -161,8 +171,9 @@ std::optional<platform::Instant> BoardModel::nextWake() const {
 
 const views::WidgetTree& BoardModel::shownTree(std::size_t index) const {
     const WidgetState& widget = widgets_[index];
-    if (widget.timeline && widget.shown)
+    if (widget.timeline && widget.shown) {
         return widget.timeline->entries[*widget.shown].view;
+    }
     return widget.placeholder;
 }
 
@@ -172,22 +183,24 @@ void BoardModel::tap(std::size_t index, const host::TapResult& hit) {
         TimelineSource& source = source_;
         runner_.submit(kPerformLane, RequestRunner::Queue::every,
                        [this, &source, name, ref = intent->intent]() -> RequestRunner::Finish {
-                           auto done =
-                               std::make_shared<platform::Result<std::monostate, std::string>>(
-                                   source.perform(ref));
+                           auto done = std::make_shared<platform::Result<void, std::string>>(
+                               source.perform(ref));
                            return [this, name, done] {
-                               if (!*done)
+                               if (!*done) {
                                    log_(name + ": the tap could not be run: " + done->error());
+                               }
                                // The snapshot changed: every widget reads it again.
                                reloadAll();
-                               if (changed_)
+                               if (changed_) {
                                    changed_();
+                               }
                            };
                        });
     } else if (const auto* open = std::get_if<host::TapOpen>(&hit)) {
         auto opened = open_(open->url);
-        if (!opened)
+        if (!opened) {
             log_(name + ": " + opened.error());
+        }
     }
 }
 

@@ -24,7 +24,7 @@ namespace board {
 // One line for the person's log (standard error in the program).
 using LogLine = std::function<void(const std::string& line)>;
 // Opens a URL with the desktop's handler; failures are one line.
-using OpenURL = std::function<platform::Result<std::monostate, std::string>(const std::string&)>;
+using OpenURL = std::function<platform::Result<void, std::string>(const std::string&)>;
 // An answer arrived and may have changed what is shown and the next moment to wake for.
 using Changed = std::function<void()>;
 

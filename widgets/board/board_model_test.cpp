@@ -16,16 +16,15 @@ template <typename Runner> struct ModelWith : ::testing::Test {
     std::vector<std::string> log;
     std::vector<std::string> opened;
     int changes = 0;
-    BoardModel model{
-        source,
-        runner,
-        [this] { return at(now); },
-        [this](const std::string& line) { log.push_back(line); },
-        [this](const std::string& url) -> platform::Result<std::monostate, std::string> {
-            opened.push_back(url);
-            return std::monostate{};
-        },
-        [this] { ++changes; }};
+    BoardModel model{source,
+                     runner,
+                     [this] { return at(now); },
+                     [this](const std::string& line) { log.push_back(line); },
+                     [this](const std::string& url) -> platform::Result<void, std::string> {
+                         opened.push_back(url);
+                         return {};
+                     },
+                     [this] { ++changes; }};
 
     void place(std::initializer_list<PlacedWidget> widgets) { model.setConfig({widgets}); }
     const views::WidgetTree& shown(std::size_t i = 0) const { return model.shownTree(i); }

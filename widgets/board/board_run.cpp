@@ -33,15 +33,16 @@ void logLine(const std::string& line) {
 // extension had answered, when the widgets were drawn and when the frame was presented.
 std::FILE* traceStream() {
     const char* fd = std::getenv("TAVLIN_BOARD_TRACE_FD");
-    if (!fd || !*fd)
+    if (!fd || !*fd) {
         return nullptr;
+    }
     return fdopen(std::atoi(fd), "w");
 }
 
 // Everything the running board holds; made on the application's first activation.
 struct Board {
-    Board(GtkApplication* app, const BoardOptions& options, TimelineSource& source)
-        : app(app), options(options), source(source),
+    Board(GtkApplication* application, const BoardOptions& chosen, TimelineSource& timelines)
+        : app(application), options(chosen), source(timelines),
           model(source, runner, platform::systemNow, logLine, launchURL, [this] { answered(); }),
           timer([this](WallClockTimer::Reason reason) {
               model.clockMoved(reason == WallClockTimer::Reason::clockSet);
@@ -55,8 +56,9 @@ struct Board {
             LoadedBoard loaded = loadBoard(path);
             if (loaded.problem) {
                 logLine(*loaded.problem + "; starting again from the default board");
-                if (auto saved = saveBoard(path, loaded.config); !saved)
+                if (auto saved = saveBoard(path, loaded.config); !saved) {
                     logLine(saved.error());
+                }
             }
             config = std::move(loaded.config);
         }
@@ -79,8 +81,9 @@ struct Board {
                 .autostartEnabled = [] { return autostartEnabled(); },
                 .setAutostart = [this](bool on) -> std::optional<std::string> {
                     auto set = setAutostart(on, this->options.hostPath);
-                    if (set)
+                    if (set) {
                         return std::nullopt;
+                    }
                     logLine(set.error());
                     return set.error();
                 },
@@ -92,7 +95,7 @@ struct Board {
         followAppearance();
 
         watchContainer();
-        if (std::optional<std::string> program = source.programPath())
+        if (std::optional<std::string> program = source.programPath()) {
             programWatch = std::make_unique<FileWatch>(*program, [this] {
                 kinds.reset();
                 kindsAsking = false;
@@ -100,6 +103,7 @@ struct Board {
                 watchContainer();
                 reload(nullptr);
             });
+        }
         // A new time zone moves the next midnight: the timelines are made again.
         zoneWatch = std::make_unique<FileWatch>("/etc/localtime", [this] { reload(nullptr); });
         timer.arm(model.nextWake());
@@ -123,13 +127,15 @@ struct Board {
 
     void watchContainer() {
         const std::optional<std::string> folder = source.containerFolder();
-        if (folder == containerFolder && (containerWatch || !folder))
+        if (folder == containerFolder && (containerWatch || !folder)) {
             return;
+        }
         containerFolder = folder;
         containerWatch.reset();
-        if (folder)
+        if (folder) {
             containerWatch = std::make_unique<FileWatch>(*folder + "/widgets.json",
                                                          [this] { reload(containerWatch.get()); });
+        }
     }
 
     void reload(const FileWatch* from) {
@@ -159,8 +165,9 @@ struct Board {
     }
 
     void presented() {
-        if (!trace || !tracing)
+        if (!trace || !tracing) {
             return;
+        }
         tracing = false;
         std::fprintf(trace,
                      "board-trace notice=%lld quiet=%lld extension=%lld drawn=%lld "
@@ -172,8 +179,9 @@ struct Board {
     }
 
     void choose(BoardConfig next) {
-        if (auto saved = saveBoard(boardFilePath(), next); !saved)
+        if (auto saved = saveBoard(boardFilePath(), next); !saved) {
             logLine(saved.error());
+        }
         model.setConfig(std::move(next));
         window->rebuild();
         timer.arm(model.nextWake());
@@ -182,18 +190,21 @@ struct Board {
     // What the menu offers to add: nothing while the extension is being asked, an empty
     // list when it did not say.
     std::optional<std::vector<WidgetKindInfo>> widgetKinds() const {
-        if (kinds)
+        if (kinds) {
             return kinds;
-        if (kindsAsking)
+        }
+        if (kindsAsking) {
             return std::nullopt;
+        }
         return std::vector<WidgetKindInfo>{};
     }
 
     void openMenu(std::optional<std::size_t> widget, GtkWidget* relativeTo, double x, double y) {
         // Not known yet, or the extension did not say last time: asked now, and the open
         // menu shows them once it has answered.
-        if (!kinds && !kindsAsking)
+        if (!kinds && !kindsAsking) {
             askKinds(/*quiet=*/false);
+        }
         menu->popup(widget, relativeTo, x, y);
     }
 
@@ -208,13 +219,15 @@ struct Board {
                     std::make_shared<platform::Result<std::vector<WidgetKindInfo>, std::string>>(
                         from.widgets());
                 return [this, answer, quiet, ticket] {
-                    if (ticket != kindsTicket)
+                    if (ticket != kindsTicket) {
                         return;
+                    }
                     kindsAsking = false;
-                    if (*answer)
+                    if (*answer) {
                         kinds = std::move(*answer).value();
-                    else if (!quiet)
+                    } else if (!quiet) {
                         logLine("the widgets on offer are not known: " + answer->error());
+                    }
                     menu->refresh();
                 };
             });
@@ -264,8 +277,9 @@ platform::Result<BoardOptions, std::string> parseBoardArguments(std::span<const 
         const std::string& arg = args[i];
         std::string value;
         if (arg == "--widget") {
-            if (i + 1 >= args.size())
+            if (i + 1 >= args.size()) {
                 return platform::Err{std::string("board: --widget needs KIND:FAMILY")};
+            }
             value = args[++i];
         } else if (arg.starts_with("--widget=")) {
             value = arg.substr(9);
@@ -273,33 +287,25 @@ platform::Result<BoardOptions, std::string> parseBoardArguments(std::span<const 
             return platform::Err{"board: unknown argument " + arg};
         }
         const std::optional<PlacedWidget> widget = parsePlacedWidget(value);
-        if (!widget)
+        if (!widget) {
             return platform::Err{"board: --widget " + value +
                                  " is not KIND:FAMILY (small, medium or large)"};
+        }
         options.widgets.push_back(*widget);
     }
     return options;
 }
 
-std::string boardHelp() {
-    return "usage: tavlin-widget-host board [--widget KIND:FAMILY]...\n"
-           "The live widget board (GTK 4). Without --widget it shows the board kept in\n"
-           "$XDG_CONFIG_HOME/tavlin/widget-board.ini (one to-dos medium widget when there is\n"
-           "none). It follows each widget's timeline, redraws when widgets.json in the shared\n"
-           "container is replaced, and follows the desktop's light or dark preference.\n"
-           "Right-click for the menu: add, remove or resize widgets, start at login.\n";
-}
-
-platform::Result<std::monostate, std::string> runBoard(const BoardOptions& options,
-                                                       TimelineSource& source) {
-    if (!gtk_init_check())
+platform::Result<void, std::string> runBoard(const BoardOptions& options, TimelineSource& source) {
+    if (!gtk_init_check()) {
         return platform::Err{std::string("board: no display to open the window on")};
+    }
     AdwApplication* app =
         adw_application_new("app.tavlin.WidgetBoard", G_APPLICATION_DEFAULT_FLAGS);
     RunState state{&options, &source, nullptr};
     g_signal_connect(app, "activate", G_CALLBACK(activate), &state);
     // Ended by the session (SIGTERM) or from a terminal (SIGINT): closed as the menu would.
-    for (int signal : {SIGTERM, SIGINT})
+    for (int signal : {SIGTERM, SIGINT}) {
         g_unix_signal_add(
             signal,
             +[](gpointer application) -> gboolean {
@@ -307,14 +313,16 @@ platform::Result<std::monostate, std::string> runBoard(const BoardOptions& optio
                 return G_SOURCE_CONTINUE;
             },
             app);
+    }
     char name[] = "tavlin-widget-host";
     char* argv[] = {name, nullptr};
     const int status = g_application_run(G_APPLICATION(app), 1, argv);
     state.board.reset();
     g_object_unref(app);
-    if (status != 0)
+    if (status != 0) {
         return platform::Err{"board: the window ended with status " + std::to_string(status)};
-    return std::monostate{};
+    }
+    return {};
 }
 
 } // namespace board

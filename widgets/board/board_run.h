@@ -23,12 +23,9 @@ struct BoardOptions {
 [[nodiscard]] platform::Result<BoardOptions, std::string>
 parseBoardArguments(std::span<const std::string> args);
 
-// The board's help text: the synopsis and what the board watches.
-std::string boardHelp();
-
 // Opens the window and runs until it is closed. Only a window that cannot be opened at all
 // (no display) ends it with a failure, one line: bad data never does.
-[[nodiscard]] platform::Result<std::monostate, std::string> runBoard(const BoardOptions& options,
-                                                                     TimelineSource& source);
+[[nodiscard]] platform::Result<void, std::string> runBoard(const BoardOptions& options,
+                                                           TimelineSource& source);
 
 } // namespace board

@@ -27,8 +27,9 @@ inline std::vector<std::filesystem::path>& scratchFolders() {
     static const bool registered = [] {
         std::atexit([] {
             std::error_code ignored;
-            for (const auto& folder : scratchFolders())
+            for (const auto& folder : scratchFolders()) {
                 std::filesystem::remove_all(folder, ignored);
+            }
         });
         return true;
     }();
@@ -85,18 +86,21 @@ public:
     }
     Answer timeline(std::string_view kind, WidgetFamily family) override {
         requests.push_back(std::string(kind) + ":" + std::string(familyName(family)));
-        if (answers.empty())
+        if (answers.empty()) {
             return platform::Err{std::string("no answer queued")};
+        }
         Answer answer = answers.front();
-        if (answers.size() > 1)
+        if (answers.size() > 1) {
             answers.pop_front();
+        }
         return answer;
     }
-    platform::Result<std::monostate, std::string> perform(const views::IntentRef& intent) override {
+    platform::Result<void, std::string> perform(const views::IntentRef& intent) override {
         performed.push_back(intent);
-        if (performFailure)
+        if (performFailure) {
             return platform::Err{*performFailure};
-        return std::monostate{};
+        }
+        return {};
     }
     std::optional<std::string> containerFolder() override { return std::nullopt; }
     std::optional<std::string> programPath() override { return std::nullopt; }
@@ -107,8 +111,9 @@ public:
 class InlineRunner : public board::RequestRunner {
 public:
     void submit(std::string, Queue, Work work) override {
-        if (Finish finish = work())
+        if (Finish finish = work()) {
             finish();
+        }
     }
     void cancel(std::string_view) override {}
 };
@@ -129,9 +134,11 @@ public:
         held.push_back({std::move(lane), std::move(work), {}, false});
     }
     void cancel(std::string_view lane) override {
-        for (Held& h : held)
-            if (h.lane == lane && h.work)
+        for (Held& h : held) {
+            if (h.lane == lane && h.work) {
                 h.cancelled = true;
+            }
+        }
     }
     // Runs the work of request `i` (as a worker would); its answer waits to be handed back.
     void run(std::size_t i) {
@@ -139,8 +146,9 @@ public:
         held.at(i).work = nullptr;
     }
     void finish(std::size_t i) {
-        if (held.at(i).work)
+        if (held.at(i).work) {
             run(i);
+        }
         Finish finish = std::move(held.at(i).finish);
         held.at(i).finish = nullptr;
         finish();
@@ -151,8 +159,9 @@ public:
 inline board::BoardTimeline timelineAt(std::initializer_list<long long> dates,
                                        bool hasSnapshot = true) {
     board::BoardTimeline timeline;
-    for (long long date : dates)
+    for (long long date : dates) {
         timeline.entries.push_back({at(date), hasSnapshot, labelled(std::to_string(date))});
+    }
     return timeline;
 }
 
@@ -172,10 +181,12 @@ template <typename Done> bool runUntil(Done done, std::chrono::milliseconds limi
             return G_SOURCE_REMOVE;
         },
         &timedOut);
-    while (!done() && !timedOut)
+    while (!done() && !timedOut) {
         g_main_context_iteration(nullptr, TRUE);
-    if (!timedOut)
+    }
+    if (!timedOut) {
         g_source_remove(timeout);
+    }
     return done();
 }
 

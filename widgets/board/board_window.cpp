@@ -83,19 +83,22 @@ BoardWindow::~BoardWindow() {
 }
 
 void BoardWindow::close() {
-    if (closed_)
+    if (closed_) {
         return;
+    }
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
     gtk_window_destroy(window_);
     gdk_display_flush(display);
 }
 
 void BoardWindow::watchFrameClock() {
-    if (frameClock_)
+    if (frameClock_) {
         return;
+    }
     frameClock_ = gtk_widget_get_frame_clock(GTK_WIDGET(window_));
-    if (!frameClock_)
+    if (!frameClock_) {
         return;
+    }
     g_object_ref(frameClock_);
     g_signal_connect(frameClock_, "after-paint", G_CALLBACK(afterPaint), this);
 }
@@ -103,13 +106,15 @@ void BoardWindow::watchFrameClock() {
 void BoardWindow::rebuild() {
     for (const auto& slot : slots_) {
         g_signal_handlers_disconnect_by_data(slot->area, slot.get());
-        if (!closed_)
+        if (!closed_) {
             gtk_box_remove(GTK_BOX(column_), slot->area);
+        }
         g_object_unref(slot->area);
     }
     slots_.clear();
-    if (closed_)
+    if (closed_) {
         return;
+    }
     for (std::size_t i = 0; i < model_.size(); ++i) {
         auto slot = std::make_unique<Slot>();
         slot->owner = this;
@@ -140,8 +145,9 @@ void BoardWindow::rebuild() {
 }
 
 void BoardWindow::redraw() {
-    if (closed_)
+    if (closed_) {
         return;
+    }
     bool any = false;
     for (const auto& slot : slots_) {
         if (slot->picture.generation() != model_.generation(slot->index)) {
@@ -151,30 +157,35 @@ void BoardWindow::redraw() {
             any = true;
         }
     }
-    if (any)
+    if (any) {
         redrawAsked_ = true;
+    }
 }
 
 void BoardWindow::setAppearance(host::Appearance appearance) {
-    if (appearance == appearance_ || closed_)
+    if (appearance == appearance_ || closed_) {
         return;
+    }
     appearance_ = appearance;
-    for (const auto& slot : slots_)
+    for (const auto& slot : slots_) {
         gtk_widget_queue_draw(slot->area);
+    }
     redrawAsked_ = !slots_.empty();
 }
 
 void BoardWindow::draw(GtkDrawingArea* area, cairo_t* cr, int, int, void* data) {
     auto* slot = static_cast<Slot*>(data);
     BoardWindow* self = slot->owner;
-    if (slot->index >= self->model_.size())
+    if (slot->index >= self->model_.size()) {
         return;
+    }
     slot->picture.show(self->model_.shownTree(slot->index), self->model_.generation(slot->index),
                        self->model_.placed(slot->index).family, self->shaper_);
     const int scale = scaleOf(GTK_WIDGET(area));
     cairo_surface_t* bitmap = slot->picture.bitmap(self->appearance_, scale, self->shaper_);
-    if (!bitmap)
+    if (!bitmap) {
         return;
+    }
     // The bitmap holds `scale` pixels per point: drawn pixel for pixel.
     cairo_surface_set_device_scale(bitmap, scale, scale);
     cairo_set_source_surface(cr, bitmap, 0, 0);
@@ -192,11 +203,13 @@ void BoardWindow::draw(GtkDrawingArea* area, cairo_t* cr, int, int, void* data) 
 
 void BoardWindow::afterPaint(GdkFrameClock*, void* data) {
     auto* self = static_cast<BoardWindow*>(data);
-    if (!self->redrawAsked_)
+    if (!self->redrawAsked_) {
         return;
+    }
     self->redrawAsked_ = false;
-    if (self->hooks_.presented)
+    if (self->hooks_.presented) {
         self->hooks_.presented();
+    }
 }
 
 void BoardWindow::scaleChanged(GObject*, GParamSpec*, void* data) {
@@ -210,52 +223,61 @@ void BoardWindow::pressed(GtkGestureClick* gesture, int, double x, double y, voi
     const unsigned button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
     if (button == GDK_BUTTON_SECONDARY) {
         gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
-        if (self->hooks_.menu)
+        if (self->hooks_.menu) {
             self->hooks_.menu(slot->index, slot->area, x, y);
+        }
         return;
     }
-    if (button != GDK_BUTTON_PRIMARY)
+    if (button != GDK_BUTTON_PRIMARY) {
         return;
+    }
     gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
     slot->pressHit = slot->picture.hit(widgetPoint(x, y));
     slot->pressedFrame = slot->picture.targetFrame(widgetPoint(x, y));
-    if (slot->pressedFrame)
+    if (slot->pressedFrame) {
         gtk_widget_queue_draw(slot->area);
+    }
 }
 
 void BoardWindow::released(GtkGestureClick* gesture, int, double x, double y, void* data) {
     auto* slot = static_cast<Slot*>(data);
     BoardWindow* self = slot->owner;
     const unsigned button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(gesture));
-    if (button != GDK_BUTTON_PRIMARY || !slot->pressHit)
+    if (button != GDK_BUTTON_PRIMARY || !slot->pressHit) {
         return;
+    }
     const host::TapResult atPress = *slot->pressHit;
     const bool hadFrame = slot->pressedFrame.has_value();
     slot->pressHit.reset();
     slot->pressedFrame.reset();
-    if (hadFrame)
+    if (hadFrame) {
         gtk_widget_queue_draw(slot->area);
+    }
     // A tap is a press and a release on the same target.
-    if (slot->picture.hit(widgetPoint(x, y)) != atPress)
+    if (slot->picture.hit(widgetPoint(x, y)) != atPress) {
         return;
+    }
     self->model_.tap(slot->index, atPress);
     self->redraw();
-    if (self->hooks_.tapped)
+    if (self->hooks_.tapped) {
         self->hooks_.tapped();
+    }
 }
 
 void BoardWindow::cancelled(GtkGesture*, GdkEventSequence*, void* data) {
     auto* slot = static_cast<Slot*>(data);
-    if (slot->pressedFrame)
+    if (slot->pressedFrame) {
         gtk_widget_queue_draw(slot->area);
+    }
     slot->pressHit.reset();
     slot->pressedFrame.reset();
 }
 
 void BoardWindow::backgroundPressed(GtkGestureClick*, int, double x, double y, void* data) {
     auto* self = static_cast<BoardWindow*>(data);
-    if (self->hooks_.menu)
+    if (self->hooks_.menu) {
         self->hooks_.menu(std::nullopt, self->column_, x, y);
+    }
 }
 
 } // namespace board

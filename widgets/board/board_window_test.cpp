@@ -67,8 +67,9 @@ protected:
         for (int i = 0; i < 50 && !gone; ++i) {
             gone =
                 !capture({"xdotool", "search", "--onlyvisible", "--name", "^Tavlin Widgets$"}, env);
-            if (!gone)
+            if (!gone) {
                 std::this_thread::sleep_for(40ms);
+            }
         }
         EXPECT_TRUE(gone) << "the window stayed while a request ran out";
         int status = -1;
@@ -95,8 +96,9 @@ TEST_F(BoardWindow, ShowsTheRenderersPixelsAndATickQueuesOneActionAndRedraws) {
     // The first to-do's tick, at (24, 45) in the widget's points.
     clickAt(at->x + 24 * kScale, at->y + 45 * kScale);
     const auto queue = container / "widget-actions.json";
-    for (int i = 0; i < 200 && !std::filesystem::exists(queue); ++i)
+    for (int i = 0; i < 200 && !std::filesystem::exists(queue); ++i) {
         std::this_thread::sleep_for(20ms);
+    }
     ASSERT_TRUE(std::filesystem::exists(queue));
     const std::string actions = board_test::readText(queue);
     EXPECT_EQ(actions.rfind("[{\"at\":", 0), 0u) << actions;
@@ -178,14 +180,16 @@ TEST_F(BoardWindow, MissingExtensionLeavesARunningWindowThatRecovers) {
     std::filesystem::rename(extension, kept);
     startBoard({"--widget", "app.tavlin.todos:medium"});
     ASSERT_FALSE(windowId().empty()) << "no window without the extension";
-    for (int i = 0; i < 100 && boardLog().empty(); ++i)
+    for (int i = 0; i < 100 && boardLog().empty(); ++i) {
         std::this_thread::sleep_for(20ms);
+    }
     const std::string log = boardLog();
     EXPECT_NE(log.find("app.tavlin.todos:medium: "), std::string::npos) << log;
     std::size_t lines = 0;
     for (std::size_t at = log.find("tavlin-widget-host board:"); at != std::string::npos;
-         at = log.find("tavlin-widget-host board:", at + 1))
+         at = log.find("tavlin-widget-host board:", at + 1)) {
         ++lines;
+    }
     EXPECT_EQ(lines, 1u) << log;
     Picture a = rendered("app.tavlin.todos", "medium", saved("a.json", kTodosA), kAnyMoment);
     ASSERT_TRUE(a);
@@ -203,8 +207,9 @@ TEST_F(BoardWindow, MissingExtensionLeavesARunningWindowThatRecovers) {
 std::size_t loggedLines(const std::string& log) {
     std::size_t lines = 0;
     for (std::size_t at = log.find("tavlin-widget-host board:"); at != std::string::npos;
-         at = log.find("tavlin-widget-host board:", at + 1))
+         at = log.find("tavlin-widget-host board:", at + 1)) {
         ++lines;
+    }
     return lines;
 }
 
@@ -248,8 +253,9 @@ TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
     // A click is answered: the to-do is ticked and the widget reloads after the tap.
     clickAt(at->x + 24 * kScale, at->y + 45 * kScale);
     const auto queue = container / "widget-actions.json";
-    for (int i = 0; i < 200 && !std::filesystem::exists(queue); ++i)
+    for (int i = 0; i < 200 && !std::filesystem::exists(queue); ++i) {
         std::this_thread::sleep_for(20ms);
+    }
     ASSERT_TRUE(std::filesystem::exists(queue));
     EXPECT_NE(board_test::readText(queue).find(R"("id":"9","kind":"done"})"), std::string::npos);
     Picture ticked = rendered("app.tavlin.todos", "medium", "", kAnyMoment);

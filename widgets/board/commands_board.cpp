@@ -1,6 +1,9 @@
 // `tavlin-widget-host board [--widget KIND:FAMILY]...`: the live board, asking the extension
 // named by --extension (else the bundle's, else the build tree's) for every timeline.
 
+#include "widgets/board/commands_board.h"
+
+#include "platform/bundle_layout.h"
 #include "platform/paths.h"
 #include "widgets/board/board_run.h"
 #include "widgets/board/extension_source.h"
@@ -18,27 +21,31 @@ constexpr std::chrono::milliseconds kBoardWait{2000};
 // Where the extension should be when none is there yet: the installed bundle's PlugIns. The
 // board watches that path and picks the extension up once it appears.
 std::string expectedExtensionPath(const std::string& exe) {
-    const std::string up = platform::deletingLastComponent(platform::deletingLastComponent(exe));
-    return platform::appendingComponent(up,
-                                        "PlugIns/TavlinWidgets.appex/Contents/MacOS/TavlinWidgets");
+    return platform::appendingComponent(
+        platform::appendingComponent(platform::bundle::contentsFolderOf(exe),
+                                     platform::bundle::plugIns),
+        platform::bundle::widgetExtension);
 }
 
 } // namespace
 
 CommandResult runBoardCommand(const CommandInvocation& invocation) {
-    if (invocation.options.now)
+    if (invocation.options.now) {
         return platform::Err{usageFailure("board follows the clock; --now is not for the board")};
+    }
     auto options = board::parseBoardArguments(invocation.args);
-    if (!options)
+    if (!options) {
         return platform::Err{usageFailure(options.error())};
+    }
     const std::string exe = platform::executablePath().value_or("tavlin-widget-host");
     options.value().hostPath = exe;
 
     host::ExtensionSettings settings;
-    if (invocation.options.extension)
+    if (invocation.options.extension) {
         settings.path = platform::resolvedPath(*invocation.options.extension);
-    else
+    } else {
         settings.path = host::defaultExtensionPath().value_or(expectedExtensionPath(exe));
+    }
     const char* wait = std::getenv("TAVLIN_EXTENSION_WAIT_MS");
     settings.wait = wait ? extensionWait(wait) : kBoardWait;
     settings.source.snapshotFile = invocation.options.snapshotFile;
@@ -46,7 +53,8 @@ CommandResult runBoardCommand(const CommandInvocation& invocation) {
 
     board::ExtensionSource source(std::move(settings));
     auto ran = board::runBoard(options.value(), source);
-    if (!ran)
+    if (!ran) {
         return platform::Err{CommandFailure{ran.error(), exitFailure}};
+    }
     return std::string();
 }

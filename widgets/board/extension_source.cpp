@@ -9,41 +9,44 @@ ExtensionSource::ExtensionSource(host::ExtensionSettings settings) : client_(std
 
 platform::Result<std::vector<WidgetKindInfo>, std::string> ExtensionSource::widgets() {
     auto answer = client_.widgets();
-    if (!answer)
+    if (!answer) {
         return platform::Err{answer.error().message};
+    }
     std::vector<WidgetKindInfo> kinds;
-    for (const host::WidgetInfo& widget : answer.value())
+    for (const host::WidgetInfo& widget : answer.value()) {
         kinds.push_back({widget.kind, widget.displayName, widget.description, widget.families});
+    }
     return kinds;
 }
 
 platform::Result<BoardTimeline, std::string> ExtensionSource::timeline(std::string_view kind,
                                                                        WidgetFamily family) {
     auto answer = client_.timeline(kind, family);
-    if (!answer)
+    if (!answer) {
         return platform::Err{answer.error().message};
+    }
     BoardTimeline timeline;
-    for (host::ViewEntry& entry : answer.value().entries)
+    for (host::ViewEntry& entry : answer.value().entries) {
         timeline.entries.push_back({entry.date, entry.hasSnapshot, std::move(entry.view)});
+    }
     return timeline;
 }
 
-platform::Result<std::monostate, std::string>
-ExtensionSource::perform(const views::IntentRef& intent) {
+platform::Result<void, std::string> ExtensionSource::perform(const views::IntentRef& intent) {
     auto done = client_.perform(intent);
-    if (!done)
+    if (!done) {
         return platform::Err{done.error().message};
-    return std::monostate{};
+    }
+    return {};
 }
 
 std::optional<std::string> ExtensionSource::containerFolder() {
     // .../TavlinWidgets.appex/Contents/MacOS/TavlinWidgets reads .../Contents/Info.plist.
-    const std::string contents =
-        platform::deletingLastComponent(platform::deletingLastComponent(client_.settings().path));
-    overrideInfoPlistPath(platform::appendingComponent(contents, "Info.plist"));
-    const std::optional<std::string> snapshot = snapshotURL();
-    if (!snapshot)
+    const std::optional<std::string> snapshot =
+        model::SharedContainer::ofExtension(client_.settings().path).snapshotURL();
+    if (!snapshot) {
         return std::nullopt;
+    }
     return platform::deletingLastComponent(*snapshot);
 }
 

@@ -14,7 +14,7 @@ public:
     platform::Result<std::vector<WidgetKindInfo>, std::string> widgets() override;
     platform::Result<BoardTimeline, std::string> timeline(std::string_view kind,
                                                           WidgetFamily family) override;
-    platform::Result<std::monostate, std::string> perform(const views::IntentRef& intent) override;
+    platform::Result<void, std::string> perform(const views::IntentRef& intent) override;
     // The container the extension's Info.plist names: the program's Contents/Info.plist.
     std::optional<std::string> containerFolder() override;
     std::optional<std::string> programPath() override;

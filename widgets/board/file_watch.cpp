@@ -11,13 +11,15 @@ FileWatch::FileWatch(std::string path, std::function<void()> changed)
 
 FileWatch::~FileWatch() {
     unwatch();
-    if (pending_)
+    if (pending_) {
         g_source_remove(pending_);
+    }
 }
 
 void FileWatch::unwatch() {
-    if (!monitor_)
+    if (!monitor_) {
         return;
+    }
     g_signal_handlers_disconnect_by_data(monitor_, this);
     g_file_monitor_cancel(monitor_);
     g_object_unref(monitor_);
@@ -27,10 +29,10 @@ void FileWatch::unwatch() {
 void FileWatch::watch() {
     // A folder on the way made between finding the nearest one and watching it would go
     // unseen: look again once the monitor is in place.
-    do
+    do {
         watchNearest();
-    while (folder_ + "/" + next_ != path_ &&
-           g_file_test((folder_ + "/" + next_).c_str(), G_FILE_TEST_IS_DIR));
+    } while (folder_ + "/" + next_ != path_ &&
+             g_file_test((folder_ + "/" + next_).c_str(), G_FILE_TEST_IS_DIR));
 }
 
 void FileWatch::watchNearest() {
@@ -45,8 +47,9 @@ void FileWatch::watchNearest() {
         child = g_path_get_basename(folder);
         g_free(folder);
         folder = up;
-        if (top)
+        if (top) {
             break;
+        }
     }
     folder_ = folder;
     next_ = child;
@@ -56,13 +59,15 @@ void FileWatch::watchNearest() {
     GFile* file = g_file_new_for_path(folder_.c_str());
     monitor_ = g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
     g_object_unref(file);
-    if (monitor_)
+    if (monitor_) {
         g_signal_connect(monitor_, "changed", G_CALLBACK(onEvent), this);
+    }
 }
 
 void FileWatch::schedule() {
-    if (pending_)
+    if (pending_) {
         return;
+    }
     burstStart_ = g_get_monotonic_time();
     pending_ = g_timeout_add(kCoalesceMilliseconds, onQuiet, this);
 }
@@ -81,16 +86,18 @@ int FileWatch::onQuiet(void* data) {
 void FileWatch::onEvent(GFileMonitor*, GFile* file, GFile* other, int event, void* data) {
     auto* self = static_cast<FileWatch*>(data);
     auto named = [&](GFile* f) {
-        if (!f)
+        if (!f) {
             return false;
+        }
         gchar* name = g_file_get_basename(f);
         const bool match = self->next_ == name;
         g_free(name);
         return match;
     };
     auto isFolder = [&](GFile* f) {
-        if (!f)
+        if (!f) {
             return false;
+        }
         gchar* path = g_file_get_path(f);
         const bool match = path && self->folder_ == path;
         g_free(path);
@@ -111,13 +118,15 @@ void FileWatch::onEvent(GFileMonitor*, GFile* file, GFile* other, int event, voi
     default:
         break;
     }
-    if (!relevant)
+    if (!relevant) {
         return;
+    }
     // The watched folder went away, or the next folder down appeared: the watch moves once
     // the burst is over (not from inside the monitor's own signal).
     const bool onTheWay = self->folder_ + "/" + self->next_ != self->path_;
-    if (isFolder(file) || onTheWay)
+    if (isFolder(file) || onTheWay) {
         self->rewatch_ = true;
+    }
     self->schedule();
 }
 

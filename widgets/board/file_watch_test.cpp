@@ -28,8 +28,9 @@ TEST(FileWatch, ARenameOverTheFileIsToldOnceForABurst) {
 
     replace(file, "1");
     ASSERT_TRUE(runUntil([&] { return told == 1; }, 2s));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         replace(file, std::to_string(i));
+    }
     ASSERT_TRUE(runUntil([&] { return told >= 2; }, 2s));
     runFor(100ms);
     EXPECT_EQ(told, 2);

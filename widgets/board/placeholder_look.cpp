@@ -8,8 +8,9 @@ namespace {
 
 views::Element bar(std::optional<double> width, double height) {
     views::Element shape = views::filled(views::ShapeKind::capsule, views::ColourToken::inkLine);
-    if (width)
+    if (width) {
         return views::frame(shape, width, height);
+    }
     return views::frame(views::maxFrame(shape, true, false), std::nullopt, height);
 }
 
@@ -21,8 +22,9 @@ views::WidgetTree placeholderLook(WidgetFamily family) {
                                                             : 3;
     std::vector<views::Element> children;
     children.push_back(bar(72, 12));
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
         children.push_back(bar(i % 2 == 0 ? std::nullopt : std::optional<double>(96), 9));
+    }
     children.push_back(views::spacer());
     views::WidgetTree tree;
     tree.body =

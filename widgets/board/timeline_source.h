@@ -49,8 +49,7 @@ public:
     virtual platform::Result<std::vector<WidgetKindInfo>, std::string> widgets() = 0;
     virtual platform::Result<BoardTimeline, std::string> timeline(std::string_view kind,
                                                                   WidgetFamily family) = 0;
-    virtual platform::Result<std::monostate, std::string>
-    perform(const views::IntentRef& intent) = 0;
+    virtual platform::Result<void, std::string> perform(const views::IntentRef& intent) = 0;
 
     // The shared container folder whose widgets.json the timelines are read from; nothing
     // when the extension names no group.

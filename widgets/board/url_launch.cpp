@@ -5,24 +5,26 @@
 
 namespace board {
 
-platform::Result<std::monostate, std::string> launchURL(const std::string& url) {
+platform::Result<void, std::string> launchURL(const std::string& url) {
     gchar* scheme = g_uri_parse_scheme(url.c_str());
-    if (!scheme)
+    if (!scheme) {
         return platform::Err{"not a URL: " + url};
+    }
     g_free(scheme);
     GdkDisplay* display = gdk_display_get_default();
     GdkAppLaunchContext* context = display ? gdk_display_get_app_launch_context(display) : nullptr;
     GError* error = nullptr;
     const gboolean launched = g_app_info_launch_default_for_uri(
         url.c_str(), context ? G_APP_LAUNCH_CONTEXT(context) : nullptr, &error);
-    if (context)
+    if (context) {
         g_object_unref(context);
+    }
     if (!launched) {
         std::string message = "cannot open " + url + ": " + error->message;
         g_error_free(error);
         return platform::Err{message};
     }
-    return std::monostate{};
+    return {};
 }
 
 } // namespace board

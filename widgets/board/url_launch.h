@@ -9,6 +9,6 @@
 // is started with the URL as one argument, never through a shell.
 namespace board {
 
-[[nodiscard]] platform::Result<std::monostate, std::string> launchURL(const std::string& url);
+[[nodiscard]] platform::Result<void, std::string> launchURL(const std::string& url);
 
 } // namespace board

@@ -20,21 +20,25 @@ constexpr long long kFarFuture = 7258118400LL;
 
 WallClockTimer::WallClockTimer(std::function<void(Reason)> fired) : fired_(std::move(fired)) {
     fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
         source_ =
             g_unix_fd_add(fd_, G_IO_IN, reinterpret_cast<GUnixFDSourceFunc>(onReadable), this);
+    }
 }
 
 WallClockTimer::~WallClockTimer() {
-    if (source_)
+    if (source_) {
         g_source_remove(source_);
-    if (fd_ >= 0)
+    }
+    if (fd_ >= 0) {
         close(fd_);
+    }
 }
 
 void WallClockTimer::arm(std::optional<platform::Instant> at) {
-    if (fd_ < 0)
+    if (fd_ < 0) {
         return;
+    }
     itimerspec spec{};
     if (at) {
         const auto micros = at->time_since_epoch().count();
@@ -59,10 +63,11 @@ int WallClockTimer::onReadable(int fd, unsigned, void* data) {
     auto* self = static_cast<WallClockTimer*>(data);
     std::uint64_t expirations = 0;
     const ssize_t got = read(fd, &expirations, sizeof expirations);
-    if (got == static_cast<ssize_t>(sizeof expirations))
+    if (got == static_cast<ssize_t>(sizeof expirations)) {
         self->fired_(Reason::due);
-    else if (got < 0 && errno == ECANCELED)
+    } else if (got < 0 && errno == ECANCELED) {
         self->fired_(Reason::clockSet);
+    }
     return G_SOURCE_CONTINUE;
 }
 

@@ -15,8 +15,9 @@ TEST(WallClockTimer, FiresOnceAtTheMomentAndNotBefore) {
     // such timer hears.
     std::vector<WallClockTimer::Reason> fired;
     WallClockTimer timer([&](WallClockTimer::Reason reason) {
-        if (reason == WallClockTimer::Reason::due)
+        if (reason == WallClockTimer::Reason::due) {
             fired.push_back(reason);
+        }
     });
     ASSERT_TRUE(timer.ok());
     const platform::Instant start = platform::systemNow();
@@ -46,8 +47,9 @@ TEST(WallClockTimer, HearsTheClockBeingSet) {
     // the right to set the clock.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (clock_settime(CLOCK_REALTIME, &now) != 0)
+    if (clock_settime(CLOCK_REALTIME, &now) != 0) {
         GTEST_SKIP() << "this process may not set the clock";
+    }
     ASSERT_TRUE(runUntil([&] { return !fired.empty(); }, 2s));
     EXPECT_EQ(fired[0], WallClockTimer::Reason::clockSet);
 }

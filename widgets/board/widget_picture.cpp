@@ -8,13 +8,16 @@ namespace board {
 namespace {
 
 const host::LayoutNode* innermostTarget(const host::LayoutNode& node, host::Point point) {
-    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
-        if (const host::LayoutNode* found = innermostTarget(*child, point))
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+        if (const host::LayoutNode* found = innermostTarget(*child, point)) {
             return found;
+        }
+    }
     if (node.element &&
         (node.element->is<views::IntentButton>() || node.element->is<views::Link>()) &&
-        node.frame.contains(point))
+        node.frame.contains(point)) {
         return &node;
+    }
     return nullptr;
 }
 
@@ -22,8 +25,9 @@ const host::LayoutNode* innermostTarget(const host::LayoutNode& node, host::Poin
 
 void WidgetPicture::show(const views::WidgetTree& tree, std::uint64_t generation,
                          WidgetFamily family, host::TextShaper& shaper) {
-    if (layout_ && generation == generation_ && family == family_)
+    if (layout_ && generation == generation_ && family == family_) {
         return;
+    }
     generation_ = generation;
     family_ = family;
     tree_ = tree;
@@ -37,8 +41,9 @@ host::Size WidgetPicture::size() const {
 
 cairo_surface_t* WidgetPicture::bitmap(host::Appearance appearance, int scale,
                                        host::TextShaper& shaper) {
-    if (!layout_)
+    if (!layout_) {
         return nullptr;
+    }
     if (!bitmap_ || bitmapAppearance_ != appearance || bitmapScale_ != scale) {
         bitmap_.emplace(host::rasterize(host::paintWidget(*layout_, appearance), scale, shaper));
         bitmapAppearance_ = appearance;
@@ -48,26 +53,31 @@ cairo_surface_t* WidgetPicture::bitmap(host::Appearance appearance, int scale,
 }
 
 host::TapResult WidgetPicture::hit(host::Point point) const {
-    if (!layout_)
+    if (!layout_) {
         return host::TapNothing{};
+    }
     return host::hitTest(*layout_, point);
 }
 
 std::optional<host::Rect> WidgetPicture::targetFrame(host::Point point) const {
-    if (!layout_)
+    if (!layout_) {
         return std::nullopt;
+    }
     const host::TapResult result = host::hitTest(*layout_, point);
     const host::LayoutNode* node = innermostTarget(layout_->root, point);
-    if (!node)
+    if (!node) {
         return std::nullopt;
+    }
     if (const auto* button = node->element->getIf<views::IntentButton>()) {
         const auto* intent = std::get_if<host::TapIntent>(&result);
-        if (intent && intent->intent == button->intent)
+        if (intent && intent->intent == button->intent) {
             return node->frame;
+        }
     } else if (const auto* link = node->element->getIf<views::Link>()) {
         const auto* open = std::get_if<host::TapOpen>(&result);
-        if (open && open->url == link->url)
+        if (open && open->url == link->url) {
             return node->frame;
+        }
     }
     return std::nullopt;
 }

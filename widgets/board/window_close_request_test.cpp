@@ -8,8 +8,9 @@ namespace window_test {
 
 bool askWindowToClose(const std::string& display, const std::string& window) {
     Display* x = XOpenDisplay(display.c_str());
-    if (!x)
+    if (!x) {
         return false;
+    }
     const ::Window target = std::stoul(window);
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -37,8 +37,9 @@ struct Process {
     pid_t pid = -1;
     // Still running (not reaped).
     bool running() {
-        if (pid <= 0)
+        if (pid <= 0) {
             return false;
+        }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             pid = -1;
@@ -47,11 +48,13 @@ struct Process {
         return true;
     }
     void stop() {
-        if (pid <= 0)
+        if (pid <= 0) {
             return;
+        }
         kill(pid, SIGTERM);
-        for (int i = 0; i < 100 && running(); ++i)
+        for (int i = 0; i < 100 && running(); ++i) {
             std::this_thread::sleep_for(20ms);
+        }
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -68,8 +71,9 @@ inline Environment currentEnvironment() {
     for (char** e = environ; *e; ++e) {
         std::string_view entry(*e);
         const std::size_t eq = entry.find('=');
-        if (eq != std::string_view::npos)
+        if (eq != std::string_view::npos) {
             env[std::string(entry.substr(0, eq))] = std::string(entry.substr(eq + 1));
+        }
     }
     return env;
 }
@@ -87,15 +91,18 @@ inline pid_t spawn(const std::vector<std::string>& argv, const Environment& env,
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
     std::vector<char*> args;
-    for (const std::string& a : argv)
+    for (const std::string& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
+    }
     args.push_back(nullptr);
     std::vector<std::string> entries;
-    for (const auto& [key, value] : env)
+    for (const auto& [key, value] : env) {
         entries.push_back(key + "=" + value);
+    }
     std::vector<char*> envp;
-    for (std::string& e : entries)
+    for (std::string& e : entries) {
         envp.push_back(e.data());
+    }
     envp.push_back(nullptr);
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
@@ -107,23 +114,27 @@ inline pid_t spawn(const std::vector<std::string>& argv, const Environment& env,
 inline std::optional<std::string> capture(const std::vector<std::string>& argv,
                                           const Environment& env) {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0)
+    if (pipe(pipeFds) != 0) {
         return std::nullopt;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::vector<char*> args;
-    for (const std::string& a : argv)
+    for (const std::string& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
+    }
     args.push_back(nullptr);
     std::vector<std::string> entries;
-    for (const auto& [key, value] : env)
+    for (const auto& [key, value] : env) {
         entries.push_back(key + "=" + value);
+    }
     std::vector<char*> envp;
-    for (std::string& e : entries)
+    for (std::string& e : entries) {
         envp.push_back(e.data());
+    }
     envp.push_back(nullptr);
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
@@ -132,15 +143,18 @@ inline std::optional<std::string> capture(const std::vector<std::string>& argv,
     std::string out;
     char buffer[4096];
     ssize_t got = 0;
-    while (!failed && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    while (!failed && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
         out.append(buffer, std::size_t(got));
+    }
     close(pipeFds[0]);
-    if (failed)
+    if (failed) {
         return std::nullopt;
+    }
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return std::nullopt;
+    }
     return out;
 }
 
@@ -151,8 +165,9 @@ using Picture = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 inline Picture loadPng(const std::string& path) {
     Picture picture(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS)
+    if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
+    }
     return picture;
 }
 
@@ -178,26 +193,33 @@ inline std::optional<Match> findExactly(cairo_surface_t* whole, cairo_surface_t*
     auto close = [](std::uint32_t a, std::uint32_t b) {
         for (int shift = 0; shift < 24; shift += 8) {
             const int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
-            if (d > 1 || d < -1)
+            if (d > 1 || d < -1) {
                 return false;
+            }
         }
         return true;
     };
     auto matchesAt = [&](int ox, int oy, int step) {
-        for (int y = 0; y < ph; y += step)
+        for (int y = 0; y < ph; y += step) {
             for (int x = 0; x < pw; x += step) {
                 const std::uint32_t q = pixel(p, ps, x, y);
-                if ((q >> 24) != 0xff)
+                if ((q >> 24) != 0xff) {
                     continue;
-                if (!close(q, pixel(w, ws, ox + x, oy + y)))
+                }
+                if (!close(q, pixel(w, ws, ox + x, oy + y))) {
                     return false;
+                }
             }
+        }
         return true;
     };
-    for (int oy = 0; oy <= maxOffset && oy + ph <= wh; ++oy)
-        for (int ox = 0; ox <= maxOffset && ox + pw <= ww; ++ox)
-            if (matchesAt(ox, oy, 9) && matchesAt(ox, oy, 1))
+    for (int oy = 0; oy <= maxOffset && oy + ph <= wh; ++oy) {
+        for (int ox = 0; ox <= maxOffset && ox + pw <= ww; ++ox) {
+            if (matchesAt(ox, oy, 9) && matchesAt(ox, oy, 1)) {
                 return Match{ox, oy};
+            }
+        }
+    }
     return std::nullopt;
 }
 
@@ -209,8 +231,9 @@ protected:
 
     void SetUp() override {
         root = board_test::scratchFolder();
-        for (const char* folder : {"data", "config", "cache", "runtime", "home"})
+        for (const char* folder : {"data", "config", "cache", "runtime", "home"}) {
             std::filesystem::create_directories(root / folder);
+        }
         std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
         container = root / "data/group-containers" / kGroup;
         // A copy of the extension bundle of the build, which a test may take away.
@@ -246,11 +269,13 @@ protected:
         board.stop();
         bus.stop();
         display.stop();
-        if (!busFolder.empty())
+        if (!busFolder.empty()) {
             std::filesystem::remove_all(busFolder);
-        if (HasFailure())
+        }
+        if (HasFailure()) {
             std::fprintf(stderr, "board log:\n%s\n",
                          board_test::readText(root / "board.log").c_str());
+        }
     }
 
     void startDisplay() {
@@ -274,8 +299,9 @@ protected:
         display.pid = pid;
         std::string number;
         char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
             number += c;
+        }
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
         env["DISPLAY"] = ":" + number;
@@ -291,8 +317,9 @@ protected:
                          "--address=unix:path=" + socket.string()},
                         env, (root / "bus.log").string());
         ASSERT_GT(bus.pid, 0);
-        for (int i = 0; i < 250 && !std::filesystem::exists(socket); ++i)
+        for (int i = 0; i < 250 && !std::filesystem::exists(socket); ++i) {
             std::this_thread::sleep_for(20ms);
+        }
         ASSERT_TRUE(std::filesystem::exists(socket)) << "the session bus did not start";
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket.string();
     }
@@ -309,14 +336,17 @@ protected:
 
     // The board's window, once it is mapped.
     std::string windowId() {
-        if (!window.empty())
+        if (!window.empty()) {
             return window;
+        }
         for (int i = 0; i < 250 && window.empty(); ++i) {
             if (auto out = capture(
-                    {"xdotool", "search", "--onlyvisible", "--name", "^Tavlin Widgets$"}, env))
+                    {"xdotool", "search", "--onlyvisible", "--name", "^Tavlin Widgets$"}, env)) {
                 window = out->substr(0, out->find('\n'));
-            if (window.empty())
+            }
+            if (window.empty()) {
                 std::this_thread::sleep_for(40ms);
+            }
         }
         return window;
     }
@@ -326,10 +356,12 @@ protected:
         std::filesystem::remove(file);
         // Without a window import would wait for a person to pick one.
         const std::string id = windowId();
-        if (id.empty())
+        if (id.empty()) {
             return nullptr;
-        if (!capture({"import", "-window", id, "png32:" + file.string()}, env))
+        }
+        if (!capture({"import", "-window", id, "png32:" + file.string()}, env)) {
             return nullptr;
+        }
         return loadPng(file.string());
     }
 
@@ -356,8 +388,9 @@ protected:
             argv.push_back("--snapshot");
             argv.push_back(snapshot.string());
         }
-        if (!capture(argv, env))
+        if (!capture(argv, env)) {
             return nullptr;
+        }
         return loadPng(file.string());
     }
 
@@ -367,9 +400,11 @@ protected:
                                         std::chrono::milliseconds limit = 10s, int maxOffset = 96) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
-            if (Picture shot = screenshot())
-                if (auto match = findExactly(shot.get(), picture, maxOffset))
+            if (Picture shot = screenshot()) {
+                if (auto match = findExactly(shot.get(), picture, maxOffset)) {
                     return match;
+                }
+            }
             std::this_thread::sleep_for(60ms);
         }
         return std::nullopt;

@@ -19,24 +19,29 @@ void WorkerRunner::submit(std::string lane, Queue queue, Work work) {
     std::vector<std::thread> ended;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_)
+        if (stopping_) {
             return;
+        }
         reapLocked(ended);
-        if (queue == Queue::newest)
+        if (queue == Queue::newest) {
             std::erase_if(queued_, [&](const Job& job) { return job.lane == lane; });
+        }
         queued_.push_back({std::move(lane), std::move(work)});
         // Every lane with a request that could start now needs a worker that is not busy.
         std::set<std::string_view> ready;
-        for (const Job& job : queued_)
-            if (!busy_.contains(job.lane))
+        for (const Job& job : queued_) {
+            if (!busy_.contains(job.lane)) {
                 ready.insert(job.lane);
+            }
+        }
         while (ready.size() > alive_ - busy_.size() && alive_ < maxWorkers_) {
             threads_.emplace_back([this] { this->work(); });
             ++alive_;
         }
     }
-    for (std::thread& thread : ended)
+    for (std::thread& thread : ended) {
         thread.join();
+    }
 }
 
 void WorkerRunner::cancel(std::string_view lane) {
@@ -57,8 +62,9 @@ void WorkerRunner::work() {
     for (;;) {
         const auto next = std::find_if(queued_.begin(), queued_.end(),
                                        [&](const Job& job) { return !busy_.contains(job.lane); });
-        if (stopping_ || next == queued_.end())
+        if (stopping_ || next == queued_.end()) {
             break;
+        }
         Job job = std::move(*next);
         queued_.erase(next);
         busy_.insert(job.lane);
@@ -67,8 +73,9 @@ void WorkerRunner::work() {
         job.work = nullptr;
         lock.lock();
         busy_.erase(busy_.find(job.lane));
-        if (stopping_ || !finish)
+        if (stopping_ || !finish) {
             continue;
+        }
         answers_.push_back(std::move(finish));
         if (!wake_) {
             // One idle source hands every waiting answer over; attaching it wakes the loop.
@@ -104,10 +111,12 @@ int WorkerRunner::deliver(void* data) {
         wake = self->wake_;
         self->wake_ = nullptr;
     }
-    if (wake)
+    if (wake) {
         g_source_unref(wake);
-    for (Finish& finish : answers)
+    }
+    for (Finish& finish : answers) {
         finish();
+    }
     return G_SOURCE_REMOVE;
 }
 
@@ -126,8 +135,9 @@ void WorkerRunner::shutdown() {
         wake = wake_;
         wake_ = nullptr;
     }
-    for (std::thread& thread : threads)
+    for (std::thread& thread : threads) {
         thread.join();
+    }
     if (wake) {
         g_source_destroy(wake);
         g_source_unref(wake);

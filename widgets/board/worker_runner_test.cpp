@@ -72,16 +72,18 @@ TEST(WorkerRunner, ANewerRequestTakesThePlaceOfOneNotStartedUnlessEveryOneCounts
         std::mutex ranMutex;
         for (int n = 1; n <= 4; ++n) {
             runner.submit("lane", c.queue, [&, n] {
-                if (n == 1)
+                if (n == 1) {
                     gate.pass();
+                }
                 {
                     std::lock_guard lock(ranMutex);
                     ran.push_back(n);
                 }
                 return RequestRunner::Finish([&answered, n] { answered.push_back(n); });
             });
-            if (n == 1)
+            if (n == 1) {
                 gate.running.wait(); // the first has started; the others wait behind it
+            }
         }
         gate.release();
         EXPECT_TRUE(runUntil([&] { return answered.size() == c.ran.size(); }, 5s));
@@ -97,8 +99,9 @@ TEST(WorkerRunner, CancelledAndShutDownRequestsAnswerNever) {
     std::atomic<int> ran{0};
     bool answered = false;
     auto request = [&] {
-        if (++ran == 1)
+        if (++ran == 1) {
             gate.pass();
+        }
         return RequestRunner::Finish([&answered] { answered = true; });
     };
     runner.submit("a", Queue::newest, request);

@@ -17,8 +17,9 @@ constexpr std::string_view helpOptionHelp = "  --help           show this help\n
 
 std::string commonHelp(const Program& program) {
     std::string text(commonOptionsHelp);
-    if (program.takesExtension)
+    if (program.takesExtension) {
         text += extensionOptionHelp;
+    }
     text += helpOptionHelp;
     return text;
 }
@@ -33,8 +34,9 @@ const Command* findCommand(std::span<const Command> commands, std::string_view n
 
 std::string programHelp(const Program& program) {
     std::size_t width = 0;
-    for (const Command& command : program.commands)
+    for (const Command& command : program.commands) {
         width = std::max(width, command.name.size());
+    }
     std::string text = "usage: " + std::string(program.name) +
                        " COMMAND [ARGUMENTS] [COMMON OPTIONS]\n\ncommands:\n";
     for (const Command& command : program.commands) {
@@ -67,20 +69,23 @@ std::string commandHelp(const Program& program, const Command& command) {
 
 CommandResult runCommandLine(std::span<const std::string> args, const Program& program) {
     const std::string listed = "'" + std::string(program.name) + " --help' lists the commands";
-    if (args.empty())
+    if (args.empty()) {
         return platform::Err{usageFailure("no command given; " + listed)};
+    }
     const std::string& name = args.front();
-    if (name == "--help" || name == "help")
+    if (name == "--help" || name == "help") {
         return programHelp(program);
+    }
     const Command* command = findCommand(program.commands, name);
-    if (!command)
+    if (!command) {
         return platform::Err{usageFailure("unknown command '" + name + "'; " + listed)};
+    }
 
     auto parsed = parseCommonOptions(args.subspan(1), program.takesExtension);
-    if (!parsed)
-        return platform::Err{parsed.error()};
-    if (parsed.value().options.help)
+    TAVLIN_RETURN_IF_ERROR(parsed);
+    if (parsed.value().options.help) {
         return commandHelp(program, *command);
+    }
     CommandInvocation invocation{command->name, std::move(parsed.value().options),
                                  std::move(parsed.value().rest)};
     return command->run(invocation);

@@ -15,7 +15,8 @@
 //      Read the command's own arguments from `invocation.args` with parseArguments()
 //      (command_options.h), and return the output text, or usageFailure("...") for a wrong
 //      argument, or CommandFailure{"...", exitFailure}.
-//   2. In that folder's command_table.cpp, declare it and add one line to the table:
+//      and declare it in the folder's commands.h.
+//   2. In that folder's command_table.cpp, add one line to the table:
 //          {"thing", "--kind K [--open]", "what it does, in one line", runThing},
 //   Re-run cmake so that the new file is built.
 

@@ -31,16 +31,18 @@ struct Outcome {
 // `word` as one word for the shell.
 inline std::string shellQuoted(std::string_view word) {
     std::string q = "'";
-    for (char c : word)
+    for (char c : word) {
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
     return q + "'";
 }
 
 // A command line's words joined for a failure message.
 inline std::string shownLine(const std::vector<std::string>& words) {
     std::string line;
-    for (const std::string& word : words)
+    for (const std::string& word : words) {
         line += word + " ";
+    }
     return line;
 }
 
@@ -89,16 +91,20 @@ protected:
     // The same for another program (the extension, from a test of the host).
     Outcome runWith(const std::string& program, const std::vector<std::string>& args) const {
         std::string command = "env";
-        if (zone_)
+        if (zone_) {
             command += " " + shellQuoted(std::string("TZ=") + zone_);
-        if (locale_)
+        }
+        if (locale_) {
             command += " " + shellQuoted(std::string("LC_ALL=") + locale_);
+        }
         command += " " + shellQuoted("XDG_DATA_HOME=" + (dir_ / "data").string());
-        for (const std::string& word : env_)
+        for (const std::string& word : env_) {
             command += " " + shellQuoted(word);
+        }
         command += " " + shellQuoted(program);
-        for (const std::string& arg : args)
+        for (const std::string& arg : args) {
             command += " " + shellQuoted(arg);
+        }
         command += " >" + shellQuoted((dir_ / "out").string()) + " 2>" +
                    shellQuoted((dir_ / "err").string());
         const int raw = std::system(command.c_str());

@@ -57,14 +57,18 @@ Element spacer(std::optional<double> minLength) {
 Element padding(Element content, unsigned edges, double length) {
     Padding p;
     p.content = std::move(content);
-    if (edges & edgeTop)
+    if (edges & edgeTop) {
         p.top = length;
-    if (edges & edgeLeading)
+    }
+    if (edges & edgeLeading) {
         p.leading = length;
-    if (edges & edgeBottom)
+    }
+    if (edges & edgeBottom) {
         p.bottom = length;
-    if (edges & edgeTrailing)
+    }
+    if (edges & edgeTrailing) {
         p.trailing = length;
+    }
     return p;
 }
 

@@ -31,8 +31,9 @@ public:
     Indirect(const Indirect& other) : ptr_(std::make_unique<T>(*other.ptr_)) {}
     Indirect(Indirect&&) noexcept = default;
     Indirect& operator=(const Indirect& other) {
-        if (this != &other)
+        if (this != &other) {
             ptr_ = std::make_unique<T>(*other.ptr_);
+        }
         return *this;
     }
     Indirect& operator=(Indirect&&) noexcept = default;

@@ -31,33 +31,38 @@ std::string quoted(std::string_view s) {
 std::string colourText(const Colour& colour) {
     std::string out = colour.project ? "project[" + std::to_string(*colour.project) + "]"
                                      : std::string(colourTokenName(colour.token));
-    if (colour.opacity)
+    if (colour.opacity) {
         out += "@" + formatNumber(*colour.opacity);
+    }
     return out;
 }
 
 std::string argumentsText(const std::vector<TextArgument>& arguments) {
     std::string out = "[";
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             out += ", ";
-        if (const auto* n = std::get_if<std::int64_t>(&arguments[i]))
+        }
+        if (const auto* n = std::get_if<std::int64_t>(&arguments[i])) {
             out += std::to_string(*n);
-        else
+        } else {
             out += quoted(std::get<std::string>(arguments[i]));
+        }
     }
     return out + "]";
 }
 
 std::string shapeText(const Shape& shape) {
     std::string out(shapeKindName(shape.kind));
-    if (shape.kind == ShapeKind::roundedRectangle)
+    if (shape.kind == ShapeKind::roundedRectangle) {
         out += " cornerRadius=" + formatNumber(shape.cornerRadius);
-    if (shape.strokeWidth)
+    }
+    if (shape.strokeWidth) {
         out += " stroke=" + colourText(shape.colour) +
                " lineWidth=" + formatNumber(*shape.strokeWidth);
-    else
+    } else {
         out += " fill=" + colourText(shape.colour);
+    }
     return out;
 }
 
@@ -77,31 +82,39 @@ private:
     }
 
     void children(const std::vector<Element>& list, int depth) {
-        for (const auto& child : list)
+        for (const auto& child : list) {
             element(child, depth);
+        }
     }
 
     void visit(const Text& t, int depth) {
         std::string s = "text " + quoted(t.source.shown());
         if (t.source.localizable) {
             s += " key=" + quoted(t.source.value);
-            if (!t.source.arguments.empty())
+            if (!t.source.arguments.empty()) {
                 s += " args=" + argumentsText(t.source.arguments);
+            }
         }
         s += " font=" + std::string(fontTokenName(t.font));
-        if (t.weight)
+        if (t.weight) {
             s += " weight=" + std::string(fontWeightName(*t.weight));
+        }
         s += " colour=" + colourText(t.colour);
-        if (t.lineLimit)
+        if (t.lineLimit) {
             s += " lineLimit=" + std::to_string(*t.lineLimit);
-        if (t.fixedSize)
+        }
+        if (t.fixedSize) {
             s += " fixedSize";
-        if (t.tracking != 0)
+        }
+        if (t.tracking != 0) {
             s += " tracking=" + formatNumber(t.tracking);
-        if (t.minimumScaleFactor)
+        }
+        if (t.minimumScaleFactor) {
             s += " minimumScaleFactor=" + formatNumber(*t.minimumScaleFactor);
-        if (t.multilineAlignment != TextAlignment::leading)
+        }
+        if (t.multilineAlignment != TextAlignment::leading) {
             s += " multilineAlignment=" + std::string(textAlignmentName(t.multilineAlignment));
+        }
         line(depth, s);
     }
 
@@ -135,14 +148,18 @@ private:
 
     void visit(const Frame& f, int depth) {
         std::string s = "frame";
-        if (f.width)
+        if (f.width) {
             s += " width=" + formatNumber(*f.width);
-        if (f.height)
+        }
+        if (f.height) {
             s += " height=" + formatNumber(*f.height);
-        if (f.maxWidthInfinity)
+        }
+        if (f.maxWidthInfinity) {
             s += " maxWidth=infinity";
-        if (f.maxHeightInfinity)
+        }
+        if (f.maxHeightInfinity) {
             s += " maxHeight=infinity";
+        }
         s += " alignment=" + alignmentName(f.alignment);
         line(depth, s);
         element(*f.content, depth + 1);
@@ -152,9 +169,11 @@ private:
         std::string s = "padding";
         const std::pair<const char*, double> edges[] = {
             {"top", p.top}, {"leading", p.leading}, {"bottom", p.bottom}, {"trailing", p.trailing}};
-        for (const auto& [name, length] : edges)
-            if (length != 0)
+        for (const auto& [name, length] : edges) {
+            if (length != 0) {
                 s += std::string(" ") + name + "=" + formatNumber(length);
+            }
+        }
         line(depth, s);
         element(*p.content, depth + 1);
     }
@@ -178,18 +197,21 @@ private:
 
     void visit(const FixedSize& f, int depth) {
         std::string s = "fixedSize";
-        if (f.horizontal)
+        if (f.horizontal) {
             s += " horizontal";
-        if (f.vertical)
+        }
+        if (f.vertical) {
             s += " vertical";
+        }
         line(depth, s);
         element(*f.content, depth + 1);
     }
 
     void visit(const HitShape& h, int depth) {
         std::string s = "hitShape " + std::string(shapeKindName(h.kind));
-        if (h.kind == ShapeKind::roundedRectangle)
+        if (h.kind == ShapeKind::roundedRectangle) {
             s += " cornerRadius=" + formatNumber(h.cornerRadius);
+        }
         line(depth, s);
         element(*h.content, depth + 1);
     }
@@ -206,14 +228,16 @@ private:
 
     void visit(const IntentButton& b, int depth) {
         std::string s = "intentButton intent=" + std::string(intentKindName(b.intent.kind));
-        if (b.intent.kind == IntentRef::Kind::done)
+        if (b.intent.kind == IntentRef::Kind::done) {
             s += " id=" + quoted(b.intent.id);
-        else
+        } else {
             s += " key=" + quoted(b.intent.key) + " project=" + quoted(b.intent.project);
+        }
         if (b.help) {
             s += " help=" + quoted(b.help->shown());
-            if (b.help->localizable)
+            if (b.help->localizable) {
                 s += " helpKey=" + quoted(b.help->value);
+            }
         }
         line(depth, s);
         element(*b.label, depth + 1);

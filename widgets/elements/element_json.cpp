@@ -38,8 +38,9 @@ public:
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         std::string out = "{";
         for (std::size_t i = 0; i < members_.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 out += ',';
+            }
             appendJsonString(out, members_[i].first);
             out += ':';
             out += members_[i].second;
@@ -54,19 +55,22 @@ private:
 void addColour(Object& o, const Colour& colour) {
     o.add("colour", colour.project ? std::to_string(*colour.project)
                                    : jsonString(colourTokenName(colour.token)));
-    if (colour.opacity)
+    if (colour.opacity) {
         o.add("colourOpacity", jsonNumber(*colour.opacity));
+    }
 }
 
 std::string arguments(const std::vector<TextArgument>& list) {
     std::string out = "[";
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             out += ',';
-        if (const auto* n = std::get_if<std::int64_t>(&list[i]))
+        }
+        if (const auto* n = std::get_if<std::int64_t>(&list[i])) {
             out += std::to_string(*n);
-        else
+        } else {
             out += jsonString(std::get<std::string>(list[i]));
+        }
     }
     return out + "]";
 }
@@ -74,11 +78,13 @@ std::string arguments(const std::vector<TextArgument>& list) {
 std::string shapeJSON(const Shape& shape) {
     Object o;
     o.add("kind", jsonString("shape")).add("shape", jsonString(shapeKindName(shape.kind)));
-    if (shape.kind == ShapeKind::roundedRectangle)
+    if (shape.kind == ShapeKind::roundedRectangle) {
         o.add("cornerRadius", jsonNumber(shape.cornerRadius));
+    }
     addColour(o, shape.colour);
-    if (shape.strokeWidth)
+    if (shape.strokeWidth) {
         o.add("strokeWidth", jsonNumber(*shape.strokeWidth));
+    }
     return o.str();
 }
 
@@ -87,8 +93,9 @@ std::string encode(const Element& element);
 std::string encodeList(const std::vector<Element>& list) {
     std::string out = "[";
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             out += ',';
+        }
         out += encode(list[i]);
     }
     return out + "]";
@@ -101,23 +108,30 @@ struct Encoder {
         o.add("text", jsonString(t.source.shown()));
         if (t.source.localizable) {
             o.add("key", jsonString(t.source.value));
-            if (!t.source.arguments.empty())
+            if (!t.source.arguments.empty()) {
                 o.add("arguments", arguments(t.source.arguments));
+            }
         }
         o.add("font", jsonString(fontTokenName(t.font)));
         addColour(o, t.colour);
-        if (t.weight)
+        if (t.weight) {
             o.add("weight", jsonString(fontWeightName(*t.weight)));
-        if (t.lineLimit)
+        }
+        if (t.lineLimit) {
             o.add("lineLimit", std::to_string(*t.lineLimit));
-        if (t.fixedSize)
+        }
+        if (t.fixedSize) {
             o.add("fixedSize", "true");
-        if (t.tracking != 0)
+        }
+        if (t.tracking != 0) {
             o.add("tracking", jsonNumber(t.tracking));
-        if (t.minimumScaleFactor)
+        }
+        if (t.minimumScaleFactor) {
             o.add("minimumScaleFactor", jsonNumber(*t.minimumScaleFactor));
-        if (t.multilineAlignment != TextAlignment::leading)
+        }
+        if (t.multilineAlignment != TextAlignment::leading) {
             o.add("multilineAlignment", jsonString(textAlignmentName(t.multilineAlignment)));
+        }
     }
     void operator()(const Shape&) {} // written whole by encode()
     void operator()(const VStack& s) {
@@ -133,28 +147,35 @@ struct Encoder {
         o.add("children", encodeList(s.children));
     }
     void operator()(const Spacer& s) {
-        if (s.minLength)
+        if (s.minLength) {
             o.add("minLength", jsonNumber(*s.minLength));
+        }
     }
     void operator()(const Frame& f) {
         o.add("content", encode(*f.content));
         o.add("alignment", jsonString(alignmentName(f.alignment)));
-        if (f.width)
+        if (f.width) {
             o.add("width", jsonNumber(*f.width));
-        if (f.height)
+        }
+        if (f.height) {
             o.add("height", jsonNumber(*f.height));
-        if (f.maxWidthInfinity)
+        }
+        if (f.maxWidthInfinity) {
             o.add("maxWidthInfinity", "true");
-        if (f.maxHeightInfinity)
+        }
+        if (f.maxHeightInfinity) {
             o.add("maxHeightInfinity", "true");
+        }
     }
     void operator()(const Padding& p) {
         o.add("content", encode(*p.content));
         const std::pair<const char*, double> edges[] = {
             {"top", p.top}, {"leading", p.leading}, {"bottom", p.bottom}, {"trailing", p.trailing}};
-        for (const auto& [name, length] : edges)
-            if (length != 0)
+        for (const auto& [name, length] : edges) {
+            if (length != 0) {
                 o.add(name, jsonNumber(length));
+            }
+        }
     }
     void operator()(const Offset& off) {
         o.add("content", encode(*off.content));
@@ -176,8 +197,9 @@ struct Encoder {
     void operator()(const HitShape& h) {
         o.add("content", encode(*h.content));
         o.add("shape", jsonString(shapeKindName(h.kind)));
-        if (h.kind == ShapeKind::roundedRectangle)
+        if (h.kind == ShapeKind::roundedRectangle) {
             o.add("cornerRadius", jsonNumber(h.cornerRadius));
+        }
     }
     void operator()(const Opacity& op) {
         o.add("content", encode(*op.content));
@@ -202,22 +224,25 @@ struct Encoder {
             o.add("help", jsonString(b.help->shown()));
             if (b.help->localizable) {
                 o.add("helpKey", jsonString(b.help->value));
-                if (!b.help->arguments.empty())
+                if (!b.help->arguments.empty()) {
                     o.add("helpArguments", arguments(b.help->arguments));
+                }
             }
         }
     }
 
     void stack(const std::optional<double>& spacing, const std::vector<Element>& children) {
-        if (spacing)
+        if (spacing) {
             o.add("spacing", jsonNumber(*spacing));
+        }
         o.add("children", encodeList(children));
     }
 };
 
 std::string encode(const Element& element) {
-    if (const auto* shape = element.getIf<Shape>())
+    if (const auto* shape = element.getIf<Shape>()) {
         return shapeJSON(*shape);
+    }
     Encoder encoder;
     encoder.o.add("kind", jsonString(elementKindName(element)));
     std::visit(encoder, element.node);
@@ -233,8 +258,9 @@ std::string elementJSON(const Element& element) {
 std::string widgetTreeJSON(const WidgetTree& tree) {
     Object o;
     o.add("body", encode(tree.body)).add("kind", jsonString("widget"));
-    if (tree.widgetURL)
+    if (tree.widgetURL) {
         o.add("widgetURL", jsonString(*tree.widgetURL));
+    }
     return o.str();
 }
 

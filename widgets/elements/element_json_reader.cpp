@@ -34,16 +34,18 @@ Refusal refuse(std::string message) {
 // so that the message stays one short line whatever the input holds.
 std::string quoted(std::string_view name) {
     std::string out = "'";
-    for (char c : name.substr(0, 40))
+    for (char c : name.substr(0, 40)) {
         out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    }
     return out + (name.size() > 40 ? "…'" : "'");
 }
 
 // `inner` seen from one step further out: "content" then ".children[2]" and so on.
 Refusal at(std::string_view step, Refusal inner) {
     std::string path(step);
-    if (!inner.path.empty() && inner.path.front() != '[')
+    if (!inner.path.empty() && inner.path.front() != '[') {
         path += '.';
+    }
     path += inner.path;
     return Refusal{std::move(path), std::move(inner.message)};
 }
@@ -52,20 +54,24 @@ Refusal at(std::string_view step, Refusal inner) {
 // small enumerations of element.h, named by element_names.h).
 template <typename E, typename Name>
 std::optional<E> named(std::string_view name, int count, Name nameOf) {
-    for (int i = 0; i < count; ++i)
-        if (nameOf(static_cast<E>(i)) == name)
+    for (int i = 0; i < count; ++i) {
+        if (nameOf(static_cast<E>(i)) == name) {
             return static_cast<E>(i);
+        }
+    }
     return std::nullopt;
 }
 
 std::optional<Alignment> alignmentNamed(std::string_view name) {
-    for (int h = 0; h < 3; ++h)
+    for (int h = 0; h < 3; ++h) {
         for (int v = 0; v < 3; ++v) {
             const Alignment a{static_cast<HorizontalAlignment>(h),
                               static_cast<VerticalAlignment>(v)};
-            if (alignmentName(a) == name)
+            if (alignmentName(a) == name) {
                 return a;
+            }
         }
+    }
     return std::nullopt;
 }
 
@@ -81,9 +87,11 @@ std::optional<std::size_t> kindIndexNamed(std::string_view name) {
         add(std::make_index_sequence<std::variant_size_v<Element::Node>>{});
         return list;
     }();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
             return i;
+        }
+    }
     return std::nullopt;
 }
 
@@ -93,53 +101,64 @@ public:
 
     Read<WidgetTree> tree(element value) {
         simdjson::dom::object fields;
-        if (value.get_object().get(fields) != simdjson::SUCCESS)
+        if (value.get_object().get(fields) != simdjson::SUCCESS) {
             return platform::Err{refuse("a widget tree must be an object")};
+        }
         WidgetTree tree;
         bool haveBody = false;
         bool haveKind = false;
         for (auto field : fields) {
             if (field.key == "kind") {
                 std::string_view kind;
-                if (field.value.get_string().get(kind) != simdjson::SUCCESS || kind != "widget")
+                if (field.value.get_string().get(kind) != simdjson::SUCCESS || kind != "widget") {
                     return platform::Err{refuse("a widget tree's kind must be \"widget\"")};
+                }
                 haveKind = true;
             } else if (field.key == "body") {
                 auto body = readElement(field.value, 1);
-                if (!body)
+                if (!body) {
                     return platform::Err{at("body", body.error())};
+                }
                 tree.body = std::move(body).value();
                 haveBody = true;
             } else if (field.key == "widgetURL") {
                 std::string url;
-                if (!text(field.value, url))
+                if (!text(field.value, url)) {
                     return platform::Err{at("widgetURL", refuse("must be a string"))};
+                }
                 tree.widgetURL = std::move(url);
             }
         }
-        if (!haveKind)
+        if (!haveKind) {
             return platform::Err{refuse("a widget tree needs \"kind\":\"widget\"")};
-        if (!haveBody)
+        }
+        if (!haveBody) {
             return platform::Err{refuse("a widget tree needs a \"body\"")};
+        }
         return tree;
     }
 
     Read<Element> readElement(element value, std::size_t depth) {
-        if (depth > limits_.maxDepth)
+        if (depth > limits_.maxDepth) {
             return platform::Err{
                 refuse("elements nested deeper than " + std::to_string(limits_.maxDepth))};
-        if (++count_ > limits_.maxElements)
+        }
+        if (++count_ > limits_.maxElements) {
             return platform::Err{
                 refuse("more than " + std::to_string(limits_.maxElements) + " elements")};
+        }
         simdjson::dom::object fields;
-        if (value.get_object().get(fields) != simdjson::SUCCESS)
+        if (value.get_object().get(fields) != simdjson::SUCCESS) {
             return platform::Err{refuse("an element must be an object")};
+        }
         std::string_view kindName;
-        if (fields["kind"].get_string().get(kindName) != simdjson::SUCCESS)
+        if (fields["kind"].get_string().get(kindName) != simdjson::SUCCESS) {
             return platform::Err{refuse("an element needs a \"kind\" string")};
+        }
         const std::optional<std::size_t> kind = kindIndexNamed(kindName);
-        if (!kind)
+        if (!kind) {
             return platform::Err{refuse("unknown element kind " + quoted(kindName))};
+        }
         depth_ = depth;
         return readKind(*kind, fields);
     }
@@ -158,39 +177,46 @@ private:
         std::vector<bool> seen(known.size(), false);
         for (auto item : object) {
             for (std::size_t i = 0; i < known.size(); ++i) {
-                if (known[i].key != item.key)
+                if (known[i].key != item.key) {
                     continue;
-                if (auto wrong = known[i].read(item.value))
+                }
+                if (auto wrong = known[i].read(item.value)) {
                     return at(known[i].key, std::move(*wrong));
+                }
                 seen[i] = true;
             }
         }
-        for (std::size_t i = 0; i < known.size(); ++i)
-            if (known[i].required && !seen[i])
+        for (std::size_t i = 0; i < known.size(); ++i) {
+            if (known[i].required && !seen[i]) {
                 return refuse("needs \"" + std::string(known[i].key) + "\"");
+            }
+        }
         return std::nullopt;
     }
 
     static bool text(element value, std::string& out) {
         std::string_view view;
-        if (value.get_string().get(view) != simdjson::SUCCESS)
+        if (value.get_string().get(view) != simdjson::SUCCESS) {
             return false;
+        }
         out.assign(view);
         return true;
     }
 
     static Handler textInto(std::string& out) {
         return [&out](element v) -> std::optional<Refusal> {
-            if (!text(v, out))
+            if (!text(v, out)) {
                 return refuse("must be a string");
+            }
             return std::nullopt;
         };
     }
 
     static Handler flagInto(bool& out) {
         return [&out](element v) -> std::optional<Refusal> {
-            if (v.type() != element_type::BOOL || v.get_bool().get(out) != simdjson::SUCCESS)
+            if (v.type() != element_type::BOOL || v.get_bool().get(out) != simdjson::SUCCESS) {
                 return refuse("must be true or false");
+            }
             return std::nullopt;
         };
     }
@@ -199,11 +225,13 @@ private:
     static Handler numberInto(double& out, double low, double high) {
         return [&out, low, high](element v) -> std::optional<Refusal> {
             double number = 0;
-            if (v.get_double().get(number) != simdjson::SUCCESS || !std::isfinite(number))
+            if (v.get_double().get(number) != simdjson::SUCCESS || !std::isfinite(number)) {
                 return refuse("must be a number");
-            if (number < low || number > high)
+            }
+            if (number < low || number > high) {
                 return refuse("must lie within " + formatNumber(low) + " and " +
                               formatNumber(high));
+            }
             out = number == 0 ? 0.0 : number; // -0 reads as 0, as the writer writes it
             return std::nullopt;
         };
@@ -211,8 +239,9 @@ private:
     static Handler optionalNumberInto(std::optional<double>& out, double low, double high) {
         return [&out, low, high](element v) -> std::optional<Refusal> {
             double number = 0;
-            if (auto wrong = numberInto(number, low, high)(v))
+            if (auto wrong = numberInto(number, low, high)(v)) {
                 return wrong;
+            }
             out = number;
             return std::nullopt;
         };
@@ -225,11 +254,13 @@ private:
     template <typename E, typename Name> static Handler nameInto(E& out, int count, Name nameOf) {
         return [&out, count, nameOf](element v) -> std::optional<Refusal> {
             std::string_view name;
-            if (v.get_string().get(name) != simdjson::SUCCESS)
+            if (v.get_string().get(name) != simdjson::SUCCESS) {
                 return refuse("must be a string");
+            }
             const std::optional<E> value = named<E>(name, count, nameOf);
-            if (!value)
+            if (!value) {
                 return refuse("unknown name " + quoted(name));
+            }
             out = *value;
             return std::nullopt;
         };
@@ -238,11 +269,13 @@ private:
     static Handler alignmentInto(Alignment& out) {
         return [&out](element v) -> std::optional<Refusal> {
             std::string_view name;
-            if (v.get_string().get(name) != simdjson::SUCCESS)
+            if (v.get_string().get(name) != simdjson::SUCCESS) {
                 return refuse("must be a string");
+            }
             const std::optional<Alignment> value = alignmentNamed(name);
-            if (!value)
+            if (!value) {
                 return refuse("unknown alignment " + quoted(name));
+            }
             out = *value;
             return std::nullopt;
         };
@@ -252,17 +285,20 @@ private:
         return [&out](element v) -> std::optional<Refusal> {
             std::int64_t index = 0;
             if (v.type() == element_type::INT64 && v.get_int64().get(index) == simdjson::SUCCESS) {
-                if (index < 0 || index >= std::int64_t(projectPalette.size()))
+                if (index < 0 || index >= std::int64_t(projectPalette.size())) {
                     return refuse("a palette index must be 0 to 3");
+                }
                 out.project = static_cast<int>(index);
                 return std::nullopt;
             }
             std::string_view name;
-            if (v.get_string().get(name) != simdjson::SUCCESS)
+            if (v.get_string().get(name) != simdjson::SUCCESS) {
                 return refuse("must be a colour token's name or a palette index");
+            }
             const std::optional<ColourToken> token = colourTokenNamed(name);
-            if (!token)
+            if (!token) {
                 return refuse("unknown colour " + quoted(name));
+            }
             out.token = *token;
             return std::nullopt;
         };
@@ -273,8 +309,9 @@ private:
             const std::size_t depth = depth_;
             auto child = readElement(v, depth + 1);
             depth_ = depth;
-            if (!child)
+            if (!child) {
                 return child.error();
+            }
             out = std::move(child).value();
             return std::nullopt;
         };
@@ -282,15 +319,17 @@ private:
     Handler childrenInto(std::vector<Element>& out) {
         return [this, &out](simdjson::dom::element v) -> std::optional<Refusal> {
             simdjson::dom::array list;
-            if (v.get_array().get(list) != simdjson::SUCCESS)
+            if (v.get_array().get(list) != simdjson::SUCCESS) {
                 return refuse("must be an array of elements");
+            }
             const std::size_t depth = depth_;
             std::size_t i = 0;
             for (simdjson::dom::element item : list) {
                 auto child = readElement(item, depth + 1);
                 depth_ = depth;
-                if (!child)
+                if (!child) {
                     return at("[" + std::to_string(i) + "]", child.error());
+                }
                 out.push_back(std::move(child).value());
                 ++i;
             }
@@ -301,17 +340,20 @@ private:
     // Text fields shared by texts and tooltips: "text" with "key" (and "arguments") beside it.
     static std::optional<Refusal> argumentsInto(element v, std::vector<TextArgument>& out) {
         simdjson::dom::array list;
-        if (v.get_array().get(list) != simdjson::SUCCESS)
+        if (v.get_array().get(list) != simdjson::SUCCESS) {
             return refuse("must be an array");
+        }
         for (simdjson::dom::element item : list) {
             std::int64_t n = 0;
             std::string_view s;
-            if (item.type() == element_type::INT64 && item.get_int64().get(n) == simdjson::SUCCESS)
+            if (item.type() == element_type::INT64 &&
+                item.get_int64().get(n) == simdjson::SUCCESS) {
                 out.emplace_back(n);
-            else if (item.get_string().get(s) == simdjson::SUCCESS)
+            } else if (item.get_string().get(s) == simdjson::SUCCESS) {
                 out.emplace_back(std::string(s));
-            else
+            } else {
                 return refuse("an argument must be an integer or a string");
+            }
         }
         return std::nullopt;
     }
@@ -320,8 +362,9 @@ private:
                              std::vector<TextArgument> arguments) {
         if (key) {
             TextSource localized = TextSource::localized(*key, std::move(arguments));
-            if (localized.shown() == shown)
+            if (localized.shown() == shown) {
                 return localized;
+            }
         }
         return TextSource::verbatim(shown);
     }
@@ -344,8 +387,9 @@ private:
                  {"key", false,
                   [&](element v) -> std::optional<Refusal> {
                       std::string k;
-                      if (!text(v, k))
+                      if (!text(v, k)) {
                           return refuse("must be a string");
+                      }
                       key = std::move(k);
                       return std::nullopt;
                   }},
@@ -353,11 +397,13 @@ private:
                  {"font", true,
                   [&](element v) -> std::optional<Refusal> {
                       std::string_view name;
-                      if (v.get_string().get(name) != simdjson::SUCCESS)
+                      if (v.get_string().get(name) != simdjson::SUCCESS) {
                           return refuse("must be a string");
+                      }
                       const std::optional<FontToken> font = fontTokenNamed(name);
-                      if (!font)
+                      if (!font) {
                           return refuse("unknown font " + quoted(name));
+                      }
                       t.font = *font;
                       return std::nullopt;
                   }},
@@ -372,8 +418,9 @@ private:
                   [&](element v) -> std::optional<Refusal> {
                       std::int64_t n = 0;
                       if (v.type() != element_type::INT64 ||
-                          v.get_int64().get(n) != simdjson::SUCCESS || n < 1 || n > 1000)
+                          v.get_int64().get(n) != simdjson::SUCCESS || n < 1 || n > 1000) {
                           return refuse("must be a whole number from 1 to 1000");
+                      }
                       lineLimit = double(n);
                       return std::nullopt;
                   }},
@@ -382,20 +429,22 @@ private:
                  {"minimumScaleFactor", false, optionalNumberInto(t.minimumScaleFactor, 0.01, 1)},
                  {"multilineAlignment", false,
                   nameInto(t.multilineAlignment, 3, textAlignmentName)}});
-            if (!arguments.empty() && !key && !wrong)
+            if (!arguments.empty() && !key && !wrong) {
                 wrong = refuse("\"arguments\" belong to a \"key\"");
+            }
             t.source = source(std::move(shown), std::move(key), std::move(arguments));
-            if (hasWeight)
+            if (hasWeight) {
                 t.weight = weight;
-            if (lineLimit)
+            }
+            if (lineLimit) {
                 t.lineLimit = static_cast<int>(*lineLimit);
+            }
             out = std::move(t);
             break;
         }
         case 1: { // shape
             auto shape = readShape(o);
-            if (!shape)
-                return platform::Err{shape.error()};
+            TAVLIN_RETURN_IF_ERROR(shape);
             out = shape.value();
             break;
         }
@@ -473,11 +522,13 @@ private:
             wrong = fields(o, {{"content", true, childInto(b.content)},
                                {"shape", true, [&](element v) -> std::optional<Refusal> {
                                     simdjson::dom::object shape;
-                                    if (v.get_object().get(shape) != simdjson::SUCCESS)
+                                    if (v.get_object().get(shape) != simdjson::SUCCESS) {
                                         return refuse("must be a shape object");
+                                    }
                                     auto read = readShape(shape);
-                                    if (!read)
+                                    if (!read) {
                                         return read.error();
+                                    }
                                     b.shape = read.value();
                                     return std::nullopt;
                                 }}});
@@ -498,8 +549,9 @@ private:
             wrong = fields(o, {{"content", true, childInto(h.content)},
                                {"shape", false, shapeKindInto(h.kind)},
                                {"cornerRadius", false, optionalNumberInto(radius, 0, kMaxLength)}});
-            if (h.kind == ShapeKind::roundedRectangle && radius)
+            if (h.kind == ShapeKind::roundedRectangle && radius) {
                 h.cornerRadius = *radius;
+            }
             out = std::move(h);
             break;
         }
@@ -527,8 +579,9 @@ private:
                                {"help", false,
                                 [&](element v) -> std::optional<Refusal> {
                                     std::string s;
-                                    if (!text(v, s))
+                                    if (!text(v, s)) {
                                         return refuse("must be a string");
+                                    }
                                     help = std::move(s);
                                     return std::nullopt;
                                 }},
@@ -536,21 +589,24 @@ private:
                                 [&](element v) { return argumentsInto(v, helpArguments); }},
                                {"helpKey", false, [&](element v) -> std::optional<Refusal> {
                                     std::string s;
-                                    if (!text(v, s))
+                                    if (!text(v, s)) {
                                         return refuse("must be a string");
+                                    }
                                     helpKey = std::move(s);
                                     return std::nullopt;
                                 }}});
-            if (help)
+            if (help) {
                 b.help = source(std::move(*help), std::move(helpKey), std::move(helpArguments));
+            }
             out = std::move(b);
             break;
         }
         default:
             return platform::Err{refuse("unknown element kind")};
         }
-        if (wrong)
+        if (wrong) {
             return platform::Err{std::move(*wrong)};
+        }
         return out;
     }
 
@@ -563,17 +619,20 @@ private:
                        {"colour", true, colourInto(s.colour)},
                        {"colourOpacity", false, optionalNumberInto(s.colour.opacity, 0, 1)},
                        {"strokeWidth", false, optionalNumberInto(s.strokeWidth, 0, kMaxLength)}});
-        if (wrong)
+        if (wrong) {
             return platform::Err{std::move(*wrong)};
-        if (s.kind == ShapeKind::roundedRectangle && radius)
+        }
+        if (s.kind == ShapeKind::roundedRectangle && radius) {
             s.cornerRadius = *radius;
+        }
         return s;
     }
 
     static std::optional<Refusal> readIntent(element v, IntentRef& out) {
         simdjson::dom::object o;
-        if (v.get_object().get(o) != simdjson::SUCCESS)
+        if (v.get_object().get(o) != simdjson::SUCCESS) {
             return refuse("must be an object");
+        }
         std::string kind;
         std::optional<std::string> id, key, project;
         for (auto field : o) {
@@ -582,8 +641,9 @@ private:
                                 : field.key == "key"     ? &key.emplace()
                                 : field.key == "project" ? &project.emplace()
                                                          : nullptr;
-            if (into && !text(field.value, *into))
+            if (into && !text(field.value, *into)) {
                 return at(field.key, refuse("must be a string"));
+            }
         }
         if (kind == "done" && id && !key && !project) {
             out = IntentRef::done(*id);
@@ -603,8 +663,9 @@ private:
 };
 
 std::string shown(const Refusal& refusal) {
-    if (refusal.path.empty())
+    if (refusal.path.empty()) {
         return refusal.message;
+    }
     return refusal.path + ": " + refusal.message;
 }
 
@@ -614,16 +675,19 @@ template <typename T, typename ReadRoot>
 platform::Result<T, std::string> parsed(std::string_view json, const ElementReadLimits& limits,
                                         ReadRoot readRoot) {
     simdjson::dom::parser parser(simdjson::SIMDJSON_MAXSIZE_BYTES);
-    if (parser.allocate(json.size(), 4 * limits.maxDepth + 8) != simdjson::SUCCESS)
+    if (parser.allocate(json.size(), 4 * limits.maxDepth + 8) != simdjson::SUCCESS) {
         return platform::Err{std::string("the element tree is too large to read")};
+    }
     simdjson::dom::element root;
     if (const auto error = parser.parse(json.data(), json.size()).get(root);
-        error != simdjson::SUCCESS)
+        error != simdjson::SUCCESS) {
         return platform::Err{std::string("not JSON: ") + simdjson::error_message(error)};
+    }
     Reader reader(limits);
     auto read = readRoot(reader, root);
-    if (!read)
+    if (!read) {
         return platform::Err{shown(read.error())};
+    }
     return std::move(read).value();
 }
 
@@ -632,8 +696,9 @@ platform::Result<T, std::string> parsed(std::string_view json, const ElementRead
 ElementReadResult readWidgetTree(simdjson::dom::element value, const ElementReadLimits& limits) {
     Reader reader(limits);
     auto read = reader.tree(value);
-    if (!read)
+    if (!read) {
         return platform::Err{shown(read.error())};
+    }
     return std::move(read).value();
 }
 

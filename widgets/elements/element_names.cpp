@@ -47,10 +47,12 @@ std::string_view verticalAlignmentName(VerticalAlignment alignment) {
 std::string alignmentName(Alignment alignment) {
     const bool midH = alignment.horizontal == HorizontalAlignment::center;
     const bool midV = alignment.vertical == VerticalAlignment::center;
-    if (midH && midV)
+    if (midH && midV) {
         return "center";
-    if (midV)
+    }
+    if (midV) {
         return std::string(horizontalAlignmentName(alignment.horizontal));
+    }
     std::string name(verticalAlignmentName(alignment.vertical));
     if (!midH) {
         std::string h(horizontalAlignmentName(alignment.horizontal));
@@ -82,12 +84,14 @@ std::string_view elementKindName(const Element& element) {
 }
 
 std::string formatNumber(double value) {
-    if (value == 0)
+    if (value == 0) {
         return "0"; // also for -0
+    }
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc())
+    if (ec != std::errc()) {
         return "0";
+    }
     return std::string(buffer, end);
 }
 

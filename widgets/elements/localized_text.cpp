@@ -6,8 +6,9 @@ namespace views {
 namespace {
 
 std::string argumentText(const TextArgument& argument) {
-    if (const auto* n = std::get_if<std::int64_t>(&argument))
+    if (const auto* n = std::get_if<std::int64_t>(&argument)) {
         return std::to_string(*n);
+    }
     return std::get<std::string>(argument);
 }
 
@@ -54,15 +55,18 @@ std::string fillFormat(std::string_view key, const std::vector<TextArgument>& ar
         std::size_t j = i + 1;
         std::size_t position = 0;
         std::size_t digits = j;
-        while (digits < key.size() && std::isdigit(static_cast<unsigned char>(key[digits])))
+        while (digits < key.size() && std::isdigit(static_cast<unsigned char>(key[digits]))) {
             ++digits;
+        }
         if (digits > j && digits - j <= 4 && digits < key.size() && key[digits] == '$') {
-            for (std::size_t k = j; k < digits; ++k)
+            for (std::size_t k = j; k < digits; ++k) {
                 position = position * 10 + static_cast<std::size_t>(key[k] - '0');
+            }
             j = digits + 1;
         }
-        while (j < key.size() && isLengthModifier(key[j]))
+        while (j < key.size() && isLengthModifier(key[j])) {
             ++j;
+        }
         if (j >= key.size() || !isConversion(key[j])) {
             // Not a specifier we fill: shown as written.
             out += c;
@@ -70,10 +74,11 @@ std::string fillFormat(std::string_view key, const std::vector<TextArgument>& ar
             continue;
         }
         const std::size_t index = position > 0 ? position - 1 : nextArgument++;
-        if (index < arguments.size())
+        if (index < arguments.size()) {
             out += argumentText(arguments[index]);
-        else
+        } else {
             out.append(key.substr(i, j + 1 - i));
+        }
         i = j + 1;
     }
     return out;

@@ -24,8 +24,9 @@ TEST(LocalizedText, KeysShowTheirLiteralFilledIn) {
         {"Open Tavlin to see this", {}, "Open Tavlin to see this"},
         {"tail %", {}, "tail %"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(TextSource::localized(c.key, c.arguments).shown(), c.shown) << c.key;
+    }
 }
 
 TEST(LocalizedText, VerbatimTextsAreNeverFilledIn) {

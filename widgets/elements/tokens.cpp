@@ -80,17 +80,20 @@ std::string_view colourTokenName(ColourToken token) {
 }
 
 std::optional<ColourToken> colourTokenNamed(std::string_view name) {
-    for (const auto& e : kColours)
-        if (e.name == name)
+    for (const auto& e : kColours) {
+        if (e.name == name) {
             return e.token;
+        }
+    }
     return std::nullopt;
 }
 
 std::int64_t projectNameSum(std::string_view name, std::int64_t start) {
     // Unsigned arithmetic wraps by definition; the conversion back is two's complement.
     auto sum = static_cast<std::uint64_t>(start);
-    for (char32_t scalar : platform::unicodeScalars(name))
+    for (char32_t scalar : platform::unicodeScalars(name)) {
         sum += scalar;
+    }
     return static_cast<std::int64_t>(sum);
 }
 
@@ -133,9 +136,11 @@ std::string_view fontTokenName(FontToken token) {
 }
 
 std::optional<FontToken> fontTokenNamed(std::string_view name) {
-    for (const auto& e : kFonts)
-        if (e.name == name)
+    for (const auto& e : kFonts) {
+        if (e.name == name) {
             return e.token;
+        }
+    }
     return std::nullopt;
 }
 

@@ -84,8 +84,9 @@ TEST(Tokens, TypeScale) {
     EXPECT_EQ(fontSpec(FontToken::fontDot), (FontSpec{7, FontWeight::bold, false}));
     // Only one token asks for digits of equal width.
     int monospaced = 0;
-    for (int i = 0; i <= static_cast<int>(FontToken::fontDot); ++i)
+    for (int i = 0; i <= static_cast<int>(FontToken::fontDot); ++i) {
         monospaced += fontSpec(static_cast<FontToken>(i)).monospacedDigits ? 1 : 0;
+    }
     EXPECT_EQ(monospaced, 1);
 }
 

@@ -20,11 +20,14 @@ constexpr std::string_view familyName(WidgetFamily family) {
 }
 
 constexpr std::optional<WidgetFamily> familyFromName(std::string_view name) {
-    if (name == "small")
+    if (name == "small") {
         return WidgetFamily::systemSmall;
-    if (name == "medium")
+    }
+    if (name == "medium") {
         return WidgetFamily::systemMedium;
-    if (name == "large")
+    }
+    if (name == "large") {
         return WidgetFamily::systemLarge;
+    }
     return std::nullopt;
 }

@@ -16,31 +16,37 @@ platform::Clock commandClock(const CommonOptions& options) {
     return platform::systemNow;
 }
 
-platform::Result<SnapshotSource, CommandFailure>
+platform::Result<timeline::SnapshotSource, CommandFailure>
 commandSnapshotSource(const CommonOptions& options) {
     if (options.sample) {
         platform::Clock clock = commandClock(options);
-        return SnapshotSource{
-            [clock]() -> std::optional<WidgetSnapshot> { return sampleSnapshot(clock()); }};
+        return timeline::SnapshotSource{[clock]() -> std::optional<model::WidgetSnapshot> {
+            return timeline::sampleSnapshot(clock());
+        }};
     }
     if (options.snapshotFile) {
         const std::string& path = *options.snapshotFile;
-        std::optional<std::string> bytes = platform::readFile(path);
-        if (!bytes)
-            return platform::Err{CommandFailure{"cannot read snapshot file " + path}};
-        std::optional<WidgetSnapshot> snapshot = decodeSnapshot(*bytes);
-        if (!snapshot)
+        auto bytes = platform::readFile(path);
+        if (!bytes) {
+            return platform::Err{CommandFailure{"cannot read snapshot file " + path + ": " +
+                                                platform::describe(bytes.error())}};
+        }
+        std::optional<model::WidgetSnapshot> snapshot = model::decodeSnapshot(*bytes);
+        if (!snapshot) {
             return platform::Err{
                 CommandFailure{"snapshot file " + path + " is not a valid widget snapshot"}};
-        auto shared = std::make_shared<const WidgetSnapshot>(std::move(*snapshot));
-        return SnapshotSource{[shared]() -> std::optional<WidgetSnapshot> { return *shared; }};
+        }
+        auto shared = std::make_shared<const model::WidgetSnapshot>(std::move(*snapshot));
+        return timeline::SnapshotSource{
+            [shared]() -> std::optional<model::WidgetSnapshot> { return *shared; }};
     }
-    return SnapshotSource{[] { return loadSnapshot(); }};
+    return timeline::SnapshotSource{[container = model::SharedContainer::ofRunningExtension()] {
+        return container.loadSnapshot();
+    }};
 }
 
-platform::Result<Provider, CommandFailure> commandProvider(const CommonOptions& options) {
+platform::Result<timeline::Provider, CommandFailure> commandProvider(const CommonOptions& options) {
     auto source = commandSnapshotSource(options);
-    if (!source)
-        return platform::Err{source.error()};
-    return Provider(commandClock(options), std::move(source).value());
+    TAVLIN_RETURN_IF_ERROR(source);
+    return timeline::Provider(commandClock(options), std::move(source).value());
 }

@@ -14,8 +14,8 @@ platform::Clock commandClock(const CommonOptions& options);
 // read and decoded once, here, so that a file that cannot be read or decoded is a failure
 // for the user (the extension itself would quietly show no snapshot); the container's
 // snapshot otherwise, read at every request as the extension reads it.
-platform::Result<SnapshotSource, CommandFailure>
+platform::Result<timeline::SnapshotSource, CommandFailure>
 commandSnapshotSource(const CommonOptions& options);
 
 // A timeline provider over the command's clock and snapshot source.
-platform::Result<Provider, CommandFailure> commandProvider(const CommonOptions& options);
+platform::Result<timeline::Provider, CommandFailure> commandProvider(const CommonOptions& options);

@@ -1,14 +1,7 @@
 // Every command of TavlinWidgets, the widget extension: one line each, in the order the help
 // lists them. See widgets/command_line/cli.h for how to add one.
 
-#include "widgets/command_line/cli.h"
-
-CommandResult runPlaceholder(const CommandInvocation&);
-CommandResult runSnapshot(const CommandInvocation&);
-CommandResult runTimeline(const CommandInvocation&);
-CommandResult runWidgets(const CommandInvocation&);
-CommandResult runView(const CommandInvocation&);
-CommandResult runPerform(const CommandInvocation&);
+#include "widgets/extension/commands.h"
 
 namespace {
 

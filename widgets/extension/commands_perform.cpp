@@ -2,6 +2,8 @@
 // end against the real container: the tap is queued, the stored snapshot changes and the
 // tap is announced. Nothing is printed on success.
 
+#include "widgets/extension/commands.h"
+
 #include "widgets/command_line/cli.h"
 #include "widgets/extension/command_source.h"
 #include "widgets/views/perform_intent.h"
@@ -20,36 +22,42 @@ CommandFailure performUsage(std::string message) {
 CommandResult runPerform(const CommandInvocation& invocation) {
     auto parsed = parseArguments(invocation.name, invocation.args,
                                  {{"--id", true}, {"--key", true}, {"--project", true}}, 1);
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
     // The intent changes the container's files; a snapshot read from elsewhere has no part.
-    if (invocation.options.snapshotFile || invocation.options.sample)
+    if (invocation.options.snapshotFile || invocation.options.sample) {
         return platform::Err{performUsage("perform acts on the container; --snapshot and "
                                           "--sample do not apply")};
-    if (args.positionals.empty())
+    }
+    if (args.positionals.empty()) {
         return platform::Err{performUsage("perform needs an intent, done or file")};
+    }
 
     const std::string& kind = args.positionals.front();
     views::IntentRef ref;
     if (kind == "done") {
-        if (args.has("--key") || args.has("--project"))
+        if (args.has("--key") || args.has("--project")) {
             return platform::Err{performUsage("perform done takes only --id")};
+        }
         const auto id = args.value("--id");
-        if (!id)
+        if (!id) {
             return platform::Err{performUsage("perform done needs --id")};
+        }
         ref = views::IntentRef::done(*id);
     } else if (kind == "file") {
-        if (args.has("--id"))
+        if (args.has("--id")) {
             return platform::Err{performUsage("perform file takes --key and --project, not --id")};
+        }
         const auto key = args.value("--key");
         const auto project = args.value("--project");
-        if (!key || !project)
+        if (!key || !project) {
             return platform::Err{performUsage("perform file needs --key and --project")};
+        }
         ref = views::IntentRef::file(*key, *project);
     } else {
         return platform::Err{performUsage("unknown intent '" + kind + "'")};
     }
-    views::performIntent(ref, commandClock(invocation.options));
+    views::performIntent(ref, model::SharedContainer::ofRunningExtension(),
+                         commandClock(invocation.options));
     return std::string();
 }

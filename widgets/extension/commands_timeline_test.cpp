@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,8 +45,9 @@ TEST_F(ProgramTest, TimelineOfTheSample) {
     // moment has passed. Then midnight.
     std::string expected = R"({"entries":[)";
     for (const char* date : {"2026-12-31T09:00:00Z", "2026-12-31T09:25:00Z", "2026-12-31T09:40:00Z",
-                             "2026-12-31T10:10:00Z", "2027-01-01T00:00:00Z"})
+                             "2026-12-31T10:10:00Z", "2027-01-01T00:00:00Z"}) {
         expected += (expected.back() == '[' ? "" : ",") + entry(date, sampleAtNine);
+    }
     expected += R"(],"policy":"atEnd"})"
                 "\n";
     EXPECT_EQ(r.status, 0) << r.err;
@@ -70,8 +72,9 @@ TEST_F(ProgramTest, TimelineForAKindAndFamilyCarriesEachEntrysView) {
     // Every one of the five entries carries a view; the answer is one line.
     std::size_t views = 0;
     for (std::size_t at = r.out.find("\"view\":{\"body\""); at != std::string::npos;
-         at = r.out.find("\"view\":{\"body\"", at + 1))
+         at = r.out.find("\"view\":{\"body\"", at + 1)) {
         ++views;
+    }
     EXPECT_EQ(views, 5u);
     EXPECT_TRUE(r.out.ends_with(R"(],"policy":"atEnd"})"
                                 "\n"));
@@ -122,23 +125,31 @@ TEST_F(ProgramTest, BundleReadsTheContainerOfItsGroup) {
     std::string expected = R"({"entries":[)";
     for (const char* date :
          {"2026-12-31T09:00:00Z", "2026-12-31T10:00:00Z", "2026-12-31T10:45:00Z",
-          "2026-12-31T11:00:00Z", "2026-12-31T11:30:00Z", "2027-01-01T00:00:00Z"})
+          "2026-12-31T11:00:00Z", "2026-12-31T11:30:00Z", "2027-01-01T00:00:00Z"}) {
         expected += (expected.back() == '[' ? "" : ",") + entry(date, stored);
+    }
     expected += R"(],"policy":"atEnd"})"
                 "\n";
     EXPECT_EQ(run({"timeline", "--now", now}).out, expected);
 }
 
+// The one line says which file and why.
 TEST_F(ProgramTest, SnapshotFileThatCannotBeUsed) {
     const std::string missing = (dir_ / "missing.json").string();
+    const std::string folder = (dir_ / "folder.json").string();
+    std::filesystem::create_directories(folder);
     const std::string broken = write("broken.json", R"({"at":"2026-12-31T08:00:00Z"})").string();
-    for (const std::string& file : {missing, broken}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "cannot read snapshot file " + missing + ": no such file"},
+        {folder, "cannot read snapshot file " + folder + ": is a folder"},
+        {broken, "snapshot file " + broken + " is not a valid widget snapshot"},
+    };
+    for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);
         Outcome r = run({"timeline", "--snapshot", file});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_EQ(r.err, "TavlinWidgets: " + message + "\n");
     }
 }
 
@@ -170,8 +181,9 @@ TEST_F(ProgramTest, WrongCommandLinesAreUsageFailures) {
 TEST_F(ProgramTest, Help) {
     Outcome program = run({"--help"});
     EXPECT_EQ(program.status, 0);
-    for (const char* name : {"placeholder", "snapshot", "timeline", "--now", "--sample"})
+    for (const char* name : {"placeholder", "snapshot", "timeline", "--now", "--sample"}) {
         EXPECT_NE(program.out.find(name), std::string::npos) << name;
+    }
 
     // Every command takes --help, even beside arguments it would refuse, and runs nothing.
     for (const char* name : {"placeholder", "snapshot", "timeline"}) {

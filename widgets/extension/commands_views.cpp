@@ -1,6 +1,8 @@
 // The widgets the extension offers (`widgets`) and the element tree one of them shows for an
 // entry (`view`).
 
+#include "widgets/extension/commands.h"
+
 #include "platform/json_writer.h"
 #include "widgets/command_line/cli.h"
 #include "widgets/elements/element_dump.h"
@@ -14,8 +16,7 @@
 
 CommandResult runWidgets(const CommandInvocation& invocation) {
     auto args = parseArguments(invocation.name, invocation.args, {});
-    if (!args)
-        return platform::Err{args.error()};
+    TAVLIN_RETURN_IF_ERROR(args);
     JsonWriter json;
     json.beginObject().key("widgets").beginArray();
     for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
@@ -23,8 +24,9 @@ CommandResult runWidgets(const CommandInvocation& invocation) {
         json.key("description").string(widget.description);
         json.key("displayName").string(widget.displayName);
         json.key("families").beginArray();
-        for (WidgetFamily family : widget.families)
+        for (WidgetFamily family : widget.families) {
             json.string(familyName(family));
+        }
         json.endArray();
         json.key("kind").string(widget.kind);
         json.key("name").string(widget.name);
@@ -37,28 +39,28 @@ CommandResult runWidgets(const CommandInvocation& invocation) {
 CommandResult runView(const CommandInvocation& invocation) {
     auto parsed = parseArguments(invocation.name, invocation.args,
                                  {{"--kind", true}, {"--family", true}, {"--format", true}});
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
 
     auto choice = chooseWidget(invocation.name, args);
-    if (!choice)
-        return platform::Err{choice.error()};
+    TAVLIN_RETURN_IF_ERROR(choice);
 
     const std::string_view format = args.value("--format").value_or("text");
-    if (format != "text" && format != "json")
+    if (format != "text" && format != "json") {
         return platform::Err{usageFailure("unknown format '" + std::string(format) +
                                           "'; the formats are text, json")};
+    }
 
     auto entry = currentEntry(invocation.options);
-    if (!entry)
-        return platform::Err{entry.error()};
+    TAVLIN_RETURN_IF_ERROR(entry);
     const views::WidgetTree tree =
         choice.value().widget->view(entry.value(), choice.value().family);
-    if (format == "json")
+    if (format == "json") {
         return views::widgetTreeJSON(tree) + "\n";
+    }
     std::string dump = views::dumpWidgetTree(tree);
-    if (!dump.ends_with('\n'))
+    if (!dump.ends_with('\n')) {
         dump += '\n';
+    }
     return dump;
 }

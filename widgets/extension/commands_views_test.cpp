@@ -71,7 +71,7 @@ TEST_F(ViewCommands, MeetingsJsonOnTheSample) {
 // Every kind in every family it offers draws that kind's view for the entry at --now with
 // the chosen snapshot, in either format.
 TEST_F(ViewCommands, EveryKindAndFamilyDrawsItsOwnView) {
-    const Entry entry{kNow, sampleSnapshot(kNow)};
+    const timeline::Entry entry{kNow, timeline::sampleSnapshot(kNow)};
     for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
         for (WidgetFamily family : widget.families) {
             const std::string family_name(familyName(family));

@@ -10,8 +10,9 @@ namespace {
 std::string familyList(const views::WidgetDescription& widget) {
     std::string list;
     for (WidgetFamily family : widget.families) {
-        if (!list.empty())
+        if (!list.empty()) {
             list += ", ";
+        }
         list += familyName(family);
     }
     return list;
@@ -22,8 +23,9 @@ std::string familyList(const views::WidgetDescription& widget) {
 std::string widgetKindList() {
     std::string list;
     for (const views::WidgetDescription& widget : views::TavlinWidgetBundle()) {
-        if (!list.empty())
+        if (!list.empty()) {
             list += ", ";
+        }
         list += widget.kind;
     }
     return list;
@@ -32,32 +34,36 @@ std::string widgetKindList() {
 platform::Result<WidgetChoice, CommandFailure> chooseWidget(std::string_view command,
                                                             const ParsedArguments& args) {
     const std::optional<std::string_view> kind = args.value("--kind");
-    if (!kind)
+    if (!kind) {
         return platform::Err{
             usageFailure(std::string(command) + " needs --kind K, one of " + widgetKindList())};
+    }
     const views::WidgetDescription* widget = views::widgetOfKind(*kind);
-    if (!widget)
+    if (!widget) {
         return platform::Err{usageFailure("unknown widget kind '" + std::string(*kind) +
                                           "'; the kinds are " + widgetKindList())};
+    }
     const std::optional<std::string_view> familyText = args.value("--family");
-    if (!familyText)
+    if (!familyText) {
         return platform::Err{usageFailure(std::string(command) + " needs --family F, one of " +
                                           familyList(*widget))};
+    }
     const std::optional<WidgetFamily> family = familyFromName(*familyText);
-    if (!family)
+    if (!family) {
         return platform::Err{usageFailure("unknown widget family '" + std::string(*familyText) +
                                           "'; the families are small, medium, large")};
-    if (!widget->supports(*family))
+    }
+    if (!widget->supports(*family)) {
         return platform::Err{usageFailure(std::string(widget->kind) + " cannot be placed in the " +
                                           std::string(*familyText) + " family; it offers " +
                                           familyList(*widget))};
+    }
     return WidgetChoice{widget, *family};
 }
 
-platform::Result<Entry, CommandFailure> currentEntry(const CommonOptions& options) {
+platform::Result<timeline::Entry, CommandFailure> currentEntry(const CommonOptions& options) {
     auto source = commandSnapshotSource(options);
-    if (!source)
-        return platform::Err{source.error()};
-    std::optional<WidgetSnapshot> snap = source.value()();
-    return Entry{commandClock(options)(), std::move(snap)};
+    TAVLIN_RETURN_IF_ERROR(source);
+    std::optional<model::WidgetSnapshot> snap = source.value()();
+    return timeline::Entry{commandClock(options)(), std::move(snap)};
 }

@@ -27,4 +27,5 @@ std::string widgetKindList();
 chooseWidget(std::string_view command, const ParsedArguments& args);
 
 // The entry at the command's moment, with the snapshot read first as the provider does.
-[[nodiscard]] platform::Result<Entry, CommandFailure> currentEntry(const CommonOptions& options);
+[[nodiscard]] platform::Result<timeline::Entry, CommandFailure>
+currentEntry(const CommonOptions& options);

@@ -24,8 +24,9 @@ std::array<Corner, 4> cornersOf(const Rect& r) {
 
 std::optional<double> circularFallback(const Rect& r, double radius) {
     const double limit = std::min(r.width, r.height) / 2;
-    if (radius * kCornerStart > limit)
+    if (radius * kCornerStart > limit) {
         return std::min(radius, limit);
+    }
     return std::nullopt;
 }
 
@@ -51,8 +52,9 @@ void setColour(cairo_t* cr, const Rgba& c) {
 
 void cutCorners(cairo_t* cr, const Rect& bounds, double radius) {
     radius = std::max(0.0, radius);
-    if (radius == 0 || bounds.width <= 0 || bounds.height <= 0)
+    if (radius == 0 || bounds.width <= 0 || bounds.height <= 0) {
         return;
+    }
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     const std::optional<double> arc = circularFallback(bounds, radius);
@@ -95,8 +97,9 @@ Rect inset(Rect r, double by) {
 
 void addShapeFillPath(cairo_t* cr, const ShapeFill& shape) {
     addShapePath(cr, shape.kind, shape.rect, shape.cornerRadius);
-    if (!shape.band)
+    if (!shape.band) {
         return;
+    }
     const double width = std::min(*shape.band, std::min(shape.rect.width, shape.rect.height) / 2);
     addShapePath(cr, shape.kind, inset(shape.rect, width),
                  std::max(0.0, shape.cornerRadius - width));
@@ -118,8 +121,9 @@ namespace {
 
 void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
-    if (!layout)
+    if (!layout) {
         return;
+    }
     showLayout(cr, text, layout);
     g_object_unref(layout);
 }
@@ -153,20 +157,24 @@ double snapped(double value, double scale, double offset) {
 void snapToPixels(cairo_t* cr, ShapeFill& shape) {
     const bool straightEdged = shape.kind != views::ShapeKind::circle;
     const bool hairlineOrStroke = shape.band || shape.kind == views::ShapeKind::rectangle;
-    if (!straightEdged || !hairlineOrStroke)
+    if (!straightEdged || !hairlineOrStroke) {
         return;
+    }
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
         return; // rotated or mirrored: no pixel grid to snap to
+    }
     const Rect& r = shape.rect;
     double x0 = snapped(r.x, m.xx, m.x0), x1 = snapped(r.maxX(), m.xx, m.x0);
     double y0 = snapped(r.y, m.yy, m.y0), y1 = snapped(r.maxY(), m.yy, m.y0);
     // Whatever is thinner than a pixel keeps one.
-    if (r.width > 0 && x1 <= x0)
+    if (r.width > 0 && x1 <= x0) {
         x1 = x0 + 1 / m.xx;
-    if (r.height > 0 && y1 <= y0)
+    }
+    if (r.height > 0 && y1 <= y0) {
         y1 = y0 + 1 / m.yy;
+    }
     shape.rect = {x0, y0, x1 - x0, y1 - y0};
     if (shape.band) {
         const double scale = std::min(m.xx, m.yy);
@@ -219,13 +227,13 @@ void addContinuousRoundedRect(cairo_t* cr, Rect r, double radius) {
     cairo_close_path(cr);
 }
 
-platform::Result<std::monostate, std::string> surfaceStatus(cairo_surface_t* surface,
-                                                            std::string_view path) {
+platform::Result<void, std::string> surfaceStatus(cairo_surface_t* surface, std::string_view path) {
     const cairo_status_t status = cairo_surface_status(surface);
-    if (status != CAIRO_STATUS_SUCCESS)
+    if (status != CAIRO_STATUS_SUCCESS) {
         return platform::Err{"cannot write " + std::string(path) + ": " +
                              cairo_status_to_string(status)};
-    return std::monostate{};
+    }
+    return {};
 }
 
 } // namespace
@@ -285,27 +293,30 @@ int Raster::height() const {
 }
 
 Rgba Raster::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width() || y >= height())
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
         return {0, 0, 0, 0};
+    }
     cairo_surface_flush(surface_.get());
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
     const int stride = cairo_image_surface_get_stride(surface_.get());
     std::uint32_t argb;
     std::memcpy(&argb, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof argb);
     const double a = ((argb >> 24) & 0xFF) / 255.0;
-    if (a == 0)
+    if (a == 0) {
         return {0, 0, 0, 0};
+    }
     // Cairo keeps premultiplied colour.
     return {((argb >> 16) & 0xFF) / 255.0 / a, ((argb >> 8) & 0xFF) / 255.0 / a,
             (argb & 0xFF) / 255.0 / a, a};
 }
 
-platform::Result<std::monostate, std::string> writeSvg(const PaintList& list, std::string_view path,
-                                                       TextShaper& shaper) {
+platform::Result<void, std::string> writeSvg(const PaintList& list, std::string_view path,
+                                             TextShaper& shaper) {
     SurfacePtr surface(
         cairo_svg_surface_create(std::string(path).c_str(), list.size.width, list.size.height));
-    if (auto status = surfaceStatus(surface.get(), path); !status)
+    if (auto status = surfaceStatus(surface.get(), path); !status) {
         return status;
+    }
     cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
     cairo_t* cr = cairo_create(surface.get());
     playPaintList(list, cr, shaper);

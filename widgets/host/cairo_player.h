@@ -44,9 +44,9 @@ inline constexpr int kMaxScale = 3;
 Raster rasterize(const PaintList& list, int scale, TextShaper& shaper);
 
 // Failures carry one line for the user.
-[[nodiscard]] platform::Result<std::monostate, std::string>
+[[nodiscard]] platform::Result<void, std::string>
 writePng(const PaintList& list, int scale, std::string_view path, TextShaper& shaper);
-[[nodiscard]] platform::Result<std::monostate, std::string>
+[[nodiscard]] platform::Result<void, std::string>
 writeSvg(const PaintList& list, std::string_view path, TextShaper& shaper);
 
 // Adds the outline of a shape in `rect` to the current path: a circle is the largest one

@@ -64,34 +64,39 @@ void fillThroughMask(cairo_t* cr, const ShapeFill& shape) {
 // which the mask would add to rather than save.
 bool throughMask(cairo_t* cr, const ShapeFill& shape) {
     constexpr double kMaxMaskPixels = 4096;
-    if (shape.colour.alpha >= 1 || shape.kind == views::ShapeKind::rectangle)
+    if (shape.colour.alpha >= 1 || shape.kind == views::ShapeKind::rectangle) {
         return false;
+    }
     double width = shape.rect.width, height = shape.rect.height;
     cairo_user_to_device_distance(cr, &width, &height);
     return std::abs(width * height) <= kMaxMaskPixels;
 }
 
 void fillWithCairo(cairo_t* cr, const ShapeFill& shape) {
-    if (throughMask(cr, shape))
+    if (throughMask(cr, shape)) {
         fillThroughMask(cr, shape);
-    else
+    } else {
         detail::fillDirectly(cr, shape);
+    }
 }
 
 // `cr` draws into an image surface through a scale alone.
 void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
     if (!detail::fillAlignedRectangle(cr, shape) &&
-        !detail::fillFromSprite(cr, shape, fillWithCairo))
+        !detail::fillFromSprite(cr, shape, fillWithCairo)) {
         fillWithCairo(cr, shape);
+    }
 }
 
 // A text the shaper has drawn before where it lies now is copied from the shaper's sprites.
 void drawTextOnBitmap(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
-    if (!layout)
+    if (!layout) {
         return;
-    if (!shaper.lineSprites().draw(cr, text, layout))
+    }
+    if (!shaper.lineSprites().draw(cr, text, layout)) {
         detail::showLayout(cr, text, layout);
+    }
     g_object_unref(layout);
 }
 
@@ -140,8 +145,9 @@ CornerMask traceCornerMask(const Size& size, int width, int height, int scale, d
             }
             CornerMask::Run run{std::size_t(y) * std::size_t(width) + std::size_t(x),
                                 static_cast<int>(mask.keep.size()), 0};
-            for (; x < width && (row[x] >> 24) != 0xFF; ++x, ++run.length)
+            for (; x < width && (row[x] >> 24) != 0xFF; ++x, ++run.length) {
                 mask.keep.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+            }
             mask.runs.push_back(run);
         }
     }
@@ -161,11 +167,14 @@ const CornerMask& cornerMaskFor(const Size& size, int width, int height, int sca
     constexpr std::size_t kMaxMasks = 32;
     const std::lock_guard<std::mutex> guard(lock);
     const Key key{size, scale, radius};
-    for (const auto& [known, mask] : masks)
-        if (known == key)
+    for (const auto& [known, mask] : masks) {
+        if (known == key) {
             return *mask;
-    if (masks.size() == kMaxMasks)
+        }
+    }
+    if (masks.size() == kMaxMasks) {
         masks.erase(masks.begin());
+    }
     masks.emplace_back(
         key, std::make_unique<CornerMask>(traceCornerMask(size, width, height, scale, radius)));
     return *masks.back().second;
@@ -198,8 +207,9 @@ void applyCornerMask(const CornerMask& mask, cairo_surface_t* surface) {
 // Whether the first command paints every pixel of a bitmap of `width` × `height` opaquely,
 // so that what the bitmap held before does not show.
 bool coversOpaquely(const PaintList& list, int scale, int width, int height) {
-    if (list.commands.empty())
+    if (list.commands.empty()) {
         return false;
+    }
     const auto* fill = std::get_if<FillShape>(&list.commands.front());
     return fill && fill->kind == views::ShapeKind::rectangle && fill->colour.alpha >= 1 &&
            fill->rect == Rect{0, 0, list.size.width, list.size.height} &&
@@ -225,8 +235,9 @@ Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
     if (data) {
         static const cairo_user_data_key_t kPixels{};
         if (cairo_surface_set_user_data(surface.get(), &kPixels, data, std::free) !=
-            CAIRO_STATUS_SUCCESS)
+            CAIRO_STATUS_SUCCESS) {
             std::free(data); // the surface is in error and draws nothing
+        }
     }
     cairo_t* cr = cairo_create(surface.get());
     cairo_scale(cr, scale, scale);
@@ -234,21 +245,23 @@ Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
     cairo_destroy(cr);
     const double radius = std::max(0.0, list.cornerRadius);
     if (radius > 0 && width > 0 && height > 0 &&
-        cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS)
+        cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS) {
         applyCornerMask(cornerMaskFor(list.size, width, height, scale, radius), surface.get());
+    }
     cairo_surface_flush(surface.get());
     return Raster(std::move(surface));
 }
 
-platform::Result<std::monostate, std::string> writePng(const PaintList& list, int scale,
-                                                       std::string_view path, TextShaper& shaper) {
+platform::Result<void, std::string> writePng(const PaintList& list, int scale,
+                                             std::string_view path, TextShaper& shaper) {
     Raster raster = rasterize(list, scale, shaper);
     const cairo_status_t status =
         cairo_surface_write_to_png(raster.surface(), std::string(path).c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
+    if (status != CAIRO_STATUS_SUCCESS) {
         return platform::Err{"cannot write " + std::string(path) + ": " +
                              cairo_status_to_string(status)};
-    return std::monostate{};
+    }
+    return {};
 }
 
 } // namespace host

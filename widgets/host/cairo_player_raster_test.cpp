@@ -36,8 +36,9 @@ std::string differences(cairo_surface_t* actual, cairo_surface_t* expected) {
     const int width = cairo_image_surface_get_width(expected);
     const int height = cairo_image_surface_get_height(expected);
     if (cairo_image_surface_get_width(actual) != width ||
-        cairo_image_surface_get_height(actual) != height)
+        cairo_image_surface_get_height(actual) != height) {
         return "the sizes differ";
+    }
     cairo_surface_flush(actual);
     int count = 0;
     std::ostringstream first;
@@ -52,13 +53,15 @@ std::string differences(cairo_surface_t* actual, cairo_surface_t* expected) {
                         cairo_image_surface_get_data(expected) +
                             std::ptrdiff_t(y) * cairo_image_surface_get_stride(expected) + 4 * x,
                         4);
-            if (a != e && count++ == 0)
+            if (a != e && count++ == 0) {
                 first << std::hex << "; first at (" << std::dec << x << "," << y
                       << "): " << std::hex << a << " for " << e;
+            }
         }
     }
-    if (count == 0)
+    if (count == 0) {
         return {};
+    }
     return std::to_string(count) + " pixels differ" + first.str();
 }
 

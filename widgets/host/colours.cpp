@@ -14,10 +14,12 @@ std::string_view appearanceName(Appearance appearance) {
 }
 
 std::optional<Appearance> appearanceNamed(std::string_view name) {
-    if (name == "light")
+    if (name == "light") {
         return Appearance::light;
-    if (name == "dark")
+    }
+    if (name == "dark") {
         return Appearance::dark;
+    }
     return std::nullopt;
 }
 
@@ -45,11 +47,13 @@ Rgba resolveColour(const views::Colour& colour, Appearance appearance) {
             result = {definition.rgb.red, definition.rgb.green, definition.rgb.blue, 1};
             break;
         }
-        if (definition.opacity)
+        if (definition.opacity) {
             result.alpha = *definition.opacity;
+        }
     }
-    if (colour.opacity)
+    if (colour.opacity) {
         result.alpha = *colour.opacity;
+    }
     return result;
 }
 

@@ -1,12 +1,8 @@
 // Every command of tavlin-widget-host, the widget host: one line each, in the order the help
 // lists them. See widgets/command_line/cli.h for how to add one.
 
-#include "widgets/command_line/cli.h"
-
-CommandResult runRender(const CommandInvocation&);
-CommandResult runTap(const CommandInvocation&);
-CommandResult runGallery(const CommandInvocation&);
-CommandResult runBoardCommand(const CommandInvocation&); // widgets/board/
+#include "widgets/board/commands_board.h"
+#include "widgets/host/commands.h"
 
 namespace {
 

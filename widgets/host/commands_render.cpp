@@ -2,6 +2,8 @@
 // extension hands over: every command asks the extension for the timeline of views of the
 // kind and family it draws, and draws the first entry, the one of the request's moment.
 
+#include "widgets/host/commands.h"
+
 #include "widgets/command_line/cli.h"
 #include "widgets/host/gallery.h"
 #include "widgets/host/hit_testing.h"
@@ -20,13 +22,15 @@ namespace {
 
 std::optional<double> parseNumber(std::string_view text) {
     const std::string copy(text);
-    if (copy.empty())
+    if (copy.empty()) {
         return std::nullopt;
+    }
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(copy.c_str(), &end);
-    if (errno != 0 || end != copy.c_str() + copy.size() || !std::isfinite(value))
+    if (errno != 0 || end != copy.c_str() + copy.size() || !std::isfinite(value)) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -56,9 +60,10 @@ platform::Result<Chosen, CommandFailure> chooseAndAsk(const CommandInvocation& i
     std::optional<WidgetFamily> family;
     if (familyText) {
         family = familyFromName(*familyText);
-        if (!family)
+        if (!family) {
             return platform::Err{usageFailure("unknown widget family '" + std::string(*familyText) +
                                               "'; the families are small, medium, large")};
+        }
     }
     auto client = clientFor(invocation);
     const std::optional<std::string_view> kind = args.value("--kind");
@@ -67,20 +72,22 @@ platform::Result<Chosen, CommandFailure> chooseAndAsk(const CommandInvocation& i
         std::string list;
         if (client) {
             if (auto widgets = client.value().widgets()) {
-                for (const host::WidgetInfo& widget : widgets.value())
+                for (const host::WidgetInfo& widget : widgets.value()) {
                     list += (list.empty() ? ", one of " : ", ") + widget.kind;
+                }
             }
         }
         return platform::Err{usageFailure(command + " needs --kind K" + list)};
     }
-    if (!family)
+    if (!family) {
         return platform::Err{
             usageFailure(command + " needs --family F, one of small, medium, large")};
-    if (!client)
-        return platform::Err{client.error()};
+    }
+    TAVLIN_RETURN_IF_ERROR(client);
     auto timeline = client.value().timeline(*kind, *family);
-    if (!timeline)
+    if (!timeline) {
         return platform::Err{commandFailure(timeline.error())};
+    }
     return Chosen{std::move(client).value(), *family, std::move(timeline.value().entries.front())};
 }
 
@@ -93,40 +100,43 @@ CommandResult runRender(const CommandInvocation& invocation) {
                                   {"--out", true},
                                   {"--appearance", true},
                                   {"--scale", true}});
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
 
     const std::optional<std::string_view> out = args.value("--out");
-    if (!out)
+    if (!out) {
         return platform::Err{usageFailure("render needs --out FILE.png or FILE.svg")};
-    if (!host::imageFormatForPath(*out))
+    }
+    if (!host::imageFormatForPath(*out)) {
         return platform::Err{
             usageFailure("the --out file must end in .png or .svg: " + std::string(*out))};
+    }
 
     host::RenderSettings settings;
     if (auto name = args.value("--appearance")) {
         const std::optional<host::Appearance> appearance = host::appearanceNamed(*name);
-        if (!appearance)
+        if (!appearance) {
             return platform::Err{usageFailure("unknown appearance '" + std::string(*name) +
                                               "'; the appearances are light, dark")};
+        }
         settings.appearance = *appearance;
     }
     if (auto text = args.value("--scale")) {
-        if (*text != "1" && *text != "2" && *text != "3")
+        if (*text != "1" && *text != "2" && *text != "3") {
             return platform::Err{
                 usageFailure("--scale must be 1, 2 or 3, not '" + std::string(*text) + "'")};
+        }
         settings.scale = (*text)[0] - '0';
     }
 
     auto chosen = chooseAndAsk(invocation, args);
-    if (!chosen)
-        return platform::Err{chosen.error()};
+    TAVLIN_RETURN_IF_ERROR(chosen);
     host::TextShaper shaper;
     auto written = host::renderToFile(chosen.value().entry.view, chosen.value().family, settings,
                                       *out, shaper);
-    if (!written)
+    if (!written) {
         return platform::Err{CommandFailure{written.error(), exitFailure}};
+    }
     return std::string();
 }
 
@@ -134,25 +144,25 @@ CommandResult runTap(const CommandInvocation& invocation) {
     auto parsed = parseArguments(
         invocation.name, invocation.args,
         {{"--kind", true}, {"--family", true}, {"--x", true}, {"--y", true}, {"--open", false}});
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
     host::Point point;
     for (auto [name, target] : {std::pair{"--x", &point.x}, std::pair{"--y", &point.y}}) {
         const std::optional<std::string_view> text = args.value(name);
-        if (!text)
+        if (!text) {
             return platform::Err{usageFailure(std::string("tap needs ") + name +
                                               " in points from the widget's top-left corner")};
+        }
         const std::optional<double> value = parseNumber(*text);
-        if (!value)
+        if (!value) {
             return platform::Err{usageFailure(std::string(name) + " must be a number, not '" +
                                               std::string(*text) + "'")};
+        }
         *target = *value;
     }
 
     auto chosen = chooseAndAsk(invocation, args);
-    if (!chosen)
-        return platform::Err{chosen.error()};
+    TAVLIN_RETURN_IF_ERROR(chosen);
     host::TextShaper shaper;
     const host::LayoutTree layout =
         host::layoutWidget(chosen.value().entry.view, chosen.value().family, shaper);
@@ -165,38 +175,41 @@ CommandResult runTap(const CommandInvocation& invocation) {
         // chats the container may not hold: running the intent would still queue the action
         // and lower the container's counts, so such a tap only names its intent.
         if (fromContainer) {
-            if (auto performed = chosen.value().client.perform(intent->intent); !performed)
+            if (auto performed = chosen.value().client.perform(intent->intent); !performed) {
                 return platform::Err{commandFailure(performed.error())};
+            }
         }
     } else if (const auto* open = std::get_if<host::TapOpen>(&result); open && args.has("--open")) {
-        if (auto opened = host::openURL(open->url); !opened)
+        if (auto opened = host::openURL(open->url); !opened) {
             return platform::Err{CommandFailure{opened.error(), exitFailure}};
+        }
     }
     return host::describeTap(result) + "\n";
 }
 
 CommandResult runGallery(const CommandInvocation& invocation) {
     auto parsed = parseArguments(invocation.name, invocation.args, {{"--out", true}});
-    if (!parsed)
-        return platform::Err{parsed.error()};
+    TAVLIN_RETURN_IF_ERROR(parsed);
     const std::optional<std::string_view> out = parsed.value().value("--out");
-    if (!out || out->empty())
+    if (!out || out->empty()) {
         return platform::Err{usageFailure("gallery needs --out DIR")};
+    }
 
     auto client = clientFor(invocation);
-    if (!client)
-        return platform::Err{client.error()};
+    TAVLIN_RETURN_IF_ERROR(client);
     auto widgets = client.value().widgets();
-    if (!widgets)
+    if (!widgets) {
         return platform::Err{commandFailure(widgets.error())};
+    }
     host::GalleryRequest request;
     request.folder = std::string(*out);
     for (const host::WidgetInfo& widget : widgets.value()) {
         host::GalleryWidget drawn{widget.kind, {}};
         for (WidgetFamily family : widget.families) {
             auto timeline = client.value().timeline(widget.kind, family);
-            if (!timeline)
+            if (!timeline) {
                 return platform::Err{commandFailure(timeline.error())};
+            }
             drawn.timelines.emplace_back(family, std::move(timeline).value());
         }
         request.widgets.push_back(std::move(drawn));
@@ -204,8 +217,9 @@ CommandResult runGallery(const CommandInvocation& invocation) {
 
     host::TextShaper shaper;
     auto pictures = host::writeGallery(request, shaper);
-    if (!pictures)
+    if (!pictures) {
         return platform::Err{CommandFailure{pictures.error(), exitFailure}};
+    }
     return "wrote " + std::to_string(pictures.value().size()) + " pictures and index.html to " +
            std::string(*out) + "\n";
 }

@@ -34,13 +34,15 @@ const std::string kStored =
 // The centres of the ticks in the medium to-dos widget showing kStored at the fixed moment,
 // laid out here exactly as the program lays it out.
 std::vector<Point> storedTicks() {
-    const views::WidgetTree tree = views::TodosView(
-        Entry{test::fixedNow(), decodeSnapshot(kStored)}, WidgetFamily::systemMedium);
+    const views::WidgetTree tree =
+        views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(kStored)},
+                         WidgetFamily::systemMedium);
     TextShaper shaper;
     const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
     std::vector<Point> centres;
-    for (const LayoutNode* node : test::nodesOf<views::IntentButton>(layout.root))
+    for (const LayoutNode* node : test::nodesOf<views::IntentButton>(layout.root)) {
         centres.push_back(test::centre(node->frame));
+    }
     return centres;
 }
 
@@ -124,8 +126,8 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     ASSERT_EQ(done.status, 0) << done.err;
     EXPECT_EQ(done.out, "intent done id=b\n");
     // Exactly one action queued, by the extension the host asked to perform it.
-    const std::optional<std::vector<WidgetAction>> queued =
-        decodeActions(readAll(container_ / "widget-actions.json"));
+    const std::optional<std::vector<model::WidgetAction>> queued =
+        model::decodeActions(readAll(container_ / "widget-actions.json"));
     ASSERT_TRUE(queued);
     ASSERT_EQ(queued->size(), 1u);
     EXPECT_EQ(queued->front().kind, "done");

@@ -36,8 +36,9 @@ std::vector<ByteRange> emojiRanges(std::string_view utf8) {
     std::vector<ByteRange> ranges;
     // Every emoji lies outside ASCII or is followed by a selector or keycap that does.
     if (std::all_of(utf8.begin(), utf8.end(),
-                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+                    [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
         return ranges;
+    }
     std::vector<Decoded> scalars;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
     const auto length = static_cast<std::int32_t>(utf8.size());
@@ -52,13 +53,14 @@ std::vector<ByteRange> emojiRanges(std::string_view utf8) {
         const UChar32 c = scalars[k].c;
         const UChar32 after = next(k);
         bool starts = false;
-        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_REGIONAL_INDICATOR))
+        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_REGIONAL_INDICATOR)) {
             starts = true;
-        else if (c >= 0 && u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION))
+        } else if (c >= 0 && u_hasBinaryProperty(c, UCHAR_EMOJI_PRESENTATION)) {
             starts = after != kTextPresentationSelector;
-        else if (c >= 0 && u_hasBinaryProperty(c, UCHAR_EMOJI))
+        } else if (c >= 0 && u_hasBinaryProperty(c, UCHAR_EMOJI)) {
             // Text by default (digits, ©, ☺): a picture only when asked for or a keycap.
             starts = after == kEmojiPresentationSelector || after == kCombiningKeycap;
+        }
         if (!starts) {
             ++k;
             continue;
@@ -67,8 +69,9 @@ std::vector<ByteRange> emojiRanges(std::string_view utf8) {
         const bool flag = u_hasBinaryProperty(c, UCHAR_REGIONAL_INDICATOR);
         ++k;
         if (flag && k < scalars.size() &&
-            u_hasBinaryProperty(scalars[k].c, UCHAR_REGIONAL_INDICATOR))
+            u_hasBinaryProperty(scalars[k].c, UCHAR_REGIONAL_INDICATOR)) {
             range.end = scalars[k++].end;
+        }
         while (k < scalars.size()) {
             const UChar32 e = scalars[k].c;
             if (e >= 0 && extendsEmoji(e)) {
@@ -81,10 +84,11 @@ std::vector<ByteRange> emojiRanges(std::string_view utf8) {
                 break;
             }
         }
-        if (!ranges.empty() && ranges.back().end == range.begin)
+        if (!ranges.empty() && ranges.back().end == range.begin) {
             ranges.back().end = range.end;
-        else
+        } else {
             ranges.push_back(range);
+        }
     }
     return ranges;
 }
@@ -100,8 +104,9 @@ bool needsFallbackFonts(std::string_view utf8) {
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
         const bool inter = (c >= 0 && c <= 0x052F) || (c >= 0x1E00 && c <= 0x20CF);
-        if (!inter)
+        if (!inter) {
             return true;
+        }
     }
     return false;
 }

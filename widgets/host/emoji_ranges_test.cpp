@@ -10,8 +10,9 @@ namespace {
 // The stretches shown as pictures, each as its text.
 std::vector<std::string> emojiIn(std::string_view text) {
     std::vector<std::string> out;
-    for (const ByteRange& r : emojiRanges(text))
+    for (const ByteRange& r : emojiRanges(text)) {
         out.emplace_back(text.substr(r.begin, r.end - r.begin));
+    }
     return out;
 }
 
@@ -34,16 +35,19 @@ TEST(EmojiRangesTest, FindsWhatIsShownAsAPicture) {
          {"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F"}},
         {"bad \xF0\x9F tail 🎉", {"🎉"}}, // ill-formed bytes are skipped
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(emojiIn(c.text), c.emoji) << c.text;
+    }
 }
 
 TEST(EmojiRangesTest, OnlyTextsBeyondIntersScriptsNeedFallbackFonts) {
     for (const char* text : {"Send the launch checklist", "Zoë’s café · Ελληνικά · Кириллица – …",
-                             "e\u0301 a\u0308", ""})
+                             "e\u0301 a\u0308", ""}) {
         EXPECT_FALSE(needsFallbackFonts(text)) << text;
-    for (const char* text : {"会議", "Ana محمد", "שלום", "नमस्ते", "ไทย", "🎉", "☺", "→"})
+    }
+    for (const char* text : {"会議", "Ana محمد", "שלום", "नमस्ते", "ไทย", "🎉", "☺", "→"}) {
         EXPECT_TRUE(needsFallbackFonts(text)) << text;
+    }
 }
 
 } // namespace

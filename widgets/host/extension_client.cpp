@@ -1,5 +1,6 @@
 #include "widgets/host/extension_client.h"
 
+#include "platform/bundle_layout.h"
 #include "platform/child_process.h"
 #include "platform/paths.h"
 #include "widgets/host/extension_answers.h"
@@ -12,13 +13,13 @@
 namespace host {
 namespace {
 
-constexpr std::string_view kExtensionInBundle = "TavlinWidgets.appex/Contents/MacOS/TavlinWidgets";
-
 ExtensionFailure failure(ExtensionFailure::Kind kind, std::string message) {
     // What the extension printed may hold anything; the message stays one plain line.
-    for (char& c : message)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+    for (char& c : message) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             c = ' ';
+        }
+    }
     return ExtensionFailure{kind, std::move(message)};
 }
 
@@ -26,8 +27,9 @@ ExtensionFailure failure(ExtensionFailure::Kind kind, std::string message) {
 std::string firstLine(std::string_view err) {
     std::string_view line = err.substr(0, err.find('\n'));
     constexpr std::string_view prefix = "TavlinWidgets: ";
-    if (line.starts_with(prefix))
+    if (line.starts_with(prefix)) {
         line.remove_prefix(prefix.size());
+    }
     return std::string(line);
 }
 
@@ -40,21 +42,24 @@ bool WidgetInfo::supports(WidgetFamily family) const {
 std::optional<std::string> defaultExtensionPath(std::string_view exe) {
     // Contents/MacOS/tavlin-widget-host beside Contents/PlugIns/TavlinWidgets.appex; in the
     // build tree bin/tavlin-widget-host beside TavlinWidgets.appex.
-    const std::string above = platform::deletingLastComponent(platform::deletingLastComponent(exe));
+    const std::string above = platform::bundle::contentsFolderOf(exe);
     for (const std::string& candidate :
-         {platform::appendingComponent(platform::appendingComponent(above, "PlugIns"),
-                                       kExtensionInBundle),
-          platform::appendingComponent(above, kExtensionInBundle)}) {
-        if (platform::isExecutableFile(candidate))
+         {platform::appendingComponent(
+              platform::appendingComponent(above, platform::bundle::plugIns),
+              platform::bundle::widgetExtension),
+          platform::appendingComponent(above, platform::bundle::widgetExtension)}) {
+        if (platform::isExecutableFile(candidate)) {
             return candidate;
+        }
     }
     return std::nullopt;
 }
 
 std::optional<std::string> defaultExtensionPath() {
     const std::optional<std::string> exe = platform::executablePath();
-    if (!exe)
+    if (!exe) {
         return std::nullopt;
+    }
     return defaultExtensionPath(*exe);
 }
 
@@ -67,22 +72,26 @@ ExtensionResult<std::string> ask(const ExtensionSettings& settings,
                                  std::vector<std::string> words) {
     using Kind = ExtensionFailure::Kind;
     const std::string& path = settings.path;
-    if (path.empty() || !platform::fileExists(path))
+    if (path.empty() || !platform::fileExists(path)) {
         return platform::Err{failure(Kind::missing, "no widget extension at '" + path + "'")};
+    }
     platform::ChildRequest request;
     request.argv.push_back(path);
-    for (std::string& word : words)
+    for (std::string& word : words) {
         request.argv.push_back(std::move(word));
+    }
     request.wait = settings.wait;
     request.maxOutput = settings.maxAnswer;
     platform::ChildOutcome outcome = platform::runChild(request);
     using End = platform::ChildOutcome::End;
     switch (outcome.end) {
     case End::exited:
-        if (outcome.status == 0)
+        if (outcome.status == 0) {
             return std::move(outcome.out);
-        if (outcome.status == 2)
+        }
+        if (outcome.status == 2) {
             return platform::Err{failure(Kind::refused, firstLine(outcome.err))};
+        }
         return platform::Err{failure(
             Kind::failed, "the widget extension failed (status " + std::to_string(outcome.status) +
                               (outcome.err.empty() ? ")" : "): " + firstLine(outcome.err)))};
@@ -109,14 +118,15 @@ std::vector<std::string> withSource(std::vector<std::string> words, const Extens
                                     bool snapshot) {
     if (source.now) {
         words.push_back("--now");
-        words.push_back(formatInstant(*source.now).value_or(""));
+        words.push_back(model::formatInstant(*source.now).value_or(""));
     }
     if (snapshot && source.snapshotFile) {
         words.push_back("--snapshot");
         words.push_back(*source.snapshotFile);
     }
-    if (snapshot && source.sample)
+    if (snapshot && source.sample) {
         words.push_back("--sample");
+    }
     return words;
 }
 
@@ -129,11 +139,11 @@ ExtensionFailure unreadable(std::string_view what, const std::string& why) {
 
 ExtensionResult<std::vector<WidgetInfo>> ExtensionClient::widgets() const {
     auto answer = ask(settings_, {"widgets"});
-    if (!answer)
-        return platform::Err{answer.error()};
+    TAVLIN_RETURN_IF_ERROR(answer);
     auto decoded = decodeWidgetList(answer.value());
-    if (!decoded)
+    if (!decoded) {
         return platform::Err{unreadable("list of widgets", decoded.error())};
+    }
     return std::move(decoded).value();
 }
 
@@ -142,15 +152,15 @@ ExtensionResult<ViewTimeline> ExtensionClient::timeline(std::string_view kind,
     auto answer = ask(settings_, withSource({"timeline", "--kind", std::string(kind), "--family",
                                              std::string(familyName(family))},
                                             settings_.source, true));
-    if (!answer)
-        return platform::Err{answer.error()};
+    TAVLIN_RETURN_IF_ERROR(answer);
     auto decoded = decodeViewTimeline(answer.value());
-    if (!decoded)
+    if (!decoded) {
         return platform::Err{unreadable("timeline", decoded.error())};
+    }
     return std::move(decoded).value();
 }
 
-ExtensionResult<std::monostate> ExtensionClient::perform(const views::IntentRef& intent) const {
+ExtensionResult<void> ExtensionClient::perform(const views::IntentRef& intent) const {
     std::vector<std::string> words{"perform", std::string(views::intentKindName(intent.kind))};
     if (intent.kind == views::IntentRef::Kind::done) {
         words.insert(words.end(), {"--id", intent.id});
@@ -158,9 +168,8 @@ ExtensionResult<std::monostate> ExtensionClient::perform(const views::IntentRef&
         words.insert(words.end(), {"--key", intent.key, "--project", intent.project});
     }
     auto answer = ask(settings_, withSource(std::move(words), settings_.source, false));
-    if (!answer)
-        return platform::Err{answer.error()};
-    return std::monostate{};
+    TAVLIN_RETURN_IF_ERROR(answer);
+    return {};
 }
 
 } // namespace host

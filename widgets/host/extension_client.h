@@ -119,7 +119,7 @@ public:
     // `TavlinWidgets perform done --id ID` or `perform file --key KEY --project ID`: runs the
     // intent against the container (only --now of the source is passed on). Nothing on
     // success.
-    [[nodiscard]] ExtensionResult<std::monostate> perform(const views::IntentRef& intent) const;
+    [[nodiscard]] ExtensionResult<void> perform(const views::IntentRef& intent) const;
 
 private:
     ExtensionSettings settings_;

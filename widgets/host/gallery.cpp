@@ -41,7 +41,7 @@ std::string escapeHTML(std::string_view text) {
 }
 
 std::string momentText(platform::Instant moment) {
-    return formatInstant(moment).value_or("?");
+    return model::formatInstant(moment).value_or("?");
 }
 
 } // namespace
@@ -52,60 +52,62 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
     std::error_code error;
     const fs::path folder(request.folder);
     fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder))
+    if (error || !fs::is_directory(folder)) {
         return platform::Err{"cannot make the folder " + request.folder +
                              (error ? ": " + error.message() : "")};
+    }
 
     std::vector<GalleryPicture> pictures;
     auto draw = [&](const GalleryWidget& widget, WidgetFamily family, Appearance appearance,
                     const ViewEntry& entry, bool fromTimeline,
-                    std::string file) -> platform::Result<std::monostate, std::string> {
+                    std::string file) -> platform::Result<void, std::string> {
         RenderSettings settings;
         settings.appearance = appearance;
         settings.scale = request.scale;
         auto written = renderToFile(entry.view, family, settings, (folder / file).string(), shaper);
-        if (!written)
+        if (!written) {
             return written;
+        }
         pictures.push_back(
             {std::move(file), widget.kind, family, appearance, entry.date, fromTimeline});
-        return std::monostate{};
+        return {};
     };
 
     std::size_t timelineLength = 0;
     for (const GalleryWidget& widget : request.widgets) {
         for (const auto& [family, timeline] : widget.timelines) {
             timelineLength = std::max(timelineLength, timeline.entries.size());
-            if (timeline.entries.empty())
+            if (timeline.entries.empty()) {
                 continue;
+            }
             for (Appearance appearance : {Appearance::light, Appearance::dark}) {
                 std::string file = shortKind(widget.kind) + "-" + std::string(familyName(family)) +
                                    "-" + std::string(appearanceName(appearance)) + ".png";
-                if (auto drawn = draw(widget, family, appearance, timeline.entries.front(), false,
-                                      std::move(file));
-                    !drawn)
-                    return platform::Err{drawn.error()};
+                TAVLIN_RETURN_IF_ERROR(draw(widget, family, appearance, timeline.entries.front(),
+                                            false, std::move(file)));
             }
         }
     }
     // The timeline, as the host would show it through the day: each kind in its medium size.
     for (std::size_t i = 0; i < timelineLength; ++i) {
         for (const GalleryWidget& widget : request.widgets) {
-            if (widget.timelines.empty())
+            if (widget.timelines.empty()) {
                 continue;
+            }
             auto shown =
                 std::find_if(widget.timelines.begin(), widget.timelines.end(),
                              [](const auto& t) { return t.first == WidgetFamily::systemMedium; });
-            if (shown == widget.timelines.end())
+            if (shown == widget.timelines.end()) {
                 shown = widget.timelines.begin();
+            }
             const auto& [family, timeline] = *shown;
-            if (i >= timeline.entries.size())
+            if (i >= timeline.entries.size()) {
                 continue;
+            }
             std::string file = "timeline-" + std::to_string(i + 1) + "-" + shortKind(widget.kind) +
                                "-" + std::string(familyName(family)) + ".png";
-            if (auto drawn = draw(widget, family, Appearance::light, timeline.entries[i], true,
-                                  std::move(file));
-                !drawn)
-                return platform::Err{drawn.error()};
+            TAVLIN_RETURN_IF_ERROR(draw(widget, family, Appearance::light, timeline.entries[i],
+                                        true, std::move(file)));
         }
     }
 
@@ -113,8 +115,9 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
     std::ofstream page(index, std::ios::binary | std::ios::trunc);
     page << galleryIndexHTML(pictures);
     page.close();
-    if (!page)
+    if (!page) {
         return platform::Err{"cannot write " + index.string()};
+    }
     return pictures;
 }
 
@@ -131,8 +134,9 @@ std::string galleryIndexHTML(const std::vector<GalleryPicture>& pictures) {
     bool open = false;
     for (const GalleryPicture& picture : pictures) {
         if (!open || picture.fromTimeline != inTimeline) {
-            if (open)
+            if (open) {
                 html += "</div>\n";
+            }
             inTimeline = picture.fromTimeline;
             html += inTimeline ? "<h2>Timeline entries</h2>\n" : "<h2>Every widget now</h2>\n";
             html += "<div class=\"grid\">\n";
@@ -147,8 +151,9 @@ std::string galleryIndexHTML(const std::vector<GalleryPicture>& pictures) {
                 std::string(appearanceName(picture.appearance)) + "<br>" +
                 escapeHTML(momentText(picture.moment)) + "</figcaption></figure>\n";
     }
-    if (open)
+    if (open) {
         html += "</div>\n";
+    }
     html += "</body>\n</html>\n";
     return html;
 }

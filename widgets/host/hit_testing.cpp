@@ -9,21 +9,25 @@ namespace {
 // The hit shape a button's or link's label declares, searched below the label but not
 // inside another interactive element.
 const LayoutNode* findHitShape(const LayoutNode& node) {
-    if (node.element && node.element->is<views::HitShape>())
+    if (node.element && node.element->is<views::HitShape>()) {
         return &node;
+    }
     for (const LayoutNode& child : node.children) {
         if (child.element &&
-            (child.element->is<views::IntentButton>() || child.element->is<views::Link>()))
+            (child.element->is<views::IntentButton>() || child.element->is<views::Link>())) {
             continue;
-        if (const LayoutNode* found = findHitShape(child))
+        }
+        if (const LayoutNode* found = findHitShape(child)) {
             return found;
+        }
     }
     return nullptr;
 }
 
 bool insideShape(views::ShapeKind kind, double cornerRadius, const Rect& r, Point p) {
-    if (!r.contains(p))
+    if (!r.contains(p)) {
         return false;
+    }
     const double cx = r.x + r.width / 2;
     const double cy = r.y + r.height / 2;
     double radius = 0;
@@ -59,17 +63,22 @@ bool takesTap(const LayoutNode& node, Point p) {
 
 std::optional<TapResult> hit(const LayoutNode& node, Point p) {
     // Later children are drawn over earlier ones and see the tap first.
-    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
-        if (auto result = hit(*child, p))
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+        if (auto result = hit(*child, p)) {
             return result;
-    if (!node.element)
+        }
+    }
+    if (!node.element) {
         return std::nullopt;
+    }
     if (const auto* button = node.element->getIf<views::IntentButton>()) {
-        if (takesTap(node, p))
+        if (takesTap(node, p)) {
             return TapResult{TapIntent{button->intent}};
+        }
     } else if (const auto* link = node.element->getIf<views::Link>()) {
-        if (takesTap(node, p))
+        if (takesTap(node, p)) {
             return TapResult{TapOpen{link->url}};
+        }
     }
     return std::nullopt;
 }
@@ -78,24 +87,29 @@ std::optional<TapResult> hit(const LayoutNode& node, Point p) {
 
 TapResult hitTest(const LayoutTree& tree, Point point) {
     const Rect bounds{0, 0, tree.size.width, tree.size.height};
-    if (!bounds.contains(point))
+    if (!bounds.contains(point)) {
         return TapNothing{};
-    if (auto result = hit(tree.root, point))
+    }
+    if (auto result = hit(tree.root, point)) {
         return *result;
-    if (tree.widgetURL)
+    }
+    if (tree.widgetURL) {
         return TapOpen{*tree.widgetURL};
+    }
     return TapNothing{};
 }
 
 std::string describeTap(const TapResult& result) {
     if (const auto* intent = std::get_if<TapIntent>(&result)) {
         const views::IntentRef& ref = intent->intent;
-        if (ref.kind == views::IntentRef::Kind::done)
+        if (ref.kind == views::IntentRef::Kind::done) {
             return "intent done id=" + ref.id;
+        }
         return "intent file key=" + ref.key + " project=" + ref.project;
     }
-    if (const auto* open = std::get_if<TapOpen>(&result))
+    if (const auto* open = std::get_if<TapOpen>(&result)) {
         return "open " + open->url;
+    }
     return "nothing";
 }
 

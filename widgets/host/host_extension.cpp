@@ -30,12 +30,14 @@ namespace {
 // A whole number within [low, high] in `text`, else `fallback`.
 long long wholeNumber(std::optional<std::string_view> text, long long low, long long high,
                       long long fallback) {
-    if (!text)
+    if (!text) {
         return fallback;
+    }
     long long n = 0;
     auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
-    if (ec != std::errc() || end != text->data() + text->size() || n < low || n > high)
+    if (ec != std::errc() || end != text->data() + text->size() || n < low || n > high) {
         return fallback;
+    }
     return n;
 }
 

@@ -42,15 +42,17 @@ protected:
 
 inline void walk(const LayoutNode& node, const std::function<void(const LayoutNode&)>& visit) {
     visit(node);
-    for (const LayoutNode& child : node.children)
+    for (const LayoutNode& child : node.children) {
         walk(child, visit);
+    }
 }
 
 template <typename T> std::vector<const LayoutNode*> nodesOf(const LayoutNode& root) {
     std::vector<const LayoutNode*> found;
     walk(root, [&](const LayoutNode& node) {
-        if (node.element && node.element->is<T>())
+        if (node.element && node.element->is<T>()) {
             found.push_back(&node);
+        }
     });
     return found;
 }
@@ -59,8 +61,9 @@ template <typename T> std::vector<const LayoutNode*> nodesOf(const LayoutNode& r
 inline const LayoutNode* textNode(const LayoutNode& root, std::string_view text) {
     const LayoutNode* found = nullptr;
     walk(root, [&](const LayoutNode& node) {
-        if (!found && node.text && node.text->style.text == text)
+        if (!found && node.text && node.text->style.text == text) {
             found = &node;
+        }
     });
     return found;
 }

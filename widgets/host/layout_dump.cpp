@@ -9,8 +9,9 @@ namespace {
 std::string number(double value) {
     char buffer[32];
     double rounded = std::round(value * 100) / 100;
-    if (rounded == 0)
+    if (rounded == 0) {
         rounded = 0; // no "-0"
+    }
     std::snprintf(buffer, sizeof buffer, "%g", rounded);
     return buffer;
 }
@@ -36,20 +37,23 @@ void dumpNode(const LayoutNode& node, int depth, std::string& out) {
            number(node.frame.width) + 'x' + number(node.frame.height);
     if (node.text) {
         out += " lines=" + std::to_string(node.text->metrics.lines);
-        if (node.text->metrics.truncated)
+        if (node.text->metrics.truncated) {
             out += " truncated";
+        }
     }
     out += '\n';
-    for (const LayoutNode& child : node.children)
+    for (const LayoutNode& child : node.children) {
         dumpNode(child, depth + 1, out);
+    }
 }
 
 } // namespace
 
 std::string dumpLayout(const LayoutTree& tree) {
     std::string out = "widget " + number(tree.size.width) + 'x' + number(tree.size.height);
-    if (tree.widgetURL)
+    if (tree.widgetURL) {
         out += " url=" + *tree.widgetURL;
+    }
     out += '\n';
     dumpNode(tree.root, 1, out);
     return out;

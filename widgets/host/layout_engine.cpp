@@ -27,22 +27,26 @@ const Measured* LayoutEngine::MeasureCache::find(const Key& key, std::uint64_t h
     const std::size_t mask = index_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint32_t slot = index_[i];
-        if (slot == 0)
+        if (slot == 0) {
             return nullptr;
+        }
         const Entry& entry = entries_[slot - 1];
-        if (entry.hash == hash && entry.key == key)
+        if (entry.hash == hash && entry.key == key) {
             return &entry.value;
+        }
     }
 }
 
 void LayoutEngine::MeasureCache::insert(const Key& key, std::uint64_t hash, const Measured& value) {
-    if (4 * (entries_.size() + 1) > 3 * index_.size())
+    if (4 * (entries_.size() + 1) > 3 * index_.size()) {
         grow();
+    }
     entries_.push_back({key, value, hash});
     const std::size_t mask = index_.size() - 1;
     std::size_t i = hash & mask;
-    while (index_[i] != 0)
+    while (index_[i] != 0) {
         i = (i + 1) & mask;
+    }
     index_[i] = static_cast<std::uint32_t>(entries_.size());
 }
 
@@ -51,8 +55,9 @@ void LayoutEngine::MeasureCache::grow() {
     const std::size_t mask = index_.size() - 1;
     for (std::size_t e = 0; e < entries_.size(); ++e) {
         std::size_t i = entries_[e].hash & mask;
-        while (index_[i] != 0)
+        while (index_[i] != 0) {
             i = (i + 1) & mask;
+        }
         index_[i] = static_cast<std::uint32_t>(e + 1);
     }
 }
@@ -66,8 +71,9 @@ Measured LayoutEngine::measure(const views::Element& element, ProposedSize propo
         key.axis = StackAxis::none;
     }
     const std::uint64_t hash = MeasureCache::hash(key);
-    if (const Measured* found = cache_.find(key, hash))
+    if (const Measured* found = cache_.find(key, hash)) {
         return *found;
+    }
     Measured result = dispatch(element, proposal, {}, nullptr, axis);
     // Sizing an element never asks for its own size again with the same proposal, so the
     // key is still new here.
@@ -85,8 +91,9 @@ Measured LayoutEngine::place(const views::Element& element, ProposedSize proposa
 
 Measured LayoutEngine::child(const views::Element& element, ProposedSize proposal, Point origin,
                              LayoutNode* out, StackAxis axis) {
-    if (!out)
+    if (!out) {
         return measure(element, proposal, axis);
+    }
     out->children.emplace_back();
     return place(element, proposal, origin, out->children.back(), axis);
 }
@@ -147,10 +154,11 @@ Measured LayoutEngine::layoutSpacer(const views::Spacer& spacer, ProposedSize pr
                                     StackAxis axis) {
     const double minimum = spacer.minLength.value_or(kDefaultSpacerLength);
     Size size;
-    if (axis == StackAxis::horizontal)
+    if (axis == StackAxis::horizontal) {
         size.width = std::max(minimum, proposal.width.value_or(minimum));
-    else if (axis == StackAxis::vertical)
+    } else if (axis == StackAxis::vertical) {
         size.height = std::max(minimum, proposal.height.value_or(minimum));
+    }
     return {size, size.height};
 }
 

@@ -7,8 +7,9 @@ namespace host::detail {
 namespace {
 
 std::optional<double> shrink(std::optional<double> length, double by) {
-    if (!length)
+    if (!length) {
         return std::nullopt;
+    }
     return std::max(0.0, *length - by);
 }
 
@@ -16,10 +17,12 @@ std::optional<double> shrink(std::optional<double> length, double by) {
 // the space takes the whole offer (never less than the content); otherwise the content's.
 double frameLength(std::optional<double> fixed, bool infinite, std::optional<double> offered,
                    double content) {
-    if (fixed)
+    if (fixed) {
         return *fixed;
-    if (infinite && offered)
+    }
+    if (infinite && offered) {
         return std::max(*offered, content);
+    }
     return content;
 }
 
@@ -29,18 +32,21 @@ Measured LayoutEngine::layoutFrame(const views::Frame& frame, ProposedSize propo
                                    LayoutNode* out) {
     ProposedSize inner{frame.width ? frame.width : proposal.width,
                        frame.height ? frame.height : proposal.height};
-    if (inner.width)
+    if (inner.width) {
         inner.width = std::max(0.0, *inner.width);
-    if (inner.height)
+    }
+    if (inner.height) {
         inner.height = std::max(0.0, *inner.height);
+    }
     const Measured content = measure(*frame.content, inner);
     const Size size{
         frameLength(frame.width, frame.maxWidthInfinity, proposal.width, content.size.width),
         frameLength(frame.height, frame.maxHeightInfinity, proposal.height, content.size.height)};
     const double dx = alignOffset(size.width, content.size.width, frame.alignment.horizontal);
     const double dy = alignOffset(size.height, content.size.height, frame.alignment.vertical);
-    if (out)
+    if (out) {
         child(*frame.content, inner, {origin.x + dx, origin.y + dy}, out);
+    }
     return {size, dy + content.baseline};
 }
 

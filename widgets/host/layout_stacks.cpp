@@ -54,17 +54,20 @@ public:
             // With nothing to share every child is offered nothing, whatever the order; the
             // ordering and the ideal lengths are needed only when there is room to divide.
             const bool room = available > 0;
-            if (room)
+            if (room) {
                 orderByFlexibility();
+            }
             shareMainAxis(available, room);
         }
         const double mainTotal = mainAxisTotal();
         double crossTotal = crossAxisTotal();
-        if (out)
+        if (out) {
             fillCrossAxis(crossTotal);
+        }
         const double baseline = alignAcross(crossTotal);
-        if (out)
+        if (out) {
             placeChildren(origin, out);
+        }
         const Size size =
             spec_.horizontal ? Size{mainTotal, crossTotal} : Size{crossTotal, mainTotal};
         return {size, baseline};
@@ -114,8 +117,9 @@ private:
         for (std::size_t k = 1; k < others_.size(); ++k) {
             const std::size_t moving = others_[k];
             std::size_t j = k;
-            for (; j > 0 && flexibility[moving] < flexibility[others_[j - 1]]; --j)
+            for (; j > 0 && flexibility[moving] < flexibility[others_[j - 1]]; --j) {
                 others_[j] = others_[j - 1];
+            }
             others_[j] = moving;
         }
     }
@@ -138,8 +142,9 @@ private:
         std::size_t left = others_.size();
         for (std::size_t i : others_) {
             double share = std::max(0.0, remaining / static_cast<double>(left));
-            if (idealLeft <= remaining + kLengthSlack)
+            if (idealLeft <= remaining + kLengthSlack) {
                 share = std::max(share, ideal[i]);
+            }
             proposals_[i] = make(share, proposedCross_);
             sizes_[i] = measure(i, proposals_[i]);
             remaining -= mainOf(sizes_[i].size);
@@ -159,15 +164,17 @@ private:
 
     double mainAxisTotal() const {
         double total = totalGap_;
-        for (const Measured& m : sizes_)
+        for (const Measured& m : sizes_) {
             total += mainOf(m.size);
+        }
         return total;
     }
 
     double crossAxisTotal() const {
         double total = 0;
-        for (const Measured& m : sizes_)
+        for (const Measured& m : sizes_) {
             total = std::max(total, crossOf(m.size));
+        }
         return total;
     }
 
@@ -186,8 +193,9 @@ private:
     double alignAcross(double& crossTotal) {
         if (spec_.horizontal && spec_.rowAlignment == views::VerticalAlignment::firstTextBaseline) {
             double highest = 0;
-            for (const Measured& m : sizes_)
+            for (const Measured& m : sizes_) {
                 highest = std::max(highest, m.baseline);
+            }
             for (std::size_t i = 0; i < n_; ++i) {
                 crossOffsets_[i] = highest - sizes_[i].baseline;
                 crossTotal = std::max(crossTotal, crossOffsets_[i] + sizes_[i].size.height);
@@ -235,8 +243,9 @@ namespace {
 
 Measured layOutStack(LayoutEngine& engine, const StackSpec& spec, ProposedSize proposal,
                      Point origin, LayoutNode* out) {
-    if (spec.children.empty())
+    if (spec.children.empty()) {
         return {};
+    }
     // A stack's scratch lists live on the stack: layout asks for many sizes, and most stacks
     // have a handful of children.
     std::array<std::byte, 2048> scratch;
@@ -264,8 +273,9 @@ Measured LayoutEngine::layoutStack(const views::HStack& stack, ProposedSize prop
 // each direction, and each child sits in it at the stack's alignment.
 Measured LayoutEngine::layoutZStack(const views::ZStack& stack, ProposedSize proposal, Point origin,
                                     LayoutNode* out) {
-    if (stack.children.empty())
+    if (stack.children.empty()) {
         return {};
+    }
     std::array<std::byte, 1024> scratch;
     std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
     std::pmr::vector<Measured> sizes(&arena);

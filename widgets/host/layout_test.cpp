@@ -58,8 +58,9 @@ TEST_F(LayoutTest, MarkAndTickAre16SquareWhateverTheyAreOffered) {
     const Element markElement = Mark();
     const LayoutNode& mark = lay(markElement, {50, 50});
     std::vector<Rect> circles;
-    for (const LayoutNode* shape : nodesOf<Shape>(mark))
+    for (const LayoutNode* shape : nodesOf<Shape>(mark)) {
         circles.push_back(shape->frame);
+    }
     ASSERT_EQ(circles.size(), 2u);
     EXPECT_EQ(circles[0], (Rect{0, 0, 16, 16}));
     EXPECT_EQ(circles[1], (Rect{9.5, 3.5, 4, 4}));
@@ -252,7 +253,7 @@ TEST_F(LayoutTest, FramesAndModifiersPlaceTheirContent) {
 }
 
 TEST_F(LayoutTest, MediumTodosPutsRowsAndDividersWhereTheSpacingsSay) {
-    const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+    const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
     const WidgetTree tree = TodosView(entry, WidgetFamily::systemMedium);
     const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
     EXPECT_EQ(layout.size, (Size{364, 170}));

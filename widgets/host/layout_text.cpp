@@ -12,8 +12,9 @@ namespace {
 // U+2028 and U+2029 break lines as a line feed does; on a text of one line they are spaces.
 std::string withLineSeparators(std::string text, std::optional<int> lineLimit) {
     // Both are E2 80 A8 / E2 80 A9 in UTF-8.
-    if (text.find("\xE2\x80") == std::string::npos)
+    if (text.find("\xE2\x80") == std::string::npos) {
         return text;
+    }
     const char replacement = lineLimit == 1 ? ' ' : '\n';
     std::string out;
     out.reserve(text.size());
@@ -28,19 +29,20 @@ std::string withLineSeparators(std::string text, std::optional<int> lineLimit) {
     return out;
 }
 
-} // namespace
-
 TextStyle textStyle(const views::Text& text) {
     TextStyle style;
     style.text = withLineSeparators(text.source.shown(), text.lineLimit);
     style.font = views::fontSpec(text.font);
-    if (text.weight)
+    if (text.weight) {
         style.font.weight = *text.weight;
+    }
     style.tracking = text.tracking;
     style.lineLimit = text.lineLimit;
     style.alignment = text.multilineAlignment;
     return style;
 }
+
+} // namespace
 
 // The largest size, down to `minimumScale` of the text's own, at which it is set at
 // `wrapWidth` without being cut short; at the smallest it may still be cut. Widths follow the
@@ -57,8 +59,9 @@ TextMetrics LayoutEngine::shrinkToFit(TextStyle& style, double wrapWidth, double
         style.font.size = size * scale;
         style.tracking = tracking * scale;
         metrics = shaper_.measure(style, wrapWidth);
-        if (!metrics.truncated || scale <= floor)
+        if (!metrics.truncated || scale <= floor) {
             return metrics;
+        }
         if (attempt + 1 == kAttempts) {
             scale = floor;
             continue;
@@ -74,14 +77,17 @@ TextMetrics LayoutEngine::shrinkToFit(TextStyle& style, double wrapWidth, double
 // keeps each paragraph on one line.
 Measured LayoutEngine::layoutText(const views::Text& text, ProposedSize proposal, LayoutNode* out) {
     std::optional<double> wrapWidth;
-    if (!text.fixedSize && proposal.width && std::isfinite(*proposal.width))
+    if (!text.fixedSize && proposal.width && std::isfinite(*proposal.width)) {
         wrapWidth = *proposal.width;
+    }
     TextStyle style = textStyle(text);
     TextMetrics metrics = shaper_.measure(style, wrapWidth);
-    if (metrics.truncated && text.minimumScaleFactor && wrapWidth && *wrapWidth > 0)
+    if (metrics.truncated && text.minimumScaleFactor && wrapWidth && *wrapWidth > 0) {
         metrics = shrinkToFit(style, *wrapWidth, *text.minimumScaleFactor);
-    if (out)
+    }
+    if (out) {
         out->text = TextPlacement{std::move(style), wrapWidth, metrics};
+    }
     return {{metrics.width, metrics.height}, metrics.firstBaseline};
 }
 

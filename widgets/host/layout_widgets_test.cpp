@@ -26,9 +26,10 @@ protected:
         LayoutTree layout;
         PaintList paint;
     };
-    const Drawn& draw(std::string_view kind, WidgetFamily family, const WidgetSnapshot& snap) {
+    const Drawn& draw(std::string_view kind, WidgetFamily family,
+                      const model::WidgetSnapshot& snap) {
         Drawn& d = drawn_.emplace_back();
-        d.tree = views::widgetOfKind(kind)->view(Entry{test::fixedNow(), snap}, family);
+        d.tree = views::widgetOfKind(kind)->view(timeline::Entry{test::fixedNow(), snap}, family);
         d.layout = layoutWidget(d.tree, family, shaper_);
         d.paint = paintWidget(d.layout, Appearance::light);
         return d;
@@ -78,7 +79,7 @@ TEST_F(WidgetBoundsTest, CountsOfAnySizeStayOnOneLineInsideTheWidget) {
                             {10000, true, false},
                             {std::numeric_limits<std::int64_t>::max(), true, true}};
     for (const Count& count : counts) {
-        WidgetSnapshot snap = sampleSnapshot(test::fixedNow());
+        model::WidgetSnapshot snap = timeline::sampleSnapshot(test::fixedNow());
         snap.todosOpen = count.value;
         snap.sort.total = count.value;
         for (const Kind& k : kinds) {
@@ -87,10 +88,12 @@ TEST_F(WidgetBoundsTest, CountsOfAnySizeStayOnOneLineInsideTheWidget) {
                                       std::string(familyName(k.family)) + " " +
                                       std::to_string(count.value);
             const Rect widget{0, 0, d.layout.size.width, d.layout.size.height};
-            for (const PaintCommand& command : d.paint.commands)
+            for (const PaintCommand& command : d.paint.commands) {
                 EXPECT_TRUE(inside(boundsOf(command), widget)) << label;
-            if (!k.bigCount)
+            }
+            if (!k.bigCount) {
                 continue;
+            }
             const LayoutNode* node = textNode(d.layout.root, std::to_string(count.value));
             ASSERT_TRUE(node) << label;
             EXPECT_TRUE(inside(node->frame, d.layout.contentRect)) << label;
@@ -114,15 +117,18 @@ TEST_F(WidgetBoundsTest, SmallWidgetsStartAtTheLeadingMargin) {
                                   "Quarterly planning review with the whole leadership team"};
     for (std::string_view kind : {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"}) {
         for (const std::string& title : titles) {
-            WidgetSnapshot snap = sampleSnapshot(test::fixedNow());
-            for (auto& meeting : snap.meetings)
+            model::WidgetSnapshot snap = timeline::sampleSnapshot(test::fixedNow());
+            for (auto& meeting : snap.meetings) {
                 meeting.title = title;
-            for (auto& todo : snap.todos)
+            }
+            for (auto& todo : snap.todos) {
                 todo.title = title;
+            }
             const Drawn& d = draw(kind, WidgetFamily::systemSmall, snap);
             double left = d.layout.size.width;
-            for (std::size_t i = 1; i < d.paint.commands.size(); ++i)
+            for (std::size_t i = 1; i < d.paint.commands.size(); ++i) {
                 left = std::min(left, boundsOf(d.paint.commands[i]).x);
+            }
             EXPECT_NEAR(left, kDefaultContentMargin, 0.01) << kind << " with " << title;
         }
     }

@@ -28,8 +28,9 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || matrix.xy != 0 ||
-        matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0)
+        matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0) {
         return false;
+    }
     // Everything the pixels depend on: the text as set (the shaper's layout, which lives as
     // long as the sprites made from it), where it lies, its colour, the transform, and (last)
     // the value below.
@@ -47,35 +48,41 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     appendKey(key, matrix.x0);
     appendKey(key, matrix.y0);
     // A text drawn for the first time here is drawn directly, before any measuring.
-    if (!sprites_.seenBefore(key))
+    if (!sprites_.seenBefore(key)) {
         return false;
+    }
 
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
-    if (ink.width <= 0 || ink.height <= 0)
+    if (ink.width <= 0 || ink.height <= 0) {
         return false;
+    }
     const Point origin = layoutOrigin(text, logical);
     const double x0 = matrix.xx * (origin.x + static_cast<double>(ink.x) / PANGO_SCALE) + matrix.x0;
     const double y0 = matrix.yy * (origin.y + static_cast<double>(ink.y) / PANGO_SCALE) + matrix.y0;
     const double x1 = x0 + matrix.xx * static_cast<double>(ink.width) / PANGO_SCALE;
     const double y1 = y0 + matrix.yy * static_cast<double>(ink.height) / PANGO_SCALE;
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
         return false;
+    }
     PixelRegion region;
     region.left = static_cast<int>(std::floor(x0)) - kInkMargin;
     region.top = static_cast<int>(std::floor(y0)) - kInkMargin;
     const double width = std::ceil(x1) + kInkMargin - region.left;
     const double height = std::ceil(y1) + kInkMargin - region.top;
-    if (!(width * height <= kMaxSpritePixels))
+    if (!(width * height <= kMaxSpritePixels)) {
         return false;
+    }
     region.width = static_cast<int>(width);
     region.height = static_cast<int>(height);
-    if (!insideSurface(target, region))
+    if (!insideSurface(target, region)) {
         return false;
+    }
     cairo_surface_flush(target);
     const std::optional<std::uint32_t> background = uniformPixel(target, region);
-    if (!background)
+    if (!background) {
         return false;
+    }
     appendKey(key, *background);
 
     const Sprite* sprite = sprites_.find(key);
@@ -85,15 +92,18 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
             matrix.xx, 0, 0, matrix.yy, matrix.x0 - region.left, matrix.y0 - region.top};
         SpriteCanvas canvas(region.width, region.height, *background, local);
         cairo_t* on = canvas.context();
-        if (!on)
+        if (!on) {
             return false;
+        }
         detail::showLayout(on, text, layout);
         std::optional<Sprite> drawn = canvas.finish();
-        if (!drawn)
+        if (!drawn) {
             return false;
+        }
         sprite = sprites_.insert(std::move(key), std::move(*drawn));
-        if (!sprite)
+        if (!sprite) {
             return false;
+        }
     }
     copySprite(*sprite, target, region.left, region.top);
     return true;

@@ -13,8 +13,9 @@ namespace {
 std::string number(double value) {
     char buffer[32];
     double rounded = std::round(value * 100) / 100;
-    if (rounded == 0)
+    if (rounded == 0) {
         rounded = 0;
+    }
     std::snprintf(buffer, sizeof buffer, "%g", rounded);
     return buffer;
 }
@@ -57,15 +58,17 @@ std::string dumpPaintList(const PaintList& list) {
                        [&](const FillShape& fill) {
                            out +=
                                "fill " + std::string(shapeName(fill.kind)) + ' ' + rect(fill.rect);
-                           if (fill.kind == views::ShapeKind::roundedRectangle)
+                           if (fill.kind == views::ShapeKind::roundedRectangle) {
                                out += " r=" + number(fill.cornerRadius);
+                           }
                            out += ' ' + colour(fill.colour);
                        },
                        [&](const StrokeShape& stroke) {
                            out += "stroke " + std::string(shapeName(stroke.kind)) + ' ' +
                                   rect(stroke.rect);
-                           if (stroke.kind == views::ShapeKind::roundedRectangle)
+                           if (stroke.kind == views::ShapeKind::roundedRectangle) {
                                out += " r=" + number(stroke.cornerRadius);
+                           }
                            out += " w=" + number(stroke.lineWidth) + ' ' + colour(stroke.colour);
                        },
                        [&](const DrawText& text) {

@@ -14,14 +14,16 @@ public:
 
     // One branch per element kind: a kind without one does not compile.
     void paint(const LayoutNode& node, double opacity) {
-        if (!node.element)
+        if (!node.element) {
             return;
+        }
         std::visit(
             views::Overloaded{
                 [&](const views::Text& text) {
-            if (node.text && !node.text->style.text.empty())
+            if (node.text && !node.text->style.text.empty()) {
                 out_.push_back(DrawText{node.frame, node.text->style, node.text->wrapWidth,
                                         colour(text.colour, opacity)});
+            }
                 },
                 [&](const views::Shape& shape) {
             paintShape(shape, node.frame, opacity); },
@@ -45,8 +47,9 @@ public:
 
         private:
             void children(const LayoutNode& node, double opacity) {
-                for (const LayoutNode& child : node.children)
+                for (const LayoutNode& child : node.children) {
                     paint(child, opacity);
+                }
             }
 
             Rgba colour(const views::Colour& colour, double opacity) const {
@@ -56,13 +59,15 @@ public:
             }
 
             void paintShape(const views::Shape& shape, Rect rect, double opacity) {
-                if (rect.width <= 0 || rect.height <= 0)
+                if (rect.width <= 0 || rect.height <= 0) {
                     return;
+                }
                 if (shape.strokeWidth) {
-                    if (*shape.strokeWidth > 0)
+                    if (*shape.strokeWidth > 0) {
                         out_.push_back(StrokeShape{shape.kind, rect, shape.cornerRadius,
                                                    *shape.strokeWidth,
                                                    colour(shape.colour, opacity)});
+                    }
                 } else {
                     out_.push_back(FillShape{shape.kind, rect, shape.cornerRadius,
                                              colour(shape.colour, opacity)});

@@ -21,50 +21,58 @@ std::optional<std::uint32_t> pixelValue(const Rgba& colour) {
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
-    if (!drawn)
+    if (!drawn) {
         return std::nullopt;
+    }
     return pixel;
 }
 
 // `value` in device pixels when it lies on a whole one.
 std::optional<int> wholePixel(double value) {
     const double rounded = std::round(value);
-    if (rounded != value || std::abs(rounded) > 1 << 24)
+    if (rounded != value || std::abs(rounded) > 1 << 24) {
         return std::nullopt;
+    }
     return static_cast<int>(rounded);
 }
 
 } // namespace
 
 bool fillAlignedRectangle(cairo_t* cr, const ShapeFill& shape) {
-    if (shape.kind != views::ShapeKind::rectangle || shape.band || !(shape.colour.alpha >= 1))
+    if (shape.kind != views::ShapeKind::rectangle || shape.band || !(shape.colour.alpha >= 1)) {
         return false;
+    }
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
         return false;
+    }
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
-    if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0)
+    if (matrix.xy != 0 || matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0) {
         return false;
+    }
     const std::optional<int> left = wholePixel(matrix.xx * shape.rect.x + matrix.x0);
     const std::optional<int> top = wholePixel(matrix.yy * shape.rect.y + matrix.y0);
     const std::optional<int> right = wholePixel(matrix.xx * shape.rect.maxX() + matrix.x0);
     const std::optional<int> bottom = wholePixel(matrix.yy * shape.rect.maxY() + matrix.y0);
     if (!left || !top || !right || !bottom || *left < 0 || *top < 0 ||
         *right > cairo_image_surface_get_width(target) ||
-        *bottom > cairo_image_surface_get_height(target) || *left >= *right || *top >= *bottom)
+        *bottom > cairo_image_surface_get_height(target) || *left >= *right || *top >= *bottom) {
         return false;
+    }
     const std::optional<std::uint32_t> pixel = pixelValue(shape.colour);
-    if (!pixel)
+    if (!pixel) {
         return false;
+    }
     cairo_surface_flush(target);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    for (int y = *top; y < *bottom; ++y)
+    for (int y = *top; y < *bottom; ++y) {
         std::wmemset(reinterpret_cast<wchar_t*>(data + std::ptrdiff_t(y) * stride) + *left,
                      static_cast<wchar_t>(*pixel), std::size_t(*right - *left));
+    }
     cairo_surface_mark_dirty_rectangle(target, *left, *top, *right - *left, *bottom - *top);
     return true;
 }

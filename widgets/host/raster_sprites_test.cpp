@@ -17,15 +17,18 @@ namespace {
 
 // The first pixel where two bitmaps of the same size differ; empty when none does.
 std::string firstDifference(const Raster& actual, const Raster& expected) {
-    if (actual.width() != expected.width() || actual.height() != expected.height())
+    if (actual.width() != expected.width() || actual.height() != expected.height()) {
         return "the sizes differ";
+    }
     const int stride = cairo_image_surface_get_stride(expected.surface());
     const unsigned char* a = cairo_image_surface_get_data(actual.surface());
     const unsigned char* e = cairo_image_surface_get_data(expected.surface());
-    for (int y = 0; y < expected.height(); ++y)
+    for (int y = 0; y < expected.height(); ++y) {
         if (std::memcmp(a + std::ptrdiff_t(y) * stride, e + std::ptrdiff_t(y) * stride,
-                        std::size_t(expected.width()) * 4) != 0)
+                        std::size_t(expected.width()) * 4) != 0) {
             return "row " + std::to_string(y) + " differs";
+        }
+    }
     return {};
 }
 
@@ -35,7 +38,7 @@ class RasterSpritesTest : public test::FixedZone {};
 // texts. Every sample widget drawn a first time (directly), a second (making the sprites) and
 // a third (copying them) must leave the bytes of a process and a shaper that draw it afresh.
 TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
-    const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+    const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
     const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};
     const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
                                      WidgetFamily::systemLarge};

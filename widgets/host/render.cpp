@@ -10,16 +10,19 @@ namespace host {
 
 std::optional<ImageFormat> imageFormatForPath(std::string_view path) {
     auto endsWith = [&](std::string_view suffix) {
-        if (path.size() <= suffix.size())
+        if (path.size() <= suffix.size()) {
             return false;
+        }
         return std::equal(
             suffix.begin(), suffix.end(), path.end() - suffix.size(),
             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
     };
-    if (endsWith(".png"))
+    if (endsWith(".png")) {
         return ImageFormat::png;
-    if (endsWith(".svg"))
+    }
+    if (endsWith(".svg")) {
         return ImageFormat::svg;
+    }
     return std::nullopt;
 }
 
@@ -29,16 +32,18 @@ PaintList paintTree(const views::WidgetTree& tree, WidgetFamily family,
     return paintWidget(layout, settings.appearance);
 }
 
-platform::Result<std::monostate, std::string>
-renderToFile(const views::WidgetTree& tree, WidgetFamily family, const RenderSettings& settings,
-             std::string_view path, TextShaper& shaper) {
+platform::Result<void, std::string> renderToFile(const views::WidgetTree& tree, WidgetFamily family,
+                                                 const RenderSettings& settings,
+                                                 std::string_view path, TextShaper& shaper) {
     const std::optional<ImageFormat> format = imageFormatForPath(path);
-    if (!format)
+    if (!format) {
         return platform::Err{std::string("the picture must be a .png or .svg file: ") +
                              std::string(path)};
+    }
     const PaintList list = paintTree(tree, family, settings, shaper);
-    if (*format == ImageFormat::svg)
+    if (*format == ImageFormat::svg) {
         return writeSvg(list, path, shaper);
+    }
     return writePng(list, settings.scale, path, shaper);
 }
 

@@ -32,7 +32,7 @@ PaintList paintTree(const views::WidgetTree& tree, WidgetFamily family,
                     const RenderSettings& settings, TextShaper& shaper);
 
 // Draws `tree` into `path`, a PNG or an SVG file by its extension.
-[[nodiscard]] platform::Result<std::monostate, std::string>
+[[nodiscard]] platform::Result<void, std::string>
 renderToFile(const views::WidgetTree& tree, WidgetFamily family, const RenderSettings& settings,
              std::string_view path, TextShaper& shaper);
 

@@ -35,7 +35,7 @@ class RenderTest : public test::FixedZone {
 protected:
     void SetUp() override {
         test::FixedZone::SetUp();
-        const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+        const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
         medium_ = views::TodosView(entry, WidgetFamily::systemMedium);
     }
     Raster draw(const views::WidgetTree& tree, WidgetFamily family, Appearance appearance,
@@ -61,7 +61,7 @@ TEST_F(RenderTest, PicturesHaveTheFamilySizeTimesTheScale) {
                           {WidgetFamily::systemLarge, 3, 1092, 1146},
                           {WidgetFamily::systemSmall, 9, 510, 510}}; // clamped to 3
     for (const Case& c : cases) {
-        const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+        const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
         const Raster raster =
             draw(views::TodosView(entry, c.family), c.family, Appearance::light, c.scale);
         EXPECT_EQ(raster.width(), c.width);
@@ -111,26 +111,32 @@ TEST_F(RenderTest, MarkDotAndLateLabelShowTheirColoursWhereLayoutPutsThem) {
     ASSERT_TRUE(late);
     const Rgba red{0.84, 0.33, 0.30, 1};
     int redPixels = 0;
-    for (int y = static_cast<int>(late->frame.y * scale); y < late->frame.maxY() * scale; ++y)
-        for (int x = static_cast<int>(late->frame.x * scale); x < late->frame.maxX() * scale; ++x)
-            if (distance(raster.pixel(x, y), red) < 0.04)
+    for (int y = static_cast<int>(late->frame.y * scale); y < late->frame.maxY() * scale; ++y) {
+        for (int x = static_cast<int>(late->frame.x * scale); x < late->frame.maxX() * scale; ++x) {
+            if (distance(raster.pixel(x, y), red) < 0.04) {
                 ++redPixels;
+            }
+        }
+    }
     EXPECT_GT(redPixels, 50);
     // The label of "Today" is amber, not red.
     const LayoutNode* soon = textNode(layout.root, "Today");
     ASSERT_TRUE(soon);
     int redInSoon = 0;
-    for (int y = static_cast<int>(soon->frame.y * scale); y < soon->frame.maxY() * scale; ++y)
-        for (int x = static_cast<int>(soon->frame.x * scale); x < soon->frame.maxX() * scale; ++x)
-            if (distance(raster.pixel(x, y), red) < 0.04)
+    for (int y = static_cast<int>(soon->frame.y * scale); y < soon->frame.maxY() * scale; ++y) {
+        for (int x = static_cast<int>(soon->frame.x * scale); x < soon->frame.maxX() * scale; ++x) {
+            if (distance(raster.pixel(x, y), red) < 0.04) {
                 ++redInSoon;
+            }
+        }
+    }
     EXPECT_EQ(redInSoon, 0);
 }
 
 TEST_F(RenderTest, PaintListsOfBothAppearances) {
     // The small sort widget of the sample: a capsule in ink with windowBackground text, the
     // Mark, and texts in ink and its opacities, resolved once for light and once for dark.
-    const Entry entry{test::fixedNow(), sampleSnapshot(test::fixedNow())};
+    const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
     const views::WidgetTree tree = views::SortView(entry, WidgetFamily::systemSmall);
     std::string dump;
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
@@ -148,10 +154,12 @@ TEST_F(RenderTest, CornersTooLargeForThePictureBecomeCircular) {
     list.commands.push_back(
         FillShape{views::ShapeKind::rectangle, {0, 0, 20, 20}, 0, {1, 0, 0, 1}});
     const Raster raster = rasterize(list, 1, shaper_);
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{19, 0}, std::pair{18, 18}})
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{19, 0}, std::pair{18, 18}}) {
         EXPECT_EQ(raster.pixel(x, y).alpha, 0) << x << "," << y;
-    for (auto [x, y] : {std::pair{10, 10}, std::pair{10, 1}, std::pair{1, 10}, std::pair{18, 10}})
+    }
+    for (auto [x, y] : {std::pair{10, 10}, std::pair{10, 1}, std::pair{1, 10}, std::pair{18, 10}}) {
         EXPECT_EQ(raster.pixel(x, y).alpha, 1) << x << "," << y;
+    }
 }
 
 TEST_F(RenderTest, StrokesLieInsideTheShapesEdge) {
@@ -251,9 +259,11 @@ TEST_F(RenderTest, HairlinesAndStrokesCoverWholePixelRows) {
     TextShaper shaper;
     const LayoutTree layout = layoutWidget(medium_, WidgetFamily::systemMedium, shaper);
     std::vector<double> dividers;
-    for (const LayoutNode* node : nodesOf<views::Shape>(layout.root))
-        if (node->frame.height == 1 && node->frame.width > 100)
+    for (const LayoutNode* node : nodesOf<views::Shape>(layout.root)) {
+        if (node->frame.height == 1 && node->frame.width > 100) {
             dividers.push_back(node->frame.y);
+        }
+    }
     ASSERT_EQ(dividers.size(), 2u);
     ASSERT_NE(dividers[0], std::floor(dividers[0])); // the case worth testing
     for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
@@ -283,13 +293,15 @@ TEST_F(RenderTest, HairlinesAndStrokesCoverWholePixelRows) {
 double mostColourful(cairo_surface_t* surface) {
     const Raster raster(SurfacePtr(cairo_surface_reference(surface)));
     double most = 0;
-    for (int y = 0; y < raster.height(); ++y)
+    for (int y = 0; y < raster.height(); ++y) {
         for (int x = 0; x < raster.width(); ++x) {
             const Rgba p = raster.pixel(x, y);
-            if (p.alpha > 0.5)
+            if (p.alpha > 0.5) {
                 most = std::max(most, std::max({p.red, p.green, p.blue}) -
                                           std::min({p.red, p.green, p.blue}));
+            }
         }
+    }
     return most;
 }
 
@@ -326,8 +338,9 @@ TEST_F(RenderTest, ColourEmojiDrawInColourInPngAndSvg) {
     SurfacePtr image(cairo_image_surface_create_from_png_stream(
         [](void* closure, unsigned char* out, unsigned int size) {
             auto* r = static_cast<Reader*>(closure);
-            if (size > r->left)
+            if (size > r->left) {
                 return CAIRO_STATUS_READ_ERROR;
+            }
             std::memcpy(out, r->data, size);
             r->data += size;
             r->left -= size;

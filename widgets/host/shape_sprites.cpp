@@ -53,51 +53,60 @@ bool fillFromSprite(cairo_t* cr, const ShapeFill& shape, ShapeFiller draw) {
     cairo_get_matrix(cr, &matrix);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || matrix.xy != 0 ||
         matrix.yx != 0 || matrix.xx <= 0 || matrix.xx != matrix.yy ||
-        !(shape.rect.width > 0 && shape.rect.height > 0))
+        !(shape.rect.width > 0 && shape.rect.height > 0)) {
         return false;
+    }
     const double scale = matrix.xx;
     // One pixel of margin on every side, as a fill's antialiasing reaches the pixels its
     // edges cross.
     const double x = scale * shape.rect.x + matrix.x0;
     const double y = scale * shape.rect.y + matrix.y0;
-    if (!std::isfinite(x) || !std::isfinite(y))
+    if (!std::isfinite(x) || !std::isfinite(y)) {
         return false;
+    }
     PixelRegion region;
     region.left = static_cast<int>(std::floor(x)) - 1;
     region.top = static_cast<int>(std::floor(y)) - 1;
     const double width = std::ceil(x - region.left + scale * shape.rect.width) + 1;
     const double height = std::ceil(y - region.top + scale * shape.rect.height) + 1;
-    if (!(width * height <= kMaxShapeSpritePixels))
+    if (!(width * height <= kMaxShapeSpritePixels)) {
         return false;
+    }
     region.width = static_cast<int>(width);
     region.height = static_cast<int>(height);
-    if (!insideSurface(target, region))
+    if (!insideSurface(target, region)) {
         return false;
+    }
     cairo_surface_flush(target);
     const std::optional<std::uint32_t> background = uniformPixel(target, region);
-    if (!background)
+    if (!background) {
         return false;
+    }
 
     const std::string key = spriteKey(shape, matrix, region, *background);
     const std::lock_guard<std::mutex> guard(spritesLock());
     const Sprite* sprite = sprites().find(key);
     std::optional<Sprite> drawn;
-    if (!sprite && !sprites().seenBefore(key))
+    if (!sprite && !sprites().seenBefore(key)) {
         return false;
+    }
     if (!sprite) {
         // The bitmap's transform moved by whole pixels to the sprite's corner.
         const cairo_matrix_t local{
             scale, 0, 0, scale, matrix.x0 - region.left, matrix.y0 - region.top};
         SpriteCanvas canvas(region.width, region.height, *background, local);
-        if (!canvas.context())
+        if (!canvas.context()) {
             return false;
+        }
         draw(canvas.context(), shape);
         drawn = canvas.finish();
-        if (!drawn)
+        if (!drawn) {
             return false;
+        }
         sprite = sprites().insert(key, std::move(*drawn));
-        if (!sprite)
+        if (!sprite) {
             return false;
+        }
     }
     copySprite(*sprite, target, region.left, region.top);
     return true;

@@ -24,24 +24,29 @@ bool insideSurface(cairo_surface_t* surface, const PixelRegion& region) {
 std::optional<std::uint32_t> uniformPixel(cairo_surface_t* surface, const PixelRegion& region) {
     const std::uint32_t* first = rowOf(surface, region.top) + region.left;
     const std::uint32_t value = first[0];
-    for (int x = 1; x < region.width; ++x)
-        if (first[x] != value)
+    for (int x = 1; x < region.width; ++x) {
+        if (first[x] != value) {
             return std::nullopt;
+        }
+    }
     // Every further row against the first, with the library's wide compares.
     const std::size_t bytes = std::size_t(region.width) * sizeof(std::uint32_t);
-    for (int y = region.top + 1; y < region.top + region.height; ++y)
-        if (std::memcmp(rowOf(surface, y) + region.left, first, bytes) != 0)
+    for (int y = region.top + 1; y < region.top + region.height; ++y) {
+        if (std::memcmp(rowOf(surface, y) + region.left, first, bytes) != 0) {
             return std::nullopt;
+        }
+    }
     return value;
 }
 
 void copySprite(const Sprite& sprite, cairo_surface_t* surface, int left, int top) {
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < sprite.height; ++y)
+    for (int y = 0; y < sprite.height; ++y) {
         std::memcpy(data + std::ptrdiff_t(top + y) * stride + std::ptrdiff_t(left) * 4,
                     sprite.pixels.data() + std::size_t(y) * std::size_t(sprite.width),
                     std::size_t(sprite.width) * 4);
+    }
     cairo_surface_mark_dirty_rectangle(surface, left, top, sprite.width, sprite.height);
 }
 
@@ -53,51 +58,59 @@ SpriteCanvas::SpriteCanvas(int width, int height, std::uint32_t background,
     surface_ =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(sprite_.pixels.data()),
                                             CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         return;
+    }
     cr_ = cairo_create(surface_);
     cairo_set_matrix(cr_, &matrix);
 }
 
 SpriteCanvas::~SpriteCanvas() {
-    if (cr_)
+    if (cr_) {
         cairo_destroy(cr_);
+    }
     cairo_surface_destroy(surface_);
 }
 
 std::optional<Sprite> SpriteCanvas::finish() {
-    if (!cr_)
+    if (!cr_) {
         return std::nullopt;
+    }
     const bool drawn = cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr_);
     cr_ = nullptr;
     cairo_surface_flush(surface_);
-    if (!drawn || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+    if (!drawn || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         return std::nullopt;
+    }
     return std::move(sprite_);
 }
 
 const Sprite* SpriteCache::find(std::string_view key) {
     const auto found = index_.find(key);
-    if (found == index_.end())
+    if (found == index_.end()) {
         return nullptr;
+    }
     entries_.splice(entries_.begin(), entries_, found->second);
     return &found->second->sprite;
 }
 
 bool SpriteCache::seenBefore(std::string_view key) {
     const std::size_t hash = std::hash<std::string_view>{}(key);
-    if (seen_.contains(hash))
+    if (seen_.contains(hash)) {
         return true;
-    if (seen_.size() >= kMaxSeen)
+    }
+    if (seen_.size() >= kMaxSeen) {
         seen_.clear();
+    }
     seen_.insert(hash);
     return false;
 }
 
 const Sprite* SpriteCache::insert(std::string key, Sprite sprite) {
-    if (sprite.bytes() > budget_)
+    if (sprite.bytes() > budget_) {
         return nullptr;
+    }
     while (!entries_.empty() && bytes_ + sprite.bytes() > budget_) {
         const Entry& oldest = entries_.back();
         bytes_ -= oldest.sprite.bytes();

@@ -87,11 +87,13 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
     pango_font_description_free(description);
 
     PangoAttrList* attributes = pango_attr_list_new();
-    if (style.tracking != 0)
+    if (style.tracking != 0) {
         pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(static_cast<int>(
                                                std::lround(style.tracking * PANGO_SCALE))));
-    if (style.font.monospacedDigits)
+    }
+    if (style.font.monospacedDigits) {
         pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
+    }
     for (const ByteRange& range : emojiRanges(style.text)) {
         PangoAttribute* emoji = pango_attr_family_new(kEmojiFamily.data());
         emoji->start_index = static_cast<guint>(range.begin);
@@ -151,18 +153,21 @@ void endWithEllipsis(PangoLayout* layout, std::string_view kept) {
 // kept ends in white space, the layout is set again as the kept text, trimmed, and an
 // ellipsis, which is narrower still and so fits where Pango's did.
 bool trimSpaceBeforeEllipsis(PangoLayout* layout) {
-    if (!pango_layout_is_ellipsized(layout))
+    if (!pango_layout_is_ellipsized(layout)) {
         return false;
+    }
     const std::string_view text = pango_layout_get_text(layout);
     for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
         for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
             const auto* run = static_cast<PangoGlyphItem*>(r->data);
-            if (!(run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS))
+            if (!(run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)) {
                 continue;
+            }
             const std::string_view kept =
                 text.substr(0, static_cast<std::size_t>(run->item->offset));
-            if (withoutTrailingSpace(kept) == kept.size())
+            if (withoutTrailingSpace(kept) == kept.size()) {
                 return false;
+            }
             endWithEllipsis(layout, std::string(kept));
             return true;
         }
@@ -170,20 +175,21 @@ bool trimSpaceBeforeEllipsis(PangoLayout* layout) {
     return false;
 }
 
-} // namespace
-
 // Pango limits the lines of each paragraph, not of the whole text: a text with line breaks
 // is cut after its last allowed line and ends in an ellipsis there.
 bool limitParagraphs(PangoLayout* layout, const TextStyle& style, int limit) {
     limit = std::max(1, limit);
-    if (pango_layout_get_line_count(layout) <= limit)
+    if (pango_layout_get_line_count(layout) <= limit) {
         return false;
+    }
     PangoLayoutLine* last = pango_layout_get_line_readonly(layout, limit - 1);
     endWithEllipsis(layout,
                     std::string_view(style.text)
                         .substr(0, static_cast<std::size_t>(last->start_index + last->length)));
     return true;
 }
+
+} // namespace
 
 struct TextShaper::Impl {
     struct Shaped {
@@ -200,27 +206,32 @@ struct TextShaper::Impl {
     // The sprites go with the layouts they were drawn from.
     void forget() {
         lineSprites.clear();
-        for (auto& [key, shaped] : cache)
+        for (auto& [key, shaped] : cache) {
             g_object_unref(shaped.layout);
+        }
         cache.clear();
         wrapped.clear();
     }
 
     const Shaped& shape(const TextStyle& style, std::optional<double> wrapWidth) {
         std::string key = cacheKey(style, wrapWidth);
-        if (auto found = cache.find(key); found != cache.end())
+        if (auto found = cache.find(key); found != cache.end()) {
             return found->second;
-        if (cache.size() >= kMaxShapedTexts)
+        }
+        if (cache.size() >= kMaxShapedTexts) {
             forget();
+        }
         // Set at a wider width W' and no wider than W, a text breaks into the same lines at
         // W: every line that fitted W' fits W, and a line that W' could not take more of
         // cannot take more at W.
         std::vector<std::pair<double, const Shaped*>>* widths = nullptr;
         if (wrapWidth) {
             widths = &wrapped[cacheKey(style, std::nullopt)];
-            for (const auto& [wider, shaped] : *widths)
-                if (wider >= *wrapWidth && shaped->metrics.width <= *wrapWidth)
+            for (const auto& [wider, shaped] : *widths) {
+                if (wider >= *wrapWidth && shaped->metrics.width <= *wrapWidth) {
                     return *shaped;
+                }
+            }
         }
         PangoLayout* layout = pango_layout_new(context);
         configureLayout(layout, style, wrapWidth);
@@ -230,16 +241,18 @@ struct TextShaper::Impl {
         pango_layout_get_extents(layout, nullptr, &logical);
         TextMetrics metrics;
         metrics.width = static_cast<double>(logical.width) / PANGO_SCALE;
-        if (wrapWidth)
+        if (wrapWidth) {
             metrics.width = std::min(metrics.width, std::max(0.0, *wrapWidth));
+        }
         metrics.height = static_cast<double>(logical.height) / PANGO_SCALE;
         metrics.firstBaseline =
             static_cast<double>(pango_layout_get_baseline(layout) - logical.y) / PANGO_SCALE;
         metrics.lines = pango_layout_get_line_count(layout);
         metrics.truncated = cut || pango_layout_is_ellipsized(layout);
         const Shaped& shaped = cache.emplace(std::move(key), Shaped{metrics, layout}).first->second;
-        if (widths && !metrics.truncated)
+        if (widths && !metrics.truncated) {
             widths->emplace_back(*wrapWidth, &shaped);
+        }
         return shaped;
     }
 };
@@ -270,10 +283,13 @@ LineSprites& TextShaper::lineSprites() {
     return impl_->lineSprites;
 }
 
+namespace {
+
 bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
                    std::optional<double> wrapWidth) {
-    if (!wrapWidth)
+    if (!wrapWidth) {
         return true;
+    }
     // Widths are sums and differences of measured widths, so a text offered exactly its own
     // width may be offered a hair less; that hair must not wrap it.
     constexpr double kSlack = 0.01;
@@ -281,14 +297,18 @@ bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
            (!style.lineLimit || ideal.lines <= *style.lineLimit);
 }
 
+} // namespace
+
 // A text that fits on its lines unwrapped is set exactly as it is at any wider width, so it
 // is shaped once, unwrapped, and that answer serves every width it fits in.
 TextMetrics TextShaper::measure(const TextStyle& style, std::optional<double> wrapWidth) {
-    if (style.text.empty())
+    if (style.text.empty()) {
         return {};
+    }
     const Impl::Shaped& ideal = impl_->shape(style, std::nullopt);
-    if (fitsUnwrapped(style, ideal.metrics, wrapWidth))
+    if (fitsUnwrapped(style, ideal.metrics, wrapWidth)) {
         return ideal.metrics;
+    }
     if (*wrapWidth <= 0) {
         // Offered no width at all, a text shows nothing; it keeps the height of its first
         // line so that what stands around it does not jump.
@@ -303,8 +323,9 @@ TextMetrics TextShaper::measure(const TextStyle& style, std::optional<double> wr
 }
 
 PangoLayout* TextShaper::drawingLayout(const TextStyle& style, std::optional<double> wrapWidth) {
-    if (style.text.empty() || (wrapWidth && *wrapWidth <= 0))
+    if (style.text.empty() || (wrapWidth && *wrapWidth <= 0)) {
         return nullptr;
+    }
     const Impl::Shaped& ideal = impl_->shape(style, std::nullopt);
     const Impl::Shaped& shaped =
         fitsUnwrapped(style, ideal.metrics, wrapWidth) ? ideal : impl_->shape(style, wrapWidth);

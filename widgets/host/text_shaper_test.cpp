@@ -27,16 +27,20 @@ struct Drawn {
 Drawn drawnWith(TextShaper& shaper, const TextStyle& s) {
     Drawn drawn;
     PangoLayout* layout = shaper.drawingLayout(s, {});
-    if (!layout)
+    if (!layout) {
         return drawn;
+    }
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
         PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
-        if (!run)
+        if (!run) {
             continue;
-        for (int i = 0; i < run->glyphs->num_glyphs; ++i)
-            if (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG)
+        }
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            if (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
                 ++drawn.unknownGlyphs;
+            }
+        }
         PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
         drawn.families.emplace_back(pango_font_description_get_family(used));
         pango_font_description_free(used);
@@ -73,8 +77,9 @@ TEST(TextShaperTest, EveryScriptFindsAFontWithInterFirst) {
             const Drawn drawn = drawnWith(shaper, style(c.text, 12.5, weight));
             EXPECT_EQ(drawn.unknownGlyphs, 0) << c.script;
             ASSERT_FALSE(drawn.families.empty()) << c.script;
-            for (const std::string& family : drawn.families)
+            for (const std::string& family : drawn.families) {
                 EXPECT_EQ(family, c.family) << c.script;
+            }
         }
     }
 }
@@ -162,12 +167,14 @@ TEST(TextShaperTest, RightToLeftTitleAlignsToTheLeadingEdge) {
 // What a layout shows: its text up to an ellipsis run, then the ellipsis.
 std::string shown(PangoLayout* layout) {
     const std::string text = pango_layout_get_text(layout);
-    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next)
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
         for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
             const auto* run = static_cast<PangoGlyphItem*>(r->data);
-            if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)
+            if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) {
                 return text.substr(0, static_cast<std::size_t>(run->item->offset)) + "\u2026";
+            }
         }
+    }
     return text;
 }
 
@@ -185,8 +192,9 @@ TEST(TextShaperTest, NoSpaceBeforeTheEllipsis) {
             const std::string text = shown(layout);
             g_object_unref(layout);
             EXPECT_EQ(text.find(" \u2026"), std::string::npos) << text << " at " << width;
-            if (text == "Alexandria Octavia\u2026")
+            if (text == "Alexandria Octavia\u2026") {
                 ++trimmed;
+            }
             const TextMetrics metrics = shaper.measure(label, width);
             EXPECT_LE(metrics.width, width);
             EXPECT_LE(metrics.lines, lines);

@@ -10,6 +10,6 @@
 // to the program, never through a shell.
 namespace host {
 
-[[nodiscard]] platform::Result<std::monostate, std::string> openURL(std::string_view url);
+[[nodiscard]] platform::Result<void, std::string> openURL(std::string_view url);
 
 } // namespace host

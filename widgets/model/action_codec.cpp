@@ -5,6 +5,8 @@
 #include "widgets/model/json_read.h"
 #include "widgets/model/rfc3339.h"
 
+namespace model {
+
 namespace {
 
 using simdjson::dom::element;
@@ -16,14 +18,18 @@ using rd::required;
 
 bool readAction(element value, WidgetAction& out) {
     return readObject(value, 3, [&](std::string_view key, element v) {
-        if (key == "kind")
+        if (key == "kind") {
             return required(rd::text(v, out.kind), 0);
-        if (key == "id")
+        }
+        if (key == "id") {
             return required(rd::text(v, out.id), 1);
-        if (key == "at")
+        }
+        if (key == "at") {
             return required(rd::instant(v, out.at), 2);
-        if (key == "project")
+        }
+        if (key == "project") {
             return optional(rd::optional(v, out.project, rd::text));
+        }
         return kRead;
     });
 }
@@ -67,3 +73,5 @@ std::optional<std::string> encodeActions(const std::vector<WidgetAction>& action
     w.endArray();
     return w.take();
 }
+
+} // namespace model

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace model {
+
 // The action queue's JSON form: one array of actions, oldest first. Each object holds `at`
 // (an RFC 3339 instant), `id`, `kind` and, for a filed chat, `project`.
 
@@ -18,3 +20,5 @@ std::optional<std::vector<WidgetAction>> decodeActions(std::string_view bytes);
 // Compact, keys in the order `at`, `id`, `kind`, `project`, `project` left out when absent,
 // `at` in UTC to whole seconds. Nothing when an instant cannot be written.
 std::optional<std::string> encodeActions(const std::vector<WidgetAction>& actions);
+
+} // namespace model

@@ -1,6 +1,7 @@
 #include "widgets/model/container.h"
 
 #include "platform/atomic_file.h"
+#include "platform/bundle_layout.h"
 #include "platform/file.h"
 #include "platform/file_lock.h"
 #include "platform/group_container.h"
@@ -10,28 +11,20 @@
 #include "widgets/model/action_codec.h"
 #include "widgets/model/snapshot_codec.h"
 
-#include <atomic>
-#include <chrono>
 #include <mutex>
 
+namespace model {
+
 namespace {
+
+using WriteFailure = SharedContainer::WriteFailure;
+using WriteResult = SharedContainer::WriteResult;
 
 constexpr std::size_t kQueueLimit = 50;
 constexpr const char* kSnapshotFile = "widgets.json";
 constexpr const char* kActionsFile = "widget-actions.json";
 constexpr const char* kLockFile = ".widgets.lock";
 constexpr const char* kTappedNotification = "app.tavlin.widgets.tapped";
-// How long a tap waits for another writer's lock before it goes on without it.
-std::atomic<std::chrono::milliseconds::rep> lockWaitMs{5000};
-
-std::mutex& overrideMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::optional<std::string>& infoPlistOverride() {
-    static std::optional<std::string> path;
-    return path;
-}
 
 // Held around every read-modify-write of the container files by this process; the file lock
 // keeps other processes (and the application) out.
@@ -40,24 +33,8 @@ std::mutex& writerMutex() {
     return mutex;
 }
 
-std::optional<std::string> infoPlistPath() {
-    {
-        std::lock_guard lock(overrideMutex());
-        if (infoPlistOverride()) {
-            return infoPlistOverride();
-        }
-    }
-    // The executable is <bundle>/Contents/MacOS/TavlinWidgets.
-    auto executable = platform::executablePath();
-    if (!executable) {
-        return std::nullopt;
-    }
-    auto contents = platform::deletingLastComponent(platform::deletingLastComponent(*executable));
-    return platform::appendingComponent(contents, "Info.plist");
-}
-
-std::optional<std::string> containerPath() {
-    auto group = appGroupIdentifier();
+std::optional<std::string> containerPath(const SharedContainer& container) {
+    auto group = container.appGroupIdentifier();
     if (!group) {
         return std::nullopt;
     }
@@ -72,45 +49,54 @@ std::optional<WidgetSnapshot> loadSnapshotFrom(const std::string& path) {
     return decodeSnapshot(*bytes);
 }
 
-void writeSnapshotTo(const std::string& path, const WidgetSnapshot& snapshot) {
-    auto bytes = encodeSnapshot(snapshot);
-    if (!bytes || !platform::makeDirectories(platform::deletingLastComponent(path))) {
-        return;
+// Writes `bytes` over the file at `path`; a failed write leaves the old file.
+WriteResult replaceWith(const std::string& path, const std::optional<std::string>& bytes) {
+    if (!bytes) {
+        return platform::Err{WriteFailure{WriteFailure::Reason::notEncodable, {}}};
     }
-    (void)platform::replaceFileAtomically(path, *bytes); // a failed write leaves the old file
+    if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made) {
+        return platform::Err{WriteFailure{WriteFailure::Reason::cannotMakeFolder, made.error()}};
+    }
+    if (auto replaced = platform::replaceFileAtomically(path, *bytes); !replaced) {
+        return platform::Err{WriteFailure{WriteFailure::Reason::cannotReplace, replaced.error()}};
+    }
+    return {};
 }
 
-void writeActionsTo(const std::string& path, const std::vector<WidgetAction>& actions) {
-    std::optional<std::string> bytes;
-    if (actions.size() > kQueueLimit) {
-        bytes =
-            encodeActions(std::vector<WidgetAction>(actions.end() - kQueueLimit, actions.end()));
-    } else {
-        bytes = encodeActions(actions);
-    }
-    if (!bytes || !platform::makeDirectories(platform::deletingLastComponent(path))) {
-        return;
-    }
-    (void)platform::replaceFileAtomically(path, *bytes);
+WriteResult writeSnapshotTo(const std::string& path, const WidgetSnapshot& snapshot) {
+    return replaceWith(path, encodeSnapshot(snapshot));
 }
+
+WriteResult writeActionsTo(const std::string& path, const std::vector<WidgetAction>& actions) {
+    if (actions.size() > kQueueLimit) {
+        return replaceWith(path, encodeActions(std::vector<WidgetAction>(
+                                     actions.end() - kQueueLimit, actions.end())));
+    }
+    return replaceWith(path, encodeActions(actions));
+}
+
+const WriteResult noContainer = platform::Err{WriteFailure{WriteFailure::Reason::noContainer, {}}};
 
 } // namespace
 
-void setContainerLockWait(std::chrono::milliseconds wait) {
-    lockWaitMs.store(wait.count());
+SharedContainer SharedContainer::ofExtension(std::string_view program) {
+    return SharedContainer{
+        .infoPlist = platform::appendingComponent(platform::bundle::contentsFolderOf(program),
+                                                  platform::bundle::infoPlist)};
 }
 
-void overrideInfoPlistPath(std::optional<std::string> path) {
-    std::lock_guard lock(overrideMutex());
-    infoPlistOverride() = std::move(path);
+SharedContainer SharedContainer::ofRunningExtension() {
+    // The executable is <bundle>/Contents/MacOS/TavlinWidgets; without it there is no bundle,
+    // and so no group.
+    auto executable = platform::executablePath();
+    return executable ? ofExtension(*executable) : SharedContainer{};
 }
 
-std::optional<std::string> appGroupIdentifier() {
-    auto path = infoPlistPath();
-    if (!path) {
+std::optional<std::string> SharedContainer::appGroupIdentifier() const {
+    if (infoPlist.empty()) {
         return std::nullopt;
     }
-    auto plist = platform::readPropertyListDictionary(*path);
+    auto plist = platform::readPropertyListDictionary(infoPlist);
     if (!plist) {
         return std::nullopt;
     }
@@ -121,23 +107,23 @@ std::optional<std::string> appGroupIdentifier() {
     return *found->second.string();
 }
 
-std::optional<std::string> snapshotURL() {
-    auto container = containerPath();
+std::optional<std::string> SharedContainer::snapshotURL() const {
+    auto container = containerPath(*this);
     if (!container) {
         return std::nullopt;
     }
     return platform::appendingComponent(*container, kSnapshotFile);
 }
 
-std::optional<std::string> actionsURL() {
-    auto container = containerPath();
+std::optional<std::string> SharedContainer::actionsURL() const {
+    auto container = containerPath(*this);
     if (!container) {
         return std::nullopt;
     }
     return platform::appendingComponent(*container, kActionsFile);
 }
 
-std::optional<WidgetSnapshot> loadSnapshot() {
+std::optional<WidgetSnapshot> SharedContainer::loadSnapshot() const {
     auto path = snapshotURL();
     if (!path) {
         return std::nullopt;
@@ -145,21 +131,22 @@ std::optional<WidgetSnapshot> loadSnapshot() {
     return loadSnapshotFrom(*path);
 }
 
-void writeSnapshot(const WidgetSnapshot& snapshot) {
-    if (auto path = snapshotURL()) {
-        writeSnapshotTo(*path, snapshot);
-    }
+WriteResult SharedContainer::writeSnapshot(const WidgetSnapshot& snapshot) const {
+    auto path = snapshotURL();
+    return path ? writeSnapshotTo(*path, snapshot) : noContainer;
 }
 
-void writeActions(const std::vector<WidgetAction>& actions) {
-    if (auto path = actionsURL()) {
-        writeActionsTo(*path, actions);
-    }
+WriteResult SharedContainer::writeActions(const std::vector<WidgetAction>& actions) const {
+    auto path = actionsURL();
+    return path ? writeActionsTo(*path, actions) : noContainer;
 }
 
-void recordAction(const WidgetAction& action, const std::function<void(WidgetSnapshot&)>& update) {
+WriteResult
+SharedContainer::recordAction(const WidgetAction& action,
+                              const std::function<void(WidgetSnapshot&)>& update) const {
+    WriteResult result = noContainer;
     // The container is looked up once, so both files and the lock belong to the same folder.
-    if (auto container = containerPath()) {
+    if (auto container = containerPath(*this)) {
         std::string actionsPath = platform::appendingComponent(*container, kActionsFile);
         std::string snapshotPath = platform::appendingComponent(*container, kSnapshotFile);
 
@@ -167,9 +154,8 @@ void recordAction(const WidgetAction& action, const std::function<void(WidgetSna
         // When another writer keeps the lock past the wait we go on without it rather than
         // drop the tap: both replaces stay atomic, so readers still see whole files, and the
         // worst case is that one of two overlapping updates is overwritten.
-        auto fileLock =
-            platform::FileLock::acquire(platform::appendingComponent(*container, kLockFile),
-                                        std::chrono::milliseconds{lockWaitMs.load()});
+        auto fileLock = platform::FileLock::acquire(
+            platform::appendingComponent(*container, kLockFile), lockWait);
 
         std::vector<WidgetAction> actions;
         if (auto bytes = platform::readFile(actionsPath)) {
@@ -178,14 +164,20 @@ void recordAction(const WidgetAction& action, const std::function<void(WidgetSna
             }
         }
         actions.push_back(action);
-        writeActionsTo(actionsPath, actions);
+        result = writeActionsTo(actionsPath, actions);
 
         if (auto snapshot = loadSnapshotFrom(snapshotPath)) {
             if (update) {
                 update(*snapshot);
             }
-            writeSnapshotTo(snapshotPath, *snapshot);
+            WriteResult written = writeSnapshotTo(snapshotPath, *snapshot);
+            if (result.ok()) {
+                result = written;
+            }
         }
     }
     (void)platform::postNotification(kTappedNotification);
+    return result;
 }
+
+} // namespace model

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/file_error.h"
 #include "platform/instant.h"
+#include "platform/result.h"
 #include "widgets/model/widget_snapshot.h"
 
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace model {
 
 // One queued tap for the application to carry out.
 struct WidgetAction {
@@ -18,25 +23,53 @@ struct WidgetAction {
     bool operator==(const WidgetAction&) const = default;
 };
 
-// The group identifier: the "TavlinAppGroup" text of the extension's Info.plist, read afresh
-// at every call.
-std::optional<std::string> appGroupIdentifier();
-std::optional<std::string> snapshotURL(); // <container>/widgets.json
-std::optional<std::string> actionsURL();  // <container>/widget-actions.json
+// The application group's shared container as the extension finds it: the Info.plist whose
+// "TavlinAppGroup" text names the group (read afresh at every use), and how long a tap waits
+// for another writer's lock. A plain value, handed to whatever reads or writes the container.
+struct SharedContainer {
+    // Why a write did not happen. The extension itself never reports one; the intents ignore
+    // it, while a caller that can act on it may.
+    struct WriteFailure {
+        enum class Reason {
+            noContainer,      // no group in the Info.plist, or no folder for it
+            notEncodable,     // the value has no JSON form (an instant out of range, say)
+            cannotMakeFolder, // the container's folder could not be made
+            cannotReplace,    // the atomic replace of the file failed
+        };
+        Reason reason = Reason::noContainer;
+        platform::FileError file; // for cannotMakeFolder and cannotReplace
+        bool operator==(const WriteFailure&) const = default;
+    };
+    using WriteResult = platform::Result<void, WriteFailure>;
 
-std::optional<WidgetSnapshot> loadSnapshot();
-void writeSnapshot(const WidgetSnapshot& snapshot);
-void writeActions(const std::vector<WidgetAction>& actions); // keeps the newest 50
+    static constexpr std::chrono::milliseconds defaultLockWait{5000};
 
-// Queues `action`, applies `update` to the snapshot file when it loads, and broadcasts
-// "app.tavlin.widgets.tapped" in every case.
-void recordAction(const WidgetAction& action, const std::function<void(WidgetSnapshot&)>& update);
+    std::string infoPlist;
+    // How long recordAction waits for the container lock (<container>/.widgets.lock) held by
+    // another writer. Past the wait the tap goes on without the lock, so it is never dropped.
+    std::chrono::milliseconds lockWait = defaultLockWait;
 
-// The Info.plist the group identifier is read from. By default the running bundle's
-// Contents/Info.plist (the executable lives in Contents/MacOS/); tests point it elsewhere.
-void overrideInfoPlistPath(std::optional<std::string> path);
+    // The container of the extension program at `program`: its bundle's Contents/Info.plist
+    // (the program lives in Contents/MacOS/).
+    static SharedContainer ofExtension(std::string_view program);
+    // The running extension's.
+    static SharedContainer ofRunningExtension();
 
-// How long recordAction waits for the container lock (<container>/.widgets.lock) held by
-// another writer, 5 seconds unless set. Past the wait the tap goes on without the lock, so
-// it is never dropped; tests shorten the wait.
-void setContainerLockWait(std::chrono::milliseconds wait);
+    std::optional<std::string> appGroupIdentifier() const;
+    std::optional<std::string> snapshotURL() const; // <container>/widgets.json
+    std::optional<std::string> actionsURL() const;  // <container>/widget-actions.json
+
+    std::optional<WidgetSnapshot> loadSnapshot() const;
+    WriteResult writeSnapshot(const WidgetSnapshot& snapshot) const;
+    WriteResult writeActions(const std::vector<WidgetAction>& actions) const; // the newest 50
+
+    // Queues `action`, applies `update` to the snapshot file when it loads, and broadcasts
+    // "app.tavlin.widgets.tapped" in every case. The first write that failed, if any (a
+    // snapshot file that does not load is left alone and is no failure).
+    WriteResult recordAction(const WidgetAction& action,
+                             const std::function<void(WidgetSnapshot&)>& update) const;
+
+    bool operator==(const SharedContainer&) const = default;
+};
+
+} // namespace model

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -30,9 +32,11 @@ namespace {
 using container_test::done;
 using container_test::kGroup;
 using container_test::writeBytes;
+using WriteFailure = model::SharedContainer::WriteFailure;
+using Reason = WriteFailure::Reason;
 
-WidgetSnapshot goodSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot goodSnapshot() {
+    model::WidgetSnapshot s;
     s.at = instantFromSeconds(1741944600);
     s.names = true;
     s.todos = {{"t1", "Send the deck", "Atlas", "Slack", std::nullopt, false}};
@@ -49,8 +53,9 @@ std::string snapshotWithTodos(std::string_view todos) {
 // Every name in `folder`, to see that a failed write leaves nothing behind.
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
+    for (const auto& item : fs::directory_iterator(folder)) {
         names.push_back(item.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -80,22 +85,25 @@ protected:
             body();
             return;
         }
-        for (const auto& item : fs::recursive_directory_iterator(root))
+        for (const auto& item : fs::recursive_directory_iterator(root)) {
             ASSERT_EQ(::lchown(item.path().c_str(), 65534, 65534), 0) << item.path();
+        }
         ASSERT_EQ(::chown(root.c_str(), 65534, 65534), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
                 ::_exit(2);
+            }
             body();
             ::_exit(::testing::Test::HasFailure() ? 1 : 0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        for (const auto& item : fs::recursive_directory_iterator(root))
+        for (const auto& item : fs::recursive_directory_iterator(root)) {
             (void)::lchown(item.path().c_str(), 0, 0);
+        }
     }
 };
 
@@ -104,8 +112,8 @@ protected:
 // A container the extension may read but not write: the widgets keep showing the last good
 // snapshot, a tap changes neither file and leaves no temporary file behind.
 TEST_F(ContainerFaultTest, ReadOnlyContainerKeepsTheLastGoodFiles) {
-    writeSnapshot(goodSnapshot());
-    writeActions({done("t0")});
+    EXPECT_TRUE(shared.writeSnapshot(goodSnapshot()).ok());
+    EXPECT_TRUE(shared.writeActions({done("t0")}).ok());
     const std::string snapshotBefore = bytesOf(snapshotFile());
     const std::string queueBefore = bytesOf(queueFile());
     const auto namesBefore = namesIn(container);
@@ -113,10 +121,13 @@ TEST_F(ContainerFaultTest, ReadOnlyContainerKeepsTheLastGoodFiles) {
     fs::permissions(container, fs::perms::owner_read | fs::perms::owner_exec);
     asUnprivileged([&] {
         ASSERT_EQ(::access(container.c_str(), W_OK), -1) << "the folder is still writable";
-        setContainerLockWait(200ms);
-        recordAction(done("t1"), [](WidgetSnapshot& s) { s.todos.clear(); });
-        writeSnapshot(WidgetSnapshot{});
-        EXPECT_EQ(loadSnapshot(), goodSnapshot());
+        shared.lockWait = 200ms;
+        const auto refused = platform::Err{WriteFailure{Reason::cannotReplace, {EACCES}}};
+        EXPECT_EQ(
+            shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
+            refused);
+        EXPECT_EQ(shared.writeSnapshot(model::WidgetSnapshot{}), refused);
+        EXPECT_EQ(shared.loadSnapshot(), goodSnapshot());
     });
     fs::permissions(container, fs::perms::owner_all);
 
@@ -134,11 +145,13 @@ TEST_F(ContainerFaultTest, FilesReplacedByFoldersLoadNothingAndSurviveATap) {
     writeBytes(snapshotFile() / "inner/keep.txt", "keep");
     writeBytes(queueFile() / "keep.txt", "keep");
 
-    EXPECT_EQ(loadSnapshot(), std::nullopt);
-    recordAction(done("t1"), [](WidgetSnapshot& s) { s.todos.clear(); });
-    writeSnapshot(goodSnapshot());
-    writeActions({done("t2")});
-    EXPECT_EQ(loadSnapshot(), std::nullopt);
+    EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
+    const auto overFolder = platform::Err{WriteFailure{Reason::cannotReplace, {EISDIR}}};
+    EXPECT_EQ(shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
+              overFolder);
+    EXPECT_EQ(shared.writeSnapshot(goodSnapshot()), overFolder);
+    EXPECT_EQ(shared.writeActions({done("t2")}), overFolder);
+    EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
     EXPECT_TRUE(fs::is_directory(snapshotFile()));
     EXPECT_TRUE(fs::is_directory(queueFile()));
     EXPECT_EQ(bytesOf(snapshotFile() / "inner/keep.txt"), "keep");
@@ -147,9 +160,11 @@ TEST_F(ContainerFaultTest, FilesReplacedByFoldersLoadNothingAndSurviveATap) {
     // The container's own path taken by a plain file.
     fs::remove_all(container);
     writeBytes(container, "not a folder");
-    EXPECT_EQ(loadSnapshot(), std::nullopt);
-    recordAction(done("t3"), [](WidgetSnapshot& s) { s.todos.clear(); });
-    writeSnapshot(goodSnapshot());
+    EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
+    const auto noContainer = platform::Err{WriteFailure{Reason::noContainer, {}}};
+    EXPECT_EQ(shared.recordAction(done("t3"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
+              noContainer);
+    EXPECT_EQ(shared.writeSnapshot(goodSnapshot()), noContainer);
     EXPECT_EQ(bytesOf(container), "not a folder");
 }
 
@@ -160,8 +175,9 @@ TEST_F(ContainerFaultTest, DeepNestingIsRefusedNotFollowed) {
     const std::size_t depth = 100000;
     const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
     std::string objects;
-    for (std::size_t i = 0; i < depth; ++i)
+    for (std::size_t i = 0; i < depth; ++i) {
         objects += R"({"a":)";
+    }
     objects += "1" + std::string(depth, '}');
 
     const std::string documents[] = {
@@ -172,15 +188,16 @@ TEST_F(ContainerFaultTest, DeepNestingIsRefusedNotFollowed) {
     };
     for (const std::string& document : documents) {
         writeBytes(snapshotFile(), document);
-        EXPECT_EQ(decodeSnapshot(document), std::nullopt);
-        EXPECT_EQ(loadSnapshot(), std::nullopt);
+        EXPECT_EQ(model::decodeSnapshot(document), std::nullopt);
+        EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
     }
     // The same document, shallow, does decode: it is the depth that is refused.
-    EXPECT_TRUE(decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")));
+    EXPECT_TRUE(model::decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")));
 
     writeBytes(queueFile(), arrays);
-    recordAction(done("t1"), {});
-    EXPECT_EQ(decodeActions(bytesOf(queueFile())), std::vector<WidgetAction>{done("t1")});
+    EXPECT_TRUE(shared.recordAction(done("t1"), {}).ok());
+    EXPECT_EQ(model::decodeActions(bytesOf(queueFile())),
+              std::vector<model::WidgetAction>{done("t1")});
 }
 
 // A snapshot of some 100 MB loads whole and right.
@@ -194,8 +211,9 @@ TEST_F(ContainerFaultTest, AHundredMegabyteSnapshotLoads) {
     char buffer[256];
     for (std::size_t i = 0; i < count; ++i) {
         std::snprintf(buffer, sizeof buffer, todo.c_str(), i);
-        if (i > 0)
+        if (i > 0) {
             todos += ',';
+        }
         todos += buffer;
     }
     todos += "]";
@@ -205,7 +223,7 @@ TEST_F(ContainerFaultTest, AHundredMegabyteSnapshotLoads) {
     document.clear();
     document.shrink_to_fit();
 
-    auto snapshot = loadSnapshot();
+    auto snapshot = shared.loadSnapshot();
     ASSERT_TRUE(snapshot);
     ASSERT_EQ(snapshot->todos.size(), count);
     EXPECT_EQ(snapshot->todos.back().id, "t" + std::to_string(count - 1 + 10'000'000).substr(1));
@@ -217,8 +235,8 @@ TEST_F(ContainerFaultTest, AHundredMegabyteSnapshotLoads) {
 // is appended to the emptied queue and applied to the fresh snapshot, and nothing it would
 // have read before the application's write survives.
 TEST_F(ContainerFaultTest, ATapWaitsForAnotherWritersLockAndLandsOnItsFiles) {
-    writeSnapshot(goodSnapshot());
-    writeActions({done("old-1"), done("old-2")});
+    EXPECT_TRUE(shared.writeSnapshot(goodSnapshot()).ok());
+    EXPECT_TRUE(shared.writeActions({done("old-1"), done("old-2")}).ok());
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t application = ::fork();
@@ -227,9 +245,9 @@ TEST_F(ContainerFaultTest, ATapWaitsForAnotherWritersLockAndLandsOnItsFiles) {
         auto lock = platform::FileLock::acquire((container / ".widgets.lock").string(), 1s);
         (void)!::write(ready[1], lock ? "y" : "n", 1);
         ::usleep(300'000); // the tap starts while the lock is held
-        WidgetSnapshot fresh = goodSnapshot();
+        model::WidgetSnapshot fresh = goodSnapshot();
         fresh.todosOpen = 50;
-        writeBytes(container / "next.json", *encodeSnapshot(fresh));
+        writeBytes(container / "next.json", *model::encodeSnapshot(fresh));
         fs::rename(container / "next.json", snapshotFile());
         writeBytes(container / "next.json", "[]");
         fs::rename(container / "next.json", queueFile());
@@ -238,14 +256,16 @@ TEST_F(ContainerFaultTest, ATapWaitsForAnotherWritersLockAndLandsOnItsFiles) {
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
-    setContainerLockWait(10s); // far longer than the application holds it
-    recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; });
+    shared.lockWait = 10s; // far longer than the application holds it
+    EXPECT_TRUE(
+        shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { --s.todosOpen; }).ok());
     int status = 0;
     ASSERT_EQ(::waitpid(application, &status, 0), application);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    EXPECT_EQ(decodeActions(bytesOf(queueFile())), std::vector<WidgetAction>{done("t1")});
-    auto snapshot = loadSnapshot();
+    EXPECT_EQ(model::decodeActions(bytesOf(queueFile())),
+              std::vector<model::WidgetAction>{done("t1")});
+    auto snapshot = shared.loadSnapshot();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->todosOpen, 49);
 }

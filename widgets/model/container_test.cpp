@@ -28,8 +28,8 @@ using container_test::done;
 using container_test::kGroup;
 using container_test::writeBytes;
 
-WidgetSnapshot smallSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot smallSnapshot() {
+    model::WidgetSnapshot s;
     s.at = instantFromSeconds(1741944600);
     s.names = true;
     s.todos = {{"t1", "Send the deck", "Atlas", "Slack", std::nullopt, false},
@@ -42,60 +42,62 @@ WidgetSnapshot smallSnapshot() {
 class ContainerTest : public container_test::TemporaryContainerTest {
 protected:
     std::optional<std::string> queueBytes() const {
-        return platform::readFile((container / "widget-actions.json").string());
+        auto bytes = platform::readFile((container / "widget-actions.json").string());
+        return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
     }
-    std::vector<WidgetAction> queue() const {
+    std::vector<model::WidgetAction> queue() const {
         auto bytes = queueBytes();
-        auto actions = bytes ? decodeActions(*bytes) : std::nullopt;
-        return actions.value_or(std::vector<WidgetAction>{});
+        auto actions = bytes ? model::decodeActions(*bytes) : std::nullopt;
+        return actions.value_or(std::vector<model::WidgetAction>{});
     }
 };
 
 } // namespace
 
 TEST_F(ContainerTest, FindsTheGroupAndItsFilesAfreshAtEveryCall) {
-    EXPECT_EQ(appGroupIdentifier(), kGroup);
-    EXPECT_EQ(snapshotURL(), (container / "widgets.json").string());
-    EXPECT_EQ(actionsURL(), (container / "widget-actions.json").string());
+    EXPECT_EQ(shared.appGroupIdentifier(), kGroup);
+    EXPECT_EQ(shared.snapshotURL(), (container / "widgets.json").string());
+    EXPECT_EQ(shared.actionsURL(), (container / "widget-actions.json").string());
 
     setGroup(platform::PlistValue{std::string("OTHER.app.tavlin")}, /*binary=*/true);
-    EXPECT_EQ(appGroupIdentifier(), "OTHER.app.tavlin");
+    EXPECT_EQ(shared.appGroupIdentifier(), "OTHER.app.tavlin");
 
     for (auto group : {std::optional<platform::PlistValue>{},
                        std::optional<platform::PlistValue>{{std::int64_t{7}}},
                        std::optional<platform::PlistValue>{{std::string("..")}}}) {
         setGroup(group);
-        EXPECT_EQ(snapshotURL(), std::nullopt);
-        EXPECT_EQ(actionsURL(), std::nullopt);
+        EXPECT_EQ(shared.snapshotURL(), std::nullopt);
+        EXPECT_EQ(shared.actionsURL(), std::nullopt);
     }
     fs::remove(plistPath());
-    EXPECT_EQ(appGroupIdentifier(), std::nullopt);
+    EXPECT_EQ(shared.appGroupIdentifier(), std::nullopt);
 }
 
 TEST_F(ContainerTest, SnapshotWritesAndLoads) {
-    EXPECT_EQ(loadSnapshot(), std::nullopt); // no file yet
-    writeSnapshot(smallSnapshot());
-    EXPECT_EQ(loadSnapshot(), smallSnapshot());
+    EXPECT_EQ(shared.loadSnapshot(), std::nullopt); // no file yet
+    EXPECT_TRUE(shared.writeSnapshot(smallSnapshot()).ok());
+    EXPECT_EQ(shared.loadSnapshot(), smallSnapshot());
     EXPECT_EQ(platform::readFile((container / "widgets.json").string()),
-              encodeSnapshot(smallSnapshot()));
+              model::encodeSnapshot(smallSnapshot()));
     writeBytes(container / "widgets.json", R"({"at":"2025-03-14T09:30:00Z"})");
-    EXPECT_EQ(loadSnapshot(), std::nullopt); // does not decode
+    EXPECT_EQ(shared.loadSnapshot(), std::nullopt); // does not decode
 }
 
 TEST_F(ContainerTest, QueueKeepsTheNewest50InCompactSortedForm) {
-    WidgetAction filed{"file", "c1", "p1", instantFromSeconds(1741944600) + 500ms};
-    writeActions({done("t1"), filed});
+    model::WidgetAction filed{"file", "c1", "p1", instantFromSeconds(1741944600) + 500ms};
+    EXPECT_TRUE(shared.writeActions({done("t1"), filed}).ok());
     EXPECT_EQ(queueBytes(),
               R"([{"at":"2025-03-14T09:30:00Z","id":"t1","kind":"done"},)"
               R"({"at":"2025-03-14T09:30:00Z","id":"c1","kind":"file","project":"p1"}])");
 
-    std::vector<WidgetAction> many;
-    for (int i = 0; i < 50; ++i)
+    std::vector<model::WidgetAction> many;
+    for (int i = 0; i < 50; ++i) {
         many.push_back(done("old" + std::to_string(i), 1741944600 + i));
-    writeActions(many);
+    }
+    EXPECT_TRUE(shared.writeActions(many).ok());
     EXPECT_EQ(queue(), many);
 
-    recordAction(done("new"), nullptr);
+    EXPECT_TRUE(shared.recordAction(done("new"), nullptr).ok());
     auto after = queue();
     ASSERT_EQ(after.size(), 50u);
     EXPECT_EQ(after.front().id, "old1");
@@ -104,8 +106,8 @@ TEST_F(ContainerTest, QueueKeepsTheNewest50InCompactSortedForm) {
 
     many.push_back(done("x"));
     many.push_back(done("y"));
-    writeActions(many);
-    EXPECT_EQ(queue(), std::vector<WidgetAction>(many.end() - 50, many.end()));
+    EXPECT_TRUE(shared.writeActions(many).ok());
+    EXPECT_EQ(queue(), std::vector<model::WidgetAction>(many.end() - 50, many.end()));
 }
 
 TEST_F(ContainerTest, UnusableQueueIsReplacedByTheNewAction) {
@@ -125,7 +127,7 @@ TEST_F(ContainerTest, UnusableQueueIsReplacedByTheNewAction) {
             fs::create_directories(container);
             writeBytes(container / "widget-actions.json", before);
         }
-        recordAction(done("t9"), nullptr);
+        EXPECT_TRUE(shared.recordAction(done("t9"), nullptr).ok());
         EXPECT_EQ(queueBytes(), R"([{"at":"2025-03-14T09:30:00Z","id":"t9","kind":"done"}])")
             << (before ? before : "(none)");
     }
@@ -133,32 +135,32 @@ TEST_F(ContainerTest, UnusableQueueIsReplacedByTheNewAction) {
     writeBytes(
         container / "widget-actions.json",
         R"([{"kind":"done","id":"t1","project":null,"at":"2025-03-14T10:30:00+01:00","by":"x"}])");
-    recordAction(done("t2"), nullptr);
-    EXPECT_EQ(queue(), (std::vector<WidgetAction>{done("t1"), done("t2")}));
+    EXPECT_TRUE(shared.recordAction(done("t2"), nullptr).ok());
+    EXPECT_EQ(queue(), (std::vector<model::WidgetAction>{done("t1"), done("t2")}));
 }
 
 TEST_F(ContainerTest, TapUpdatesOnlyASnapshotThatLoads) {
-    auto removeFirst = [](WidgetSnapshot& s) {
+    auto removeFirst = [](model::WidgetSnapshot& s) {
         s.todos.erase(s.todos.begin());
         --s.todosOpen;
     };
     // No snapshot file: the queue is written, no snapshot is made.
-    recordAction(done("t1"), removeFirst);
+    EXPECT_TRUE(shared.recordAction(done("t1"), removeFirst).ok());
     EXPECT_EQ(queue().size(), 1u);
     EXPECT_FALSE(fs::exists(container / "widgets.json"));
 
     // A snapshot that does not decode stays as it is.
     const std::string broken = R"({"at":"2025-03-14T09:30:00Z","names":1})";
     writeBytes(container / "widgets.json", broken);
-    recordAction(done("t1"), removeFirst);
+    EXPECT_TRUE(shared.recordAction(done("t1"), removeFirst).ok());
     EXPECT_EQ(platform::readFile((container / "widgets.json").string()), broken);
     EXPECT_EQ(queue().size(), 2u);
 
-    writeSnapshot(smallSnapshot());
-    recordAction(done("t1"), removeFirst);
+    EXPECT_TRUE(shared.writeSnapshot(smallSnapshot()).ok());
+    EXPECT_TRUE(shared.recordAction(done("t1"), removeFirst).ok());
     auto expected = smallSnapshot();
     removeFirst(expected);
-    EXPECT_EQ(loadSnapshot(), expected);
+    EXPECT_EQ(shared.loadSnapshot(), expected);
 }
 
 TEST_F(ContainerTest, WithoutAGroupNothingIsWrittenAndTheTapIsStillAnnounced) {
@@ -173,11 +175,15 @@ TEST_F(ContainerTest, WithoutAGroupNothingIsWrittenAndTheTapIsStillAnnounced) {
             0);
         return;
     }
-    auto tap = [] { recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; }); };
+    model::SharedContainer::WriteResult written;
+    auto tap = [&] {
+        written = shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { --s.todosOpen; });
+    };
     auto withGroup =
         dbus_test::listenWhile("/app/tavlin/widgets", "app.tavlin.widgets", "tapped", tap);
     EXPECT_EQ(withGroup.count, 1);
     EXPECT_TRUE(withGroup.withoutArguments);
+    EXPECT_TRUE(written.ok());
     EXPECT_TRUE(fs::exists(container / "widget-actions.json"));
 
     fs::remove_all(root / "data");
@@ -185,13 +191,15 @@ TEST_F(ContainerTest, WithoutAGroupNothingIsWrittenAndTheTapIsStillAnnounced) {
     auto without =
         dbus_test::listenWhile("/app/tavlin/widgets", "app.tavlin.widgets", "tapped", tap);
     EXPECT_EQ(without.count, 1);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().reason, model::SharedContainer::WriteFailure::Reason::noContainer);
     EXPECT_FALSE(fs::exists(root / "data"));
 }
 
 // Taps from several processes, each with two threads, at the same moment: every action is
 // queued and every update lands on the snapshot the previous one wrote.
 TEST_F(ContainerTest, OverlappingTapsLoseNothing) {
-    writeSnapshot(smallSnapshot());
+    EXPECT_TRUE(shared.writeSnapshot(smallSnapshot()).ok());
     const int processes = 6, threads = 2, taps = 3; // 36 taps, below the queue's 50
     int gate[2];
     ASSERT_EQ(::pipe(gate), 0);
@@ -205,16 +213,18 @@ TEST_F(ContainerTest, OverlappingTapsLoseNothing) {
             (void)!::read(gate[0], &c, 1); // returns when the parent closes the gate
             std::vector<std::thread> workers;
             for (int t = 0; t < threads; ++t) {
-                workers.emplace_back([=] {
+                workers.emplace_back([=, this] {
                     for (int i = 0; i < taps; ++i) {
                         std::string id =
                             std::to_string(p) + "-" + std::to_string(t) + "-" + std::to_string(i);
-                        recordAction(done(id), [](WidgetSnapshot& s) { --s.todosOpen; });
+                        (void)shared.recordAction(done(id),
+                                                  [](model::WidgetSnapshot& s) { --s.todosOpen; });
                     }
                 });
             }
-            for (auto& w : workers)
+            for (auto& w : workers) {
                 w.join();
+            }
             ::_exit(0);
         }
         children.push_back(child);
@@ -228,18 +238,19 @@ TEST_F(ContainerTest, OverlappingTapsLoseNothing) {
     }
     auto actions = queue();
     std::set<std::string> ids;
-    for (const auto& a : actions)
+    for (const auto& a : actions) {
         ids.insert(a.id);
+    }
     EXPECT_EQ(actions.size(), std::size_t(processes * threads * taps));
     EXPECT_EQ(ids.size(), std::size_t(processes * threads * taps));
-    auto snapshot = loadSnapshot();
+    auto snapshot = shared.loadSnapshot();
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->todosOpen, 100 - processes * threads * taps);
 }
 
 // Another writer that keeps the lock past the wait delays a tap but does not drop it.
 TEST_F(ContainerTest, LockHeldTooLongStillRecordsTheTap) {
-    writeSnapshot(smallSnapshot());
+    EXPECT_TRUE(shared.writeSnapshot(smallSnapshot()).ok());
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t holder = ::fork();
@@ -253,12 +264,13 @@ TEST_F(ContainerTest, LockHeldTooLongStillRecordsTheTap) {
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
-    setContainerLockWait(150ms);
+    shared.lockWait = 150ms;
     auto start = std::chrono::steady_clock::now();
-    recordAction(done("t1"), [](WidgetSnapshot& s) { --s.todosOpen; });
+    EXPECT_TRUE(
+        shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { --s.todosOpen; }).ok());
     EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-    EXPECT_EQ(queue(), std::vector<WidgetAction>{done("t1")});
-    EXPECT_EQ(loadSnapshot()->todosOpen, 99);
+    EXPECT_EQ(queue(), std::vector<model::WidgetAction>{done("t1")});
+    EXPECT_EQ(shared.loadSnapshot()->todosOpen, 99);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/property_list.h"
+#include "platform/property_list_test_support.h"
 #include "platform/time_zone_test_support.h"
 #include "widgets/model/container.h"
 
@@ -26,11 +27,11 @@ inline void writeBytes(const std::filesystem::path& path, std::string_view bytes
 }
 
 // A tick on to-do `id` at `at` (seconds since 1970).
-inline WidgetAction done(std::string id, long long at = 1741944600) {
+inline model::WidgetAction done(std::string id, long long at = 1741944600) {
     return {"done", std::move(id), std::nullopt, platform::instantFromSeconds(at)};
 }
 
-// XDG_DATA_HOME points below a scratch folder, and the Info.plist the container reads names
+// XDG_DATA_HOME points below a scratch folder, and the Info.plist `shared` reads names
 // kGroup; the container's folder itself is not made. Everything is put back afterwards.
 class TemporaryContainerTest : public ::testing::Test {
 protected:
@@ -43,13 +44,10 @@ protected:
         std::filesystem::create_directories(root / "bundle/Contents");
         dataHome_.emplace("XDG_DATA_HOME", (root / "data").c_str());
         setGroup(platform::PlistValue{std::string(kGroup)});
-        overrideInfoPlistPath(plistPath().string());
+        shared = model::SharedContainer{.infoPlist = plistPath().string()};
         container = root / "data/group-containers" / kGroup;
     }
     void TearDown() override {
-        using namespace std::chrono_literals;
-        overrideInfoPlistPath(std::nullopt);
-        setContainerLockWait(5s);
         dataHome_.reset();
         std::filesystem::remove_all(root);
     }
@@ -58,14 +56,16 @@ protected:
     // Rewrites the Info.plist, naming `group` (or no group), as XML or binary.
     void setGroup(std::optional<platform::PlistValue> group, bool binary = false) {
         platform::PlistDictionary dict{{"CFBundleIdentifier", {std::string("app.tavlin.widgets")}}};
-        if (group)
+        if (group) {
             dict.emplace("TavlinAppGroup", *group);
+        }
         writeBytes(plistPath(),
                    binary ? platform::binaryPropertyList(dict) : platform::xmlPropertyList(dict));
     }
 
     std::filesystem::path root;
-    std::filesystem::path container;
+    std::filesystem::path container; // the folder
+    model::SharedContainer shared;   // the value that finds it through the Info.plist
 
 private:
     std::optional<platform::test::ScopedEnv> dataHome_;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+namespace model {
+
 // The process's one JSON reader: a simdjson DOM parser, made on first use and shared by every
 // read of the container files. The parser keeps its buffers between documents, so reading the
 // snapshot again costs no fresh allocation; a mutex lets one thread at a time use it. The DOM
@@ -35,8 +37,9 @@ public:
         const simdjson::error_code error = parser_.parse(bytes.data(), bytes.size()).get(root);
         if (error == simdjson::SUCCESS) {
             auto result = read(root);
-            if (result || !json_read::pass.undecided)
+            if (result || !json_read::pass.undecided) {
                 return result;
+            }
         } else if (error != simdjson::NUMBER_ERROR && error != simdjson::NUMBER_OUT_OF_RANGE) {
             return {};
         }
@@ -58,3 +61,5 @@ private:
 
 // The shared reader, created once even when several threads ask for it at the same time.
 JsonDecoder& sharedJsonDecoder();
+
+} // namespace model

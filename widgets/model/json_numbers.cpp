@@ -27,45 +27,55 @@ std::optional<NumberText> numberText(std::string_view token) {
     NumberText number;
     std::size_t at = 0;
     number.negative = at < token.size() && token[at] == '-';
-    if (number.negative)
+    if (number.negative) {
         ++at;
+    }
     const std::size_t integerStart = at;
     if (at < token.size() && token[at] == '0') {
         ++at;
     } else {
-        while (at < token.size() && isDigit(token[at]))
+        while (at < token.size() && isDigit(token[at])) {
             ++at;
+        }
     }
-    if (at == integerStart)
+    if (at == integerStart) {
         return std::nullopt;
+    }
     number.integerDigits = token.substr(integerStart, at - integerStart);
     if (at < token.size() && token[at] == '.') {
         const std::size_t start = ++at;
-        while (at < token.size() && isDigit(token[at]))
+        while (at < token.size() && isDigit(token[at])) {
             ++at;
-        if (at == start)
+        }
+        if (at == start) {
             return std::nullopt;
+        }
         number.fractionDigits = token.substr(start, at - start);
     }
     if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
         constexpr long long saturated = 1'000'000;
         ++at;
         bool negativeExponent = false;
-        if (at < token.size() && (token[at] == '+' || token[at] == '-'))
+        if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
             negativeExponent = token[at++] == '-';
+        }
         const std::size_t start = at;
         while (at < token.size() && isDigit(token[at])) {
-            if (number.exponent < saturated)
+            if (number.exponent < saturated) {
                 number.exponent = number.exponent * 10 + (token[at] - '0');
+            }
             ++at;
         }
-        if (at == start)
+        if (at == start) {
             return std::nullopt;
-        if (negativeExponent)
+        }
+        if (negativeExponent) {
             number.exponent = -number.exponent;
+        }
     }
-    if (at != token.size())
+    if (at != token.size()) {
         return std::nullopt;
+    }
     return number;
 }
 
@@ -77,30 +87,37 @@ std::optional<std::int64_t> wholeValue(const NumberText& number) {
     digits.append(number.integerDigits).append(number.fractionDigits);
     long long scale = number.exponent - static_cast<long long>(number.fractionDigits.size());
     const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos)
+    if (first == std::string::npos) {
         return 0; // zero, however written ("-0.0e5")
+    }
     const std::size_t last = digits.find_last_not_of('0');
     scale += static_cast<long long>(digits.size() - 1 - last);
     const std::string_view significant(digits.data() + first, last + 1 - first);
-    if (scale < 0)
+    if (scale < 0) {
         return std::nullopt; // a fraction remains
-    if (static_cast<long long>(significant.size()) + scale > 19)
+    }
+    if (static_cast<long long>(significant.size()) + scale > 19) {
         return std::nullopt; // at least 10^19, beyond 64 bits
+    }
 
     // At most 19 digits in all: accumulated in unsigned 64 bits, which cannot overflow.
     std::uint64_t magnitude = 0;
-    for (char c : significant)
+    for (char c : significant) {
         magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
-    for (long long i = 0; i < scale; ++i)
+    }
+    for (long long i = 0; i < scale; ++i) {
         magnitude *= 10;
+    }
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) +
         (number.negative ? 1 : 0);
-    if (magnitude > limit)
+    if (magnitude > limit) {
         return std::nullopt;
-    if (number.negative)
+    }
+    if (number.negative) {
         return magnitude == limit ? std::numeric_limits<std::int64_t>::min()
                                   : -static_cast<std::int64_t>(magnitude);
+    }
     return static_cast<std::int64_t>(magnitude);
 }
 
@@ -108,8 +125,9 @@ std::optional<std::int64_t> wholeValue(const NumberText& number) {
 
 std::optional<std::int64_t> exactInteger(std::string_view token) {
     std::optional<NumberText> number = numberText(token);
-    if (!number)
+    if (!number) {
         return std::nullopt;
+    }
     return wholeValue(*number);
 }
 
@@ -122,8 +140,9 @@ std::string withExactNumbers(std::string_view document) {
         if (c == '"') {
             // A string, copied as it is up to its closing quote (or to the end).
             std::size_t end = at + 1;
-            while (end < document.size() && document[end] != '"')
+            while (end < document.size() && document[end] != '"') {
                 end += document[end] == '\\' ? 2 : 1;
+            }
             end = std::min(end + 1, document.size());
             out.append(document.substr(at, end - at));
             at = end;
@@ -131,8 +150,9 @@ std::string withExactNumbers(std::string_view document) {
         }
         if (c == '-' || isDigit(c)) {
             std::size_t end = at;
-            while (end < document.size() && inNumber(document[end]))
+            while (end < document.size() && inNumber(document[end])) {
                 ++end;
+            }
             const std::string_view token = document.substr(at, end - at);
             at = end;
             std::optional<NumberText> number = numberText(token);

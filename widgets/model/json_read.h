@@ -53,8 +53,9 @@ inline bool integer(element value, std::int64_t& out) {
     case element_type::INT64:
         return value.get_int64().get(out) == simdjson::SUCCESS;
     case element_type::DOUBLE:
-        if (!pass.exactNumbers)
+        if (!pass.exactNumbers) {
             pass.undecided = true;
+        }
         return false;
     default: // UINT64 is above the signed range
         return false;
@@ -66,7 +67,7 @@ inline bool instant(element value, platform::Instant& out) {
     if (value.get_string().get(view) != simdjson::SUCCESS) {
         return false;
     }
-    auto parsed = parseInstant(view);
+    auto parsed = model::parseInstant(view);
     if (!parsed) {
         return false;
     }
@@ -114,8 +115,9 @@ template <typename Field> bool readObject(element value, unsigned requiredCount,
     unsigned seen = 0;
     for (auto item : fields) {
         const int result = field(item.key, item.value);
-        if (result == kWrongKind)
+        if (result == kWrongKind) {
             return false;
+        }
         seen |= unsigned(result);
     }
     return seen == (1u << requiredCount) - 1;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace model {
+
 namespace {
 
 // The number written in text[at, at + n) when every one of those characters is a digit.
@@ -133,3 +135,5 @@ std::optional<std::string> formatInstant(platform::Instant t) {
     p[19] = 'Z';
     return out;
 }
+
+} // namespace model

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace model {
+
 // Instants as text in the internet date-time form: "2025-03-14T09:30:00Z".
 
 // Reads "YYYY-MM-DDTHH:MM:SS", an optional fraction of a second (".5", kept to the
@@ -18,3 +20,5 @@ std::optional<platform::Instant> parseInstant(std::string_view text);
 // `t` in UTC to whole seconds with "Z" (the fraction of a second is dropped). Nothing when the
 // year falls outside 0000...9999, which the four-digit form cannot hold.
 std::optional<std::string> formatInstant(platform::Instant t);
+
+} // namespace model

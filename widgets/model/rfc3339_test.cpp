@@ -32,7 +32,7 @@ TEST(Rfc3339, ParsesUtcOffsetsAndFractions) {
          Instant{sys_days{year{10000} / January / 1}} - microseconds{1}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parseInstant(c.text), c.expected) << c.text;
+        EXPECT_EQ(model::parseInstant(c.text), c.expected) << c.text;
     }
 }
 
@@ -68,24 +68,24 @@ TEST(Rfc3339, RejectsOtherLayouts) {
         "9999-12-31T23:59:59.5-00:01",
     };
     for (auto text : bad) {
-        EXPECT_EQ(parseInstant(text), std::nullopt) << text;
+        EXPECT_EQ(model::parseInstant(text), std::nullopt) << text;
     }
 }
 
 TEST(Rfc3339, FormatsUtcWholeSeconds) {
-    EXPECT_EQ(formatInstant(kMorning), "2025-03-14T09:30:00Z");
-    EXPECT_EQ(formatInstant(kMorning + microseconds{999999}), "2025-03-14T09:30:00Z");
+    EXPECT_EQ(model::formatInstant(kMorning), "2025-03-14T09:30:00Z");
+    EXPECT_EQ(model::formatInstant(kMorning + microseconds{999999}), "2025-03-14T09:30:00Z");
     // Before the epoch the fraction is still dropped towards the earlier second.
-    EXPECT_EQ(formatInstant(platform::instantFromSeconds(0) - microseconds{1}),
+    EXPECT_EQ(model::formatInstant(platform::instantFromSeconds(0) - microseconds{1}),
               "1969-12-31T23:59:59Z");
-    EXPECT_EQ(formatInstant(Instant{sys_days{9999y / December / 31}} + hours{23} + minutes{59} +
-                            seconds{59}),
+    EXPECT_EQ(model::formatInstant(Instant{sys_days{9999y / December / 31}} + hours{23} +
+                                   minutes{59} + seconds{59}),
               "9999-12-31T23:59:59Z");
-    EXPECT_EQ(formatInstant(Instant{sys_days{10000y / January / 1}}), std::nullopt);
-    EXPECT_EQ(formatInstant(Instant{sys_days{year{-1} / December / 31}}), std::nullopt);
+    EXPECT_EQ(model::formatInstant(Instant{sys_days{10000y / January / 1}}), std::nullopt);
+    EXPECT_EQ(model::formatInstant(Instant{sys_days{year{-1} / December / 31}}), std::nullopt);
     // What is written reads back as the same instant.
     for (long long s : {0LL, 951782400LL, 1741944600LL, 4102444799LL}) {
         auto t = platform::instantFromSeconds(s);
-        EXPECT_EQ(parseInstant(*formatInstant(t)), t) << s;
+        EXPECT_EQ(model::parseInstant(*model::formatInstant(t)), t) << s;
     }
 }

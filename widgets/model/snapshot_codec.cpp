@@ -5,6 +5,8 @@
 #include "widgets/model/json_read.h"
 #include "widgets/model/rfc3339.h"
 
+namespace model {
+
 namespace {
 
 using simdjson::dom::array;
@@ -17,24 +19,30 @@ using rd::required;
 
 bool readProject(element value, WidgetSnapshot::Sort::Project& out) {
     return readObject(value, 2, [&](std::string_view key, element v) {
-        if (key == "id")
+        if (key == "id") {
             return required(rd::text(v, out.id), 0);
-        if (key == "name")
+        }
+        if (key == "name") {
             return required(rd::text(v, out.name), 1);
+        }
         return kRead;
     });
 }
 
 bool readRow(element value, WidgetSnapshot::Sort::Row& out) {
     return readObject(value, 3, [&](std::string_view key, element v) {
-        if (key == "key")
+        if (key == "key") {
             return required(rd::text(v, out.key), 0);
-        if (key == "label")
+        }
+        if (key == "label") {
             return required(rd::text(v, out.label), 1);
-        if (key == "place")
+        }
+        if (key == "place") {
             return required(rd::text(v, out.place), 2);
-        if (key == "suggest")
+        }
+        if (key == "suggest") {
             return optional(rd::optional(v, out.suggest, readProject));
+        }
         return kRead;
     });
 }
@@ -56,68 +64,90 @@ template <typename T, typename Read> bool readList(element value, std::vector<T>
 
 bool readSort(element value, WidgetSnapshot::Sort& out) {
     return readObject(value, 2, [&](std::string_view key, element v) {
-        if (key == "total")
+        if (key == "total") {
             return required(rd::integer(v, out.total), 0);
-        if (key == "rows")
+        }
+        if (key == "rows") {
             return required(readList(v, out.rows, readRow), 1);
+        }
         return kRead;
     });
 }
 
 bool readTodo(element value, WidgetSnapshot::Todo& out) {
     return readObject(value, 4, [&](std::string_view key, element v) {
-        if (key == "id")
+        if (key == "id") {
             return required(rd::text(v, out.id), 0);
-        if (key == "title")
+        }
+        if (key == "title") {
             return required(rd::text(v, out.title), 1);
-        if (key == "from")
+        }
+        if (key == "from") {
             return required(rd::text(v, out.from), 2);
-        if (key == "timed")
+        }
+        if (key == "timed") {
             return required(rd::flag(v, out.timed), 3);
-        if (key == "project")
+        }
+        if (key == "project") {
             return optional(rd::optional(v, out.project, rd::text));
-        if (key == "due")
+        }
+        if (key == "due") {
             return optional(rd::optional(v, out.due, rd::instant));
+        }
         return kRead;
     });
 }
 
 bool readMeeting(element value, WidgetSnapshot::Meeting& out) {
     return readObject(value, 6, [&](std::string_view key, element v) {
-        if (key == "id")
+        if (key == "id") {
             return required(rd::text(v, out.id), 0);
-        if (key == "title")
+        }
+        if (key == "title") {
             return required(rd::text(v, out.title), 1);
-        if (key == "start")
+        }
+        if (key == "start") {
             return required(rd::instant(v, out.start), 2);
-        if (key == "allDay")
+        }
+        if (key == "allDay") {
             return required(rd::flag(v, out.allDay), 3);
-        if (key == "proposed")
+        }
+        if (key == "proposed") {
             return required(rd::flag(v, out.proposed), 4);
-        if (key == "sub")
+        }
+        if (key == "sub") {
             return required(rd::text(v, out.sub), 5);
-        if (key == "end")
+        }
+        if (key == "end") {
             return optional(rd::optional(v, out.end, rd::instant));
-        if (key == "project")
+        }
+        if (key == "project") {
             return optional(rd::optional(v, out.project, rd::text));
+        }
         return kRead;
     });
 }
 
 bool readSnapshot(element value, WidgetSnapshot& out) {
     return readObject(value, 6, [&](std::string_view key, element v) {
-        if (key == "at")
+        if (key == "at") {
             return required(rd::instant(v, out.at), 0);
-        if (key == "names")
+        }
+        if (key == "names") {
             return required(rd::flag(v, out.names), 1);
-        if (key == "todos")
+        }
+        if (key == "todos") {
             return required(readList(v, out.todos, readTodo), 2);
-        if (key == "todosOpen")
+        }
+        if (key == "todosOpen") {
             return required(rd::integer(v, out.todosOpen), 3);
-        if (key == "meetings")
+        }
+        if (key == "meetings") {
             return required(readList(v, out.meetings, readMeeting), 4);
-        if (key == "sort")
+        }
+        if (key == "sort") {
             return required(readSort(v, out.sort), 5);
+        }
         return kRead;
     });
 }
@@ -137,8 +167,9 @@ bool writeTodo(JsonWriter& w, const WidgetSnapshot::Todo& todo) {
     w.beginObject();
     if (todo.due) {
         w.key("due");
-        if (!writeInstant(w, *todo.due))
+        if (!writeInstant(w, *todo.due)) {
             return false;
+        }
     }
     w.key("from").string(todo.from).key("id").string(todo.id);
     if (todo.project) {
@@ -152,16 +183,18 @@ bool writeMeeting(JsonWriter& w, const WidgetSnapshot::Meeting& meeting) {
     w.beginObject().key("allDay").boolean(meeting.allDay);
     if (meeting.end) {
         w.key("end");
-        if (!writeInstant(w, *meeting.end))
+        if (!writeInstant(w, *meeting.end)) {
             return false;
+        }
     }
     w.key("id").string(meeting.id);
     if (meeting.project) {
         w.key("project").string(*meeting.project);
     }
     w.key("proposed").boolean(meeting.proposed).key("start");
-    if (!writeInstant(w, meeting.start))
+    if (!writeInstant(w, meeting.start)) {
         return false;
+    }
     w.key("sub").string(meeting.sub).key("title").string(meeting.title).endObject();
     return true;
 }
@@ -195,12 +228,14 @@ std::optional<WidgetSnapshot> decodeSnapshot(std::string_view bytes) {
 
 bool writeSnapshotJson(JsonWriter& w, const WidgetSnapshot& snapshot) {
     w.beginObject().key("at");
-    if (!writeInstant(w, snapshot.at))
+    if (!writeInstant(w, snapshot.at)) {
         return false;
+    }
     w.key("meetings").beginArray();
     for (const auto& meeting : snapshot.meetings) {
-        if (!writeMeeting(w, meeting))
+        if (!writeMeeting(w, meeting)) {
             return false;
+        }
     }
     w.endArray().key("names").boolean(snapshot.names);
     w.key("sort").beginObject().key("rows").beginArray();
@@ -210,8 +245,9 @@ bool writeSnapshotJson(JsonWriter& w, const WidgetSnapshot& snapshot) {
     w.endArray().key("total").integer(snapshot.sort.total).endObject();
     w.key("todos").beginArray();
     for (const auto& todo : snapshot.todos) {
-        if (!writeTodo(w, todo))
+        if (!writeTodo(w, todo)) {
             return false;
+        }
     }
     w.endArray().key("todosOpen").integer(snapshot.todosOpen).endObject();
     return true;
@@ -227,3 +263,5 @@ std::optional<std::string> encodeSnapshot(const WidgetSnapshot& snapshot) {
     }
     return w.take();
 }
+
+} // namespace model

@@ -8,6 +8,8 @@
 
 class JsonWriter;
 
+namespace model {
+
 // The snapshot's JSON form, the contract with the application.
 //
 // Reading: one JSON object with the records' field names as keys, in any order; keys we do
@@ -27,3 +29,5 @@ std::optional<std::string> encodeSnapshot(const WidgetSnapshot& snapshot);
 // The snapshot written as the next value of `writer` (for documents that embed one). False
 // when an instant cannot be written; `writer` then holds a partial document.
 [[nodiscard]] bool writeSnapshotJson(JsonWriter& writer, const WidgetSnapshot& snapshot);
+
+} // namespace model

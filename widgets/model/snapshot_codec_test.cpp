@@ -31,8 +31,8 @@ std::string document(const std::string& todo = kTodo, const std::string& meeting
            R"(],"todosOpen":5,"meetings":[)" + meeting + R"(],"sort":)" + sort + extra + "}";
 }
 
-WidgetSnapshot expectedSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot expectedSnapshot() {
+    model::WidgetSnapshot s;
     s.at = kMorning;
     s.names = true;
     s.todos = {{"t1", "Send the deck", "Atlas", "Slack", instantFromSeconds(1741971600), true}};
@@ -40,7 +40,7 @@ WidgetSnapshot expectedSnapshot() {
     s.meetings = {{"m1", "Stand-up", kMorning, kMorning + std::chrono::minutes{30}, std::nullopt,
                    false, true, ""}};
     s.sort.total = 7;
-    s.sort.rows = {{"c1", "Ana", "Gmail", WidgetSnapshot::Sort::Project{"p1", "Atlas"}}};
+    s.sort.rows = {{"c1", "Ana", "Gmail", model::WidgetSnapshot::Sort::Project{"p1", "Atlas"}}};
     return s;
 }
 
@@ -57,26 +57,26 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 } // namespace
 
 TEST(DecodeSnapshot, ReadsEveryField) {
-    EXPECT_EQ(decodeSnapshot(document()), expectedSnapshot());
+    EXPECT_EQ(model::decodeSnapshot(document()), expectedSnapshot());
 }
 
 TEST(DecodeSnapshot, AcceptsWhatTheRulesAllow) {
     struct Case {
         const char* name;
         std::string json;
-        void (*expect)(WidgetSnapshot&); // turns the expected snapshot into this case's
+        void (*expect)(model::WidgetSnapshot&); // turns the expected snapshot into this case's
     };
     const std::string bareTodo =
         R"({"id":"t1","title":"Send the deck","from":"Slack","timed":true})";
     const Case cases[] = {
         {"due null and project null",
          replaced(replaced(kTodo, R"("2025-03-14T17:00:00Z")", "null"), R"("Atlas")", "null"),
-         [](WidgetSnapshot& s) {
+         [](model::WidgetSnapshot& s) {
              s.todos[0].due.reset();
              s.todos[0].project.reset();
          }},
         {"due and project missing", document(bareTodo),
-         [](WidgetSnapshot& s) {
+         [](model::WidgetSnapshot& s) {
              s.todos[0].due.reset();
              s.todos[0].project.reset();
          }},
@@ -86,36 +86,36 @@ TEST(DecodeSnapshot, AcceptsWhatTheRulesAllow) {
              replaced(kMeeting, "{", R"({"where":"Room 2",)"),
              replaced(replaced(kSort, "{", R"({"more":true,)"), R"("key")", R"("extra":{},"key")"),
              R"(,"version":3)"),
-         [](WidgetSnapshot&) {}},
+         [](model::WidgetSnapshot&) {}},
         {"key order and whitespace",
          R"( { "sort" : )" + kSort + R"( ,
             "meetings":[)" +
              kMeeting + "],\n\t\"todosOpen\":5,\"todos\":[" + kTodo +
              R"(],"names":true,"at":"2025-03-14T09:30:00Z" } )",
-         [](WidgetSnapshot&) {}},
+         [](model::WidgetSnapshot&) {}},
         {"empty lists, count kept", document("", "", R"({"total":0,"rows":[]})"),
-         [](WidgetSnapshot& s) {
+         [](model::WidgetSnapshot& s) {
              s.todos.clear();
              s.meetings.clear();
              s.sort = {};
          }},
         {"suggest null", replaced(document(), R"({"id":"p1","name":"Atlas"})", "null"),
-         [](WidgetSnapshot& s) { s.sort.rows[0].suggest.reset(); }},
+         [](model::WidgetSnapshot& s) { s.sort.rows[0].suggest.reset(); }},
         {"64-bit extremes",
          replaced(replaced(document(), R"("todosOpen":5)", R"("todosOpen":-9223372036854775808)"),
                   R"("total":7)", R"("total":9223372036854775807)"),
-         [](WidgetSnapshot& s) {
+         [](model::WidgetSnapshot& s) {
              s.todosOpen = INT64_MIN;
              s.sort.total = INT64_MAX;
          }},
         {"fraction of a second",
          replaced(document(), R"("at":"2025-03-14T09:30:00Z")",
                   R"("at":"2025-03-14T09:30:00.250Z")"),
-         [](WidgetSnapshot& s) { s.at += std::chrono::milliseconds{250}; }},
+         [](model::WidgetSnapshot& s) { s.at += std::chrono::milliseconds{250}; }},
         {"escaped and non-ASCII text",
          replaced(document(), R"("title":"Send the deck")",
                   R"("title":"Caf\u00e9 \"ok\"\n\ud83c\udf89 ✓")"),
-         [](WidgetSnapshot& s) {
+         [](model::WidgetSnapshot& s) {
              s.todos[0].title = "Caf\xC3\xA9 \"ok\"\n\xF0\x9F\x8E\x89 \xE2\x9C\x93";
          }},
     };
@@ -125,7 +125,7 @@ TEST(DecodeSnapshot, AcceptsWhatTheRulesAllow) {
         std::string json = c.json.front() == '{' && c.json.find("\"at\"") == std::string::npos
                                ? document(c.json) // a to-do alone
                                : c.json;
-        EXPECT_EQ(decodeSnapshot(json), expected) << c.name;
+        EXPECT_EQ(model::decodeSnapshot(json), expected) << c.name;
     }
 }
 
@@ -177,7 +177,7 @@ TEST(DecodeSnapshot, FailsWholeOnAnyBrokenPart) {
         {"invalid UTF-8 in a string", replaced(document(), "Ana", "A\xC3")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(decodeSnapshot(c.json), std::nullopt) << c.name;
+        EXPECT_EQ(model::decodeSnapshot(c.json), std::nullopt) << c.name;
     }
 }
 
@@ -239,32 +239,34 @@ TEST(DecodeSnapshot, NumbersByTheirExactDecimalValue) {
               replaced(withTitle, R"("timed":true)", R"("timed":true,"n":[)" + n + "]"),
               replaced(withTitle, R"("name":"Atlas")", R"("name":"Atlas","n":{"m":)" + n + "}")}) {
             if (c.ignoredWhenUnknown) {
-                EXPECT_EQ(decodeSnapshot(json), expectedWithTitle) << json;
+                EXPECT_EQ(model::decodeSnapshot(json), expectedWithTitle) << json;
             } else {
-                EXPECT_EQ(decodeSnapshot(json), std::nullopt) << json;
+                EXPECT_EQ(model::decodeSnapshot(json), std::nullopt) << json;
             }
         }
         struct Field {
             std::string written;
-            std::int64_t WidgetSnapshot::*count;
-            std::int64_t WidgetSnapshot::Sort::*total;
+            std::int64_t model::WidgetSnapshot::*count;
+            std::int64_t model::WidgetSnapshot::Sort::*total;
         };
-        for (const Field& field : {Field{R"("todosOpen":5)", &WidgetSnapshot::todosOpen, nullptr},
-                                   Field{R"("total":7)", nullptr, &WidgetSnapshot::Sort::total}}) {
+        for (const Field& field :
+             {Field{R"("todosOpen":5)", &model::WidgetSnapshot::todosOpen, nullptr},
+              Field{R"("total":7)", nullptr, &model::WidgetSnapshot::Sort::total}}) {
             const std::string name = field.written.substr(0, field.written.find(':') + 1);
             const std::string changed = replaced(withTitle, field.written, name + n);
             // Alone, and beside a huge number that sends the whole document the exact way.
             for (const std::string& json : {changed, replaced(changed, "{", R"({"big":1e999,)")}) {
-                auto decoded = decodeSnapshot(json);
+                auto decoded = model::decodeSnapshot(json);
                 if (!c.asInteger) {
                     EXPECT_EQ(decoded, std::nullopt) << json;
                     continue;
                 }
                 auto expected = expectedWithTitle;
-                if (field.count)
+                if (field.count) {
                     expected.*field.count = *c.asInteger;
-                else
+                } else {
                     expected.sort.*field.total = *c.asInteger;
+                }
                 EXPECT_EQ(decoded, expected) << json;
             }
         }
@@ -278,63 +280,63 @@ TEST(DecodeSnapshot, AnInstantOutsideTheWritableYearsFailsTheDocument) {
                        R"("at":")" + std::string(at) + "\""),
               document(replaced(kTodo, "2025-03-14T17:00:00Z", at)),
               document(kTodo, replaced(kMeeting, "2025-03-14T10:00:00Z", at))}) {
-            EXPECT_EQ(decodeSnapshot(json), std::nullopt) << json;
+            EXPECT_EQ(model::decodeSnapshot(json), std::nullopt) << json;
         }
     }
     // The same ends, reached without leaving the years, decode and write back.
-    auto edge = decodeSnapshot(
+    auto edge = model::decodeSnapshot(
         document(replaced(kTodo, "2025-03-14T17:00:00Z", "9999-12-31T22:59:59-01:00")));
     ASSERT_TRUE(edge);
-    EXPECT_TRUE(encodeSnapshot(*edge));
+    EXPECT_TRUE(model::encodeSnapshot(*edge));
 }
 
 TEST(DecodeSnapshot, DeepNestingFailsWithoutExhaustingTheStack) {
     const std::size_t depth = 200000;
     std::string deep = std::string(depth, '[') + std::string(depth, ']');
-    EXPECT_EQ(
-        decodeSnapshot(replaced(document(), R"("names":true)", R"("names":true,"x":)" + deep)),
-        std::nullopt);
-    EXPECT_EQ(decodeSnapshot(std::string(depth, '{')), std::nullopt);
+    EXPECT_EQ(model::decodeSnapshot(
+                  replaced(document(), R"("names":true)", R"("names":true,"x":)" + deep)),
+              std::nullopt);
+    EXPECT_EQ(model::decodeSnapshot(std::string(depth, '{')), std::nullopt);
 }
 
 TEST(EncodeSnapshot, WritesCompactSortedKeys) {
     EXPECT_EQ(
-        encodeSnapshot(expectedSnapshot()),
+        model::encodeSnapshot(expectedSnapshot()),
         R"({"at":"2025-03-14T09:30:00Z","meetings":[{"allDay":false,"end":"2025-03-14T10:00:00Z","id":"m1","proposed":true,"start":"2025-03-14T09:30:00Z","sub":"","title":"Stand-up"}],"names":true,"sort":{"rows":[{"key":"c1","label":"Ana","place":"Gmail","suggest":{"id":"p1","name":"Atlas"}}],"total":7},"todos":[{"due":"2025-03-14T17:00:00Z","from":"Slack","id":"t1","project":"Atlas","timed":true,"title":"Send the deck"}],"todosOpen":5})");
 
-    WidgetSnapshot bare;
+    model::WidgetSnapshot bare;
     bare.at = kMorning + std::chrono::microseconds{999999}; // the fraction is dropped
     bare.todos = {{"t2", "Call \"Bo\"\n", std::nullopt, "Mail", std::nullopt, false}};
     bare.meetings = {{"m2", "Lunch", kMorning, std::nullopt, std::nullopt, true, false, "x"}};
     bare.sort.rows = {{"c2", "Ben", "Slack", std::nullopt}};
     EXPECT_EQ(
-        encodeSnapshot(bare),
+        model::encodeSnapshot(bare),
         R"({"at":"2025-03-14T09:30:00Z","meetings":[{"allDay":true,"id":"m2","proposed":false,"start":"2025-03-14T09:30:00Z","sub":"x","title":"Lunch"}],"names":false,"sort":{"rows":[{"key":"c2","label":"Ben","place":"Slack"}],"total":0},"todos":[{"from":"Mail","id":"t2","timed":false,"title":"Call \"Bo\"\n"}],"todosOpen":0})");
 
     EXPECT_EQ(
-        encodeSnapshot(WidgetSnapshot{}),
+        model::encodeSnapshot(model::WidgetSnapshot{}),
         R"({"at":"1970-01-01T00:00:00Z","meetings":[],"names":false,"sort":{"rows":[],"total":0},"todos":[],"todosOpen":0})");
 }
 
 TEST(EncodeSnapshot, RoundTripsToTheSameBytes) {
-    auto first = encodeSnapshot(expectedSnapshot());
+    auto first = model::encodeSnapshot(expectedSnapshot());
     ASSERT_TRUE(first);
-    auto decoded = decodeSnapshot(*first);
+    auto decoded = model::decodeSnapshot(*first);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, expectedSnapshot());
-    EXPECT_EQ(encodeSnapshot(*decoded), first);
+    EXPECT_EQ(model::encodeSnapshot(*decoded), first);
 
     // A document from the application, in its own key order and with extra keys, comes out in
     // our form and then stays put.
-    auto fromApplication = decodeSnapshot(document(kTodo, kMeeting, kSort, R"(,"v":1)"));
+    auto fromApplication = model::decodeSnapshot(document(kTodo, kMeeting, kSort, R"(,"v":1)"));
     ASSERT_TRUE(fromApplication);
-    EXPECT_EQ(encodeSnapshot(*fromApplication), first);
+    EXPECT_EQ(model::encodeSnapshot(*fromApplication), first);
 }
 
 TEST(EncodeSnapshot, FailsOnAnInstantItCannotWrite) {
     auto s = expectedSnapshot();
     s.meetings[0].end = platform::Instant{std::chrono::sys_days{std::chrono::year{10000} / 1 / 1}};
-    EXPECT_EQ(encodeSnapshot(s), std::nullopt);
+    EXPECT_EQ(model::encodeSnapshot(s), std::nullopt);
 }
 
 // The one shared decoder serves threads that decode at the same time.
@@ -342,15 +344,16 @@ TEST(DecodeSnapshot, SharedDecoderServesConcurrentThreads) {
     auto second = expectedSnapshot();
     second.todos.clear();
     second.todosOpen = 0;
-    const std::string documents[] = {*encodeSnapshot(expectedSnapshot()), *encodeSnapshot(second)};
-    const WidgetSnapshot expected[] = {expectedSnapshot(), second};
+    const std::string documents[] = {*model::encodeSnapshot(expectedSnapshot()),
+                                     *model::encodeSnapshot(second)};
+    const model::WidgetSnapshot expected[] = {expectedSnapshot(), second};
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 500; ++i) {
                 int which = (t + i) % 2;
-                if (decodeSnapshot(documents[which]) != expected[which]) {
+                if (model::decodeSnapshot(documents[which]) != expected[which]) {
                     ++wrong;
                 }
             }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace model {
+
 // What the application shows in the widgets: open to-dos, meetings to come and chats that
 // wait to be filed into a project. The application writes it as widgets.json.
 struct WidgetSnapshot {
@@ -58,3 +60,5 @@ struct WidgetSnapshot {
     Sort sort;
     bool operator==(const WidgetSnapshot&) const = default;
 };
+
+} // namespace model

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace timeline {
+
 namespace {
 
 std::int64_t loweredCount(std::int64_t count) {
@@ -22,28 +24,48 @@ void removeMatching(std::vector<T>& list, std::string_view wanted, Identity iden
 
 } // namespace
 
-void markDone(WidgetSnapshot& snapshot, std::string_view id) {
+void markDone(model::WidgetSnapshot& snapshot, std::string_view id) {
     removeMatching(snapshot.todos, id,
-                   [](const WidgetSnapshot::Todo& t) -> std::string_view { return t.id; });
+                   [](const model::WidgetSnapshot::Todo& t) -> std::string_view { return t.id; });
     snapshot.todosOpen = loweredCount(snapshot.todosOpen);
 }
 
-void fileRow(WidgetSnapshot& snapshot, std::string_view key) {
-    removeMatching(snapshot.sort.rows, key,
-                   [](const WidgetSnapshot::Sort::Row& r) -> std::string_view { return r.key; });
+void fileRow(model::WidgetSnapshot& snapshot, std::string_view key) {
+    removeMatching(
+        snapshot.sort.rows, key,
+        [](const model::WidgetSnapshot::Sort::Row& r) -> std::string_view { return r.key; });
     snapshot.sort.total = loweredCount(snapshot.sort.total);
 }
 
 void DoneIntent::perform(const platform::Clock& clock) const {
-    if (!id)
+    perform(model::SharedContainer::ofRunningExtension(), clock);
+}
+
+void DoneIntent::perform(const model::SharedContainer& container,
+                         const platform::Clock& clock) const {
+    if (!id) {
         return;
-    const WidgetAction action{.kind = "done", .id = *id, .project = std::nullopt, .at = clock()};
-    recordAction(action, [this](WidgetSnapshot& snapshot) { markDone(snapshot, *id); });
+    }
+    const model::WidgetAction action{
+        .kind = "done", .id = *id, .project = std::nullopt, .at = clock()};
+    // An intent never fails: what could not be written is left as it was.
+    (void)container.recordAction(
+        action, [this](model::WidgetSnapshot& snapshot) { markDone(snapshot, *id); });
 }
 
 void FileIntent::perform(const platform::Clock& clock) const {
-    if (!key || !project)
-        return;
-    const WidgetAction action{.kind = "file", .id = *key, .project = *project, .at = clock()};
-    recordAction(action, [this](WidgetSnapshot& snapshot) { fileRow(snapshot, *key); });
+    perform(model::SharedContainer::ofRunningExtension(), clock);
 }
+
+void FileIntent::perform(const model::SharedContainer& container,
+                         const platform::Clock& clock) const {
+    if (!key || !project) {
+        return;
+    }
+    const model::WidgetAction action{
+        .kind = "file", .id = *key, .project = *project, .at = clock()};
+    (void)container.recordAction(
+        action, [this](model::WidgetSnapshot& snapshot) { fileRow(snapshot, *key); });
+}
+
+} // namespace timeline

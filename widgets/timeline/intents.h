@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/instant.h"
+#include "widgets/model/container.h"
 #include "widgets/model/widget_snapshot.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace timeline {
 
 // The two app intents behind the widgets' in-place buttons: the tick beside a to-do and the
 // project button beside a chat waiting to be filed. Each run queues one action for the
@@ -32,11 +35,14 @@ struct DoneIntent {
     std::optional<std::string> id;
 
     DoneIntent() = default;
-    explicit DoneIntent(std::string_view id) : id(std::string(id)) {}
+    explicit DoneIntent(std::string_view todoId) : id(std::string(todoId)) {}
 
     // Queues a "done" action stamped with `clock()` and takes the to-do out of the stored
-    // snapshot. Without a value for `id` there is nothing to mark and nothing is recorded.
+    // snapshot, in `container` (the running extension's unless told). Without a value for
+    // `id` there is nothing to mark and nothing is recorded.
     void perform(const platform::Clock& clock = platform::systemNow) const;
+    void perform(const model::SharedContainer& container,
+                 const platform::Clock& clock = platform::systemNow) const;
 
     bool operator==(const DoneIntent&) const = default;
 };
@@ -54,12 +60,15 @@ struct FileIntent {
     std::optional<std::string> project;
 
     FileIntent() = default;
-    FileIntent(std::string_view key, std::string_view project)
-        : key(std::string(key)), project(std::string(project)) {}
+    FileIntent(std::string_view rowKey, std::string_view projectId)
+        : key(std::string(rowKey)), project(std::string(projectId)) {}
 
     // Queues a "file" action stamped with `clock()` and takes the row out of the stored
-    // snapshot. Without values for both parameters nothing is recorded.
+    // snapshot, in `container` (the running extension's unless told). Without values for
+    // both parameters nothing is recorded.
     void perform(const platform::Clock& clock = platform::systemNow) const;
+    void perform(const model::SharedContainer& container,
+                 const platform::Clock& clock = platform::systemNow) const;
 
     bool operator==(const FileIntent&) const = default;
 };
@@ -67,5 +76,7 @@ struct FileIntent {
 // The intents' changes to a snapshot, exposed for the views' tests and benchmarks. Ids and
 // keys match up to canonical equivalence; every match goes, the others keep their order, and
 // the count drops by one per call whether or not anything matched, never below 0.
-void markDone(WidgetSnapshot& snapshot, std::string_view id);
-void fileRow(WidgetSnapshot& snapshot, std::string_view key);
+void markDone(model::WidgetSnapshot& snapshot, std::string_view id);
+void fileRow(model::WidgetSnapshot& snapshot, std::string_view key);
+
+} // namespace timeline

@@ -17,9 +17,9 @@
 
 namespace {
 
-using Todo = WidgetSnapshot::Todo;
-using Row = WidgetSnapshot::Sort::Row;
-using Project = WidgetSnapshot::Sort::Project;
+using Todo = model::WidgetSnapshot::Todo;
+using Row = model::WidgetSnapshot::Sort::Row;
+using Project = model::WidgetSnapshot::Sort::Project;
 
 const platform::Instant kTap = platform::instantFromSeconds(1798711200); // 2026-12-31T10:00:00Z
 platform::Instant fixedClock() {
@@ -41,16 +41,18 @@ Row row(std::string key) {
     return r;
 }
 
-std::vector<std::string> ids(const WidgetSnapshot& s) {
+std::vector<std::string> ids(const model::WidgetSnapshot& s) {
     std::vector<std::string> out;
-    for (const auto& t : s.todos)
+    for (const auto& t : s.todos) {
         out.push_back(t.id);
+    }
     return out;
 }
-std::vector<std::string> keys(const WidgetSnapshot& s) {
+std::vector<std::string> keys(const model::WidgetSnapshot& s) {
     std::vector<std::string> out;
-    for (const auto& r : s.sort.rows)
+    for (const auto& r : s.sort.rows) {
         out.push_back(r.key);
+    }
     return out;
 }
 
@@ -59,15 +61,17 @@ class IntentContainerTest : public container_test::TemporaryContainerTest {
 protected:
     void SetUp() override {
         TemporaryContainerTest::SetUp();
-        ASSERT_TRUE(actionsURL().has_value());
-        ASSERT_TRUE(snapshotURL().has_value());
+        ASSERT_TRUE(shared.actionsURL().has_value());
+        ASSERT_TRUE(shared.snapshotURL().has_value());
     }
 
-    static std::string queueText() { return platform::readFile(*actionsURL()).value_or("<none>"); }
+    std::string queueText() const {
+        return platform::readFile(*shared.actionsURL()).value_or("<none>");
+    }
 };
 
-WidgetSnapshot baseSnapshot() {
-    WidgetSnapshot s;
+model::WidgetSnapshot baseSnapshot() {
+    model::WidgetSnapshot s;
     s.at = platform::instantFromSeconds(1798700000);
     s.names = true;
     s.todos = {todo("a"), todo("b"), todo("a"), todo("c")};
@@ -78,10 +82,10 @@ WidgetSnapshot baseSnapshot() {
 }
 
 TEST_F(IntentContainerTest, DoneRemovesEveryMatchLowersCountOnceAndQueuesWithoutProject) {
-    writeSnapshot(baseSnapshot());
-    DoneIntent("a").perform(fixedClock);
+    ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
+    timeline::DoneIntent("a").perform(shared, fixedClock);
 
-    const auto after = loadSnapshot();
+    const auto after = shared.loadSnapshot();
     ASSERT_TRUE(after);
     EXPECT_EQ(ids(*after), (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(after->todosOpen, 2);
@@ -93,22 +97,22 @@ TEST_F(IntentContainerTest, IdsMatchUpToCanonicalEquivalence) {
     auto s = baseSnapshot();
     s.todos = {todo("caf\u00e9"), todo("cafe\u0301"), todo("cafe")};
     s.sort.rows = {row("\u00c5"), row("A\u030a"), row("\u212b"), row("A")};
-    writeSnapshot(s);
+    ASSERT_TRUE(shared.writeSnapshot(s).ok());
 
-    DoneIntent("cafe\u0301").perform(fixedClock);
-    FileIntent("\u00c5", "p1").perform(fixedClock);
+    timeline::DoneIntent("cafe\u0301").perform(shared, fixedClock);
+    timeline::FileIntent("\u00c5", "p1").perform(shared, fixedClock);
 
-    const auto after = loadSnapshot();
+    const auto after = shared.loadSnapshot();
     ASSERT_TRUE(after);
     EXPECT_EQ(ids(*after), (std::vector<std::string>{"cafe"}));
     EXPECT_EQ(keys(*after), (std::vector<std::string>{"A"})); // U+212B is canonically U+00C5
 }
 
 TEST_F(IntentContainerTest, FilingARowThatIsGoneStillQueuesAndLowersTotal) {
-    writeSnapshot(baseSnapshot());
-    FileIntent("gone", "proj-7").perform(fixedClock);
+    ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
+    timeline::FileIntent("gone", "proj-7").perform(shared, fixedClock);
 
-    const auto after = loadSnapshot();
+    const auto after = shared.loadSnapshot();
     ASSERT_TRUE(after);
     EXPECT_EQ(keys(*after), (std::vector<std::string>{"r1", "r2"}));
     EXPECT_EQ(after->sort.total, 1);
@@ -118,48 +122,48 @@ TEST_F(IntentContainerTest, FilingARowThatIsGoneStillQueuesAndLowersTotal) {
 }
 
 TEST_F(IntentContainerTest, TapsAppendInOrderToAnExistingQueue) {
-    writeSnapshot(baseSnapshot());
-    DoneIntent("b").perform(fixedClock);
-    FileIntent("r1", "p").perform([] { return kTap + std::chrono::seconds(5); });
+    ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
+    timeline::DoneIntent("b").perform(shared, fixedClock);
+    timeline::FileIntent("r1", "p").perform(shared, [] { return kTap + std::chrono::seconds(5); });
 
     EXPECT_EQ(queueText(),
               R"([{"at":"2026-12-31T10:00:00Z","id":"b","kind":"done"},)"
               R"({"at":"2026-12-31T10:00:05Z","id":"r1","kind":"file","project":"p"}])");
-    const auto after = loadSnapshot();
+    const auto after = shared.loadSnapshot();
     ASSERT_TRUE(after);
     EXPECT_EQ(ids(*after), (std::vector<std::string>{"a", "a", "c"}));
     EXPECT_EQ(keys(*after), (std::vector<std::string>{"r2"}));
 }
 
 TEST_F(IntentContainerTest, WithoutSnapshotFileTheTapIsQueuedAndNoSnapshotIsCreated) {
-    DoneIntent("x").perform(fixedClock);
-    FileIntent("k", "p").perform(fixedClock);
+    timeline::DoneIntent("x").perform(shared, fixedClock);
+    timeline::FileIntent("k", "p").perform(shared, fixedClock);
 
-    EXPECT_FALSE(platform::fileExists(*snapshotURL()));
+    EXPECT_FALSE(platform::fileExists(*shared.snapshotURL()));
     EXPECT_EQ(queueText(),
               R"([{"at":"2026-12-31T10:00:00Z","id":"x","kind":"done"},)"
               R"({"at":"2026-12-31T10:00:00Z","id":"k","kind":"file","project":"p"}])");
 }
 
 TEST_F(IntentContainerTest, AnUndecodableSnapshotIsLeftAsItIs) {
-    std::filesystem::create_directories(std::filesystem::path(*snapshotURL()).parent_path());
-    std::ofstream(*snapshotURL()) << "{\"names\":1}";
-    DoneIntent("x").perform(fixedClock);
+    std::filesystem::create_directories(std::filesystem::path(*shared.snapshotURL()).parent_path());
+    std::ofstream(*shared.snapshotURL()) << "{\"names\":1}";
+    timeline::DoneIntent("x").perform(shared, fixedClock);
 
-    EXPECT_EQ(platform::readFile(*snapshotURL()), "{\"names\":1}");
+    EXPECT_EQ(platform::readFile(*shared.snapshotURL()).value_or("<none>"), "{\"names\":1}");
     EXPECT_EQ(queueText(), R"([{"at":"2026-12-31T10:00:00Z","id":"x","kind":"done"}])");
 }
 
 TEST_F(IntentContainerTest, IntentsWithoutParameterValuesRecordNothing) {
-    writeSnapshot(baseSnapshot());
-    DoneIntent().perform(fixedClock);
-    FileIntent().perform(fixedClock);
-    FileIntent unfinished;
+    ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
+    timeline::DoneIntent().perform(shared, fixedClock);
+    timeline::FileIntent().perform(shared, fixedClock);
+    timeline::FileIntent unfinished;
     unfinished.key = "r1";
-    unfinished.perform(fixedClock);
+    unfinished.perform(shared, fixedClock);
 
-    EXPECT_FALSE(platform::fileExists(*actionsURL()));
-    EXPECT_EQ(loadSnapshot(), baseSnapshot());
+    EXPECT_FALSE(platform::fileExists(*shared.actionsURL()));
+    EXPECT_EQ(shared.loadSnapshot(), baseSnapshot());
 }
 
 TEST(IntentUpdate, CountsDropByOnePerTapAndNeverBelowZero) {
@@ -167,12 +171,12 @@ TEST(IntentUpdate, CountsDropByOnePerTapAndNeverBelowZero) {
     const std::vector<std::pair<std::int64_t, std::int64_t>> cases = {
         {3, 2}, {1, 0}, {0, 0}, {-4, 0}, {kMin, 0}};
     for (const auto& [before, expected] : cases) {
-        WidgetSnapshot s;
+        model::WidgetSnapshot s;
         s.todos = {todo("a")};
         s.todosOpen = before;
         s.sort.total = before;
-        markDone(s, "not-there");
-        fileRow(s, "not-there");
+        timeline::markDone(s, "not-there");
+        timeline::fileRow(s, "not-there");
         EXPECT_EQ(s.todosOpen, expected) << before;
         EXPECT_EQ(s.sort.total, expected) << before;
         EXPECT_EQ(s.todos.size(), 1u);

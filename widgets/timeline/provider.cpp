@@ -1,11 +1,10 @@
 #include "widgets/timeline/provider.h"
 
-#include "widgets/model/container.h"
 #include "widgets/timeline/sample_snapshot.h"
 
 #include <utility>
 
-Provider::Provider() : Provider(platform::systemNow, [] { return loadSnapshot(); }) {}
+namespace timeline {
 
 Provider::Provider(platform::Clock clock, SnapshotSource source)
     : clock_(std::move(clock)), source_(std::move(source)) {}
@@ -17,10 +16,11 @@ Entry Provider::placeholder(const TimelineContext&) const {
 
 void Provider::getSnapshot(const TimelineContext& context,
                            const std::function<void(const Entry&)>& completion) const {
-    std::optional<WidgetSnapshot> snapshot = source_();
+    std::optional<model::WidgetSnapshot> snapshot = source_();
     const platform::Instant now = clock_();
-    if (!snapshot && context.isPreview)
+    if (!snapshot && context.isPreview) {
         snapshot = sampleSnapshot(now);
+    }
     completion(Entry{now, std::move(snapshot)});
 }
 
@@ -28,7 +28,9 @@ void Provider::getTimeline(const TimelineContext&,
                            const std::function<void(const Timeline&)>& completion) const {
     // The clock is read after the load, so that no moment of the timeline lies before the
     // time the snapshot was read.
-    std::optional<WidgetSnapshot> snapshot = source_();
+    std::optional<model::WidgetSnapshot> snapshot = source_();
     const platform::Instant now = clock_();
     completion(buildTimeline(snapshot, now));
 }
+
+} // namespace timeline

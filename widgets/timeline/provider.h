@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace timeline {
+
 // What the host says about a request: the family it draws for, and whether the request is
 // for its widget gallery (a preview).
 struct TimelineContext {
@@ -17,9 +19,9 @@ struct TimelineContext {
     bool operator==(const TimelineContext&) const = default;
 };
 
-// Where the provider reads the snapshot from; nothing on any failure. By default the
-// container's snapshot file (loadSnapshot).
-using SnapshotSource = std::function<std::optional<WidgetSnapshot>()>;
+// Where the provider reads the snapshot from; nothing on any failure. The extension's is the
+// container's snapshot file (model::SharedContainer::loadSnapshot).
+using SnapshotSource = std::function<std::optional<model::WidgetSnapshot>()>;
 
 // What the host may use to rank widgets in a stack. The widgets offer none.
 struct TimelineRelevance {
@@ -32,8 +34,6 @@ struct TimelineRelevance {
 // and calls its completion exactly once before it returns.
 class Provider {
 public:
-    // The container's snapshot and the system clock.
-    Provider();
     Provider(platform::Clock clock, SnapshotSource source);
 
     // Now, with the sample snapshot. Reads nothing.
@@ -53,3 +53,5 @@ private:
     platform::Clock clock_;
     SnapshotSource source_;
 };
+
+} // namespace timeline

@@ -2,9 +2,11 @@
 
 #include <chrono>
 
-WidgetSnapshot sampleSnapshot(platform::Instant now) {
+namespace timeline {
+
+model::WidgetSnapshot sampleSnapshot(platform::Instant now) {
     using std::chrono::seconds;
-    WidgetSnapshot snapshot;
+    model::WidgetSnapshot snapshot;
     snapshot.at = now;
     snapshot.names = true;
     snapshot.todosOpen = 4;
@@ -44,3 +46,5 @@ WidgetSnapshot sampleSnapshot(platform::Instant now) {
     };
     return snapshot;
 }
+
+} // namespace timeline

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace timeline {
+
 // When the host asks for the next timeline. The widgets only ever ask for a new one once
 // the last entry's moment has passed.
 enum class TimelineReloadPolicy { atEnd };
@@ -37,8 +39,10 @@ inline constexpr std::size_t maxTimelineEntries = 40;
 // an hour after the start when the meeting has no end), each only when it lies strictly
 // between `now` and 24 hours later, and the next local midnight (without the 24-hour bound).
 // The earliest `maxTimelineEntries` are kept.
-std::vector<platform::Instant> timelineMoments(const std::optional<WidgetSnapshot>& snapshot,
+std::vector<platform::Instant> timelineMoments(const std::optional<model::WidgetSnapshot>& snapshot,
                                                platform::Instant now);
 
 // One entry per moment of `timelineMoments`, each carrying `snapshot`.
-Timeline buildTimeline(const std::optional<WidgetSnapshot>& snapshot, platform::Instant now);
+Timeline buildTimeline(const std::optional<model::WidgetSnapshot>& snapshot, platform::Instant now);
+
+} // namespace timeline

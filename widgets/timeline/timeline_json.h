@@ -9,6 +9,8 @@
 
 class JsonWriter;
 
+namespace timeline {
+
 // The JSON forms the command line prints, in the snapshot's own conventions (compact, keys
 // in code-point order, instants in UTC with "Z"):
 //   an entry     {"date":"2026-12-31T09:00:00Z","snap":{…}}, "snap" left out when absent;
@@ -24,3 +26,5 @@ std::optional<std::string> encodeTimeline(const Timeline& timeline, const EntryV
 // The entry as the next value of `writer`; false when an instant cannot be written.
 [[nodiscard]] bool writeEntryJson(JsonWriter& writer, const Entry& entry,
                                   const EntryView& view = {});
+
+} // namespace timeline

@@ -17,9 +17,9 @@ using platform::test::utc;
 
 namespace {
 
-WidgetSnapshot::Meeting meeting(std::string id, Instant start,
-                                std::optional<Instant> end = std::nullopt) {
-    WidgetSnapshot::Meeting m;
+model::WidgetSnapshot::Meeting meeting(std::string id, Instant start,
+                                       std::optional<Instant> end = std::nullopt) {
+    model::WidgetSnapshot::Meeting m;
     m.id = std::move(id);
     m.title = "Meeting " + m.id;
     m.start = start;
@@ -27,18 +27,20 @@ WidgetSnapshot::Meeting meeting(std::string id, Instant start,
     return m;
 }
 
-WidgetSnapshot withMeetings(Instant at, std::vector<WidgetSnapshot::Meeting> meetings) {
-    WidgetSnapshot snapshot;
+model::WidgetSnapshot withMeetings(Instant at,
+                                   std::vector<model::WidgetSnapshot::Meeting> meetings) {
+    model::WidgetSnapshot snapshot;
     snapshot.at = at;
     snapshot.names = true;
     snapshot.meetings = std::move(meetings);
     return snapshot;
 }
 
-std::vector<Instant> dates(const Timeline& timeline) {
+std::vector<Instant> dates(const timeline::Timeline& timeline) {
     std::vector<Instant> result;
-    for (const Entry& entry : timeline.entries)
+    for (const timeline::Entry& entry : timeline.entries) {
         result.push_back(entry.date);
+    }
     return result;
 }
 
@@ -55,7 +57,7 @@ const Instant midnight = now + 15h;
 
 struct MomentsCase {
     const char* what;
-    std::vector<WidgetSnapshot::Meeting> meetings;
+    std::vector<model::WidgetSnapshot::Meeting> meetings;
     std::vector<Instant> expected;
 };
 
@@ -90,38 +92,43 @@ TEST_F(TimelineTest, MomentsAroundMeetings) {
     };
     for (const MomentsCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const WidgetSnapshot snapshot = withMeetings(now, c.meetings);
+        const model::WidgetSnapshot snapshot = withMeetings(now, c.meetings);
         std::vector<Instant> expected = c.expected;
         std::sort(expected.begin(), expected.end());
-        const Timeline timeline = buildTimeline(snapshot, now);
+        const timeline::Timeline timeline = timeline::buildTimeline(snapshot, now);
         EXPECT_EQ(dates(timeline), expected);
-        for (const Entry& entry : timeline.entries)
+        for (const timeline::Entry& entry : timeline.entries) {
             EXPECT_EQ(entry.snap, snapshot);
+        }
     }
 }
 
 TEST_F(TimelineTest, AllDayAndProposedMeetingsCountToo) {
-    WidgetSnapshot::Meeting allDay = meeting("d", now + 2h, now + 3h);
+    model::WidgetSnapshot::Meeting allDay = meeting("d", now + 2h, now + 3h);
     allDay.allDay = true;
-    WidgetSnapshot::Meeting proposed = meeting("p", now + 5h, now + 6h);
+    model::WidgetSnapshot::Meeting proposed = meeting("p", now + 5h, now + 6h);
     proposed.proposed = true;
-    EXPECT_EQ(timelineMoments(withMeetings(now, {allDay, proposed}), now).size(), 10u);
+    EXPECT_EQ(timeline::timelineMoments(withMeetings(now, {allDay, proposed}), now).size(), 10u);
 }
 
 TEST_F(TimelineTest, FiftyMeetingsKeepTheEarliestForty) {
     // 09:10, so that midnight (14 h 50 min ahead) falls after the cut.
     const Instant t = now + 10min;
-    std::vector<WidgetSnapshot::Meeting> meetings;
-    for (int hour = 1; hour <= 50; ++hour)
+    std::vector<model::WidgetSnapshot::Meeting> meetings;
+    for (int hour = 1; hour <= 50; ++hour) {
         meetings.push_back(meeting(std::to_string(hour), t + std::chrono::hours{hour}));
-    const std::vector<Instant> moments = timelineMoments(withMeetings(t, meetings), t);
+    }
+    const std::vector<Instant> moments = timeline::timelineMoments(withMeetings(t, meetings), t);
 
     // now, 0:45, then 1:00, 1:30, 1:45, 2:00, 2:30, 2:45 ... : three moments an hour.
     std::vector<Instant> expected{t, t + 45min};
-    for (auto hour = 1h; expected.size() < maxTimelineEntries; hour += 1h)
-        for (auto offset : {0min, 30min, 45min})
-            if (expected.size() < maxTimelineEntries)
+    for (auto hour = 1h; expected.size() < timeline::maxTimelineEntries; hour += 1h) {
+        for (auto offset : {0min, 30min, 45min}) {
+            if (expected.size() < timeline::maxTimelineEntries) {
                 expected.push_back(t + hour + offset);
+            }
+        }
+    }
     ASSERT_EQ(moments.size(), 40u);
     EXPECT_EQ(moments, expected);
     EXPECT_EQ(moments.back(), t + 13h + 30min);
@@ -130,8 +137,9 @@ TEST_F(TimelineTest, FiftyMeetingsKeepTheEarliestForty) {
 TEST_F(TimelineTest, MidnightTenMinutesAhead) {
     useZone("Europe/Berlin");
     const Instant late = utc(2026, 12, 31, 22, 50); // 23:50 in Berlin
-    EXPECT_EQ(timelineMoments(std::nullopt, late), (std::vector<Instant>{late, late + 10min}));
-    EXPECT_EQ(timelineMoments(withMeetings(late, {meeting("a", late + 40min)}), late),
+    EXPECT_EQ(timeline::timelineMoments(std::nullopt, late),
+              (std::vector<Instant>{late, late + 10min}));
+    EXPECT_EQ(timeline::timelineMoments(withMeetings(late, {meeting("a", late + 40min)}), late),
               (std::vector<Instant>{late, late + 10min, late + 25min, late + 40min, late + 70min}));
 }
 
@@ -139,78 +147,80 @@ TEST_F(TimelineTest, MidnightOnDaylightSavingDays) {
     useZone("Europe/Berlin");
     // Noon on the 23-hour day: midnight is 12 hours ahead, not 13.
     const Instant springNoon = utc(2026, 3, 29, 10);
-    EXPECT_EQ(timelineMoments(std::nullopt, springNoon),
+    EXPECT_EQ(timeline::timelineMoments(std::nullopt, springNoon),
               (std::vector<Instant>{springNoon, utc(2026, 3, 29, 22)}));
     // Noon on the 25-hour day: midnight is 12 hours ahead, not 11.
     const Instant autumnNoon = utc(2026, 10, 25, 11);
-    EXPECT_EQ(timelineMoments(std::nullopt, autumnNoon),
+    EXPECT_EQ(timeline::timelineMoments(std::nullopt, autumnNoon),
               (std::vector<Instant>{autumnNoon, utc(2026, 10, 25, 23)}));
 }
 
 // A provider over a fixed clock and a fixed source, logging the order of their use.
 struct Fixture {
-    std::optional<WidgetSnapshot> stored;
+    std::optional<model::WidgetSnapshot> stored;
     std::vector<std::string> log;
-    Provider provider{[this] {
-                          log.push_back("clock");
-                          return now;
-                      },
-                      [this] {
-                          log.push_back("load");
-                          return stored;
-                      }};
+    timeline::Provider provider{[this] {
+                                    log.push_back("clock");
+                                    return now;
+                                },
+                                [this] {
+                                    log.push_back("load");
+                                    return stored;
+                                }};
 };
 
 TEST_F(TimelineTest, WithoutSnapshot) {
     Fixture f;
     int calls = 0;
-    f.provider.getTimeline({}, [&](const Timeline& timeline) {
+    f.provider.getTimeline({}, [&](const timeline::Timeline& timeline) {
         ++calls;
-        EXPECT_EQ(timeline, (Timeline{{{now, std::nullopt}, {midnight, std::nullopt}},
-                                      TimelineReloadPolicy::atEnd}));
+        EXPECT_EQ(timeline, (timeline::Timeline{{{now, std::nullopt}, {midnight, std::nullopt}},
+                                                timeline::TimelineReloadPolicy::atEnd}));
     });
     EXPECT_EQ(calls, 1);
 
-    f.provider.getSnapshot({}, [&](const Entry& entry) {
+    f.provider.getSnapshot({}, [&](const timeline::Entry& entry) {
         ++calls;
-        EXPECT_EQ(entry, (Entry{now, std::nullopt}));
+        EXPECT_EQ(entry, (timeline::Entry{now, std::nullopt}));
     });
-    f.provider.getSnapshot({.isPreview = true}, [&](const Entry& entry) {
+    f.provider.getSnapshot({.isPreview = true}, [&](const timeline::Entry& entry) {
         ++calls;
-        EXPECT_EQ(entry, (Entry{now, sampleSnapshot(now)}));
+        EXPECT_EQ(entry, (timeline::Entry{now, timeline::sampleSnapshot(now)}));
     });
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(f.provider.placeholder({}), (Entry{now, sampleSnapshot(now)}));
+    EXPECT_EQ(f.provider.placeholder({}), (timeline::Entry{now, timeline::sampleSnapshot(now)}));
 }
 
 TEST_F(TimelineTest, StoredSnapshotWinsOverTheSampleInAPreview) {
     Fixture f;
     f.stored = withMeetings(now - 1h, {meeting("a", now + 2h)});
-    f.provider.getSnapshot({.isPreview = true}, [&](const Entry& entry) {
-        EXPECT_EQ(entry, (Entry{now, f.stored}));
+    f.provider.getSnapshot({.isPreview = true}, [&](const timeline::Entry& entry) {
+        EXPECT_EQ(entry, (timeline::Entry{now, f.stored}));
     });
     // The placeholder reads nothing and always shows the sample.
     f.log.clear();
-    EXPECT_EQ(f.provider.placeholder({}).snap, sampleSnapshot(now));
+    EXPECT_EQ(f.provider.placeholder({}).snap, timeline::sampleSnapshot(now));
     EXPECT_EQ(f.log, std::vector<std::string>{"clock"});
 }
 
 TEST_F(TimelineTest, TimelineLoadsOnceThenReadsTheClockAndIgnoresTheContext) {
     Fixture f;
     f.stored = withMeetings(now, {meeting("a", now + 2h, now + 3h)});
-    std::vector<Timeline> timelines;
+    std::vector<timeline::Timeline> timelines;
     for (WidgetFamily family :
-         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
         for (bool preview : {false, true}) {
             f.log.clear();
             f.provider.getTimeline({family, preview},
-                                   [&](const Timeline& t) { timelines.push_back(t); });
+                                   [&](const timeline::Timeline& t) { timelines.push_back(t); });
             EXPECT_EQ(f.log, (std::vector<std::string>{"load", "clock"}));
         }
+    }
     ASSERT_EQ(timelines.size(), 6u);
-    EXPECT_EQ(timelines.front(), buildTimeline(f.stored, now));
-    for (const Timeline& t : timelines)
+    EXPECT_EQ(timelines.front(), timeline::buildTimeline(f.stored, now));
+    for (const timeline::Timeline& t : timelines) {
         EXPECT_EQ(t, timelines.front());
+    }
 }
 
 } // namespace

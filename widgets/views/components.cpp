@@ -19,9 +19,10 @@ Element Heading(std::string_view title, std::optional<std::string_view> count) {
     Text titleText = text(platform::uppercased(title), FontToken::fontLabel, ColourToken::inkFaint);
     titleText.tracking = 0.5;
     children.emplace_back(std::move(titleText));
-    if (count)
+    if (count) {
         children.emplace_back(text(platform::uppercased(*count), FontToken::fontCaptionStrong,
                                    ColourToken::inkMuted));
+    }
     children.push_back(spacer(4));
     children.push_back(Mark());
     return hstack(VerticalAlignment::center, 6, std::move(children));

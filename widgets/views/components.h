@@ -7,6 +7,12 @@
 #include <string_view>
 
 // The shared components of the widgets. Texts they receive are shown verbatim.
+//
+// Casing: a component, a piece of a widget with a look of its own that views place whole
+// (these, and the three widget views TodosView, MeetingsView and SortView), is named like the
+// view type it stands for, in upper camel case; a builder, which makes or modifies an element
+// from what it is given (vstack, padding, frame in element.h, and each view's own private
+// pieces such as smallLayout or row), is named like any other function, in lower camel case.
 namespace views {
 
 // The localisable text of NotYet.

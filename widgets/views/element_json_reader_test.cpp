@@ -29,22 +29,24 @@ TEST(ElementJsonReader, EveryViewOfTheSampleReadsBackWhole) {
     // entry without a snapshot, for every kind in every family it offers.
     const platform::Instant now = platform::instantFromSeconds(1798711200); // 10:00 UTC
     for (bool names : {true, false}) {
-        WidgetSnapshot sample = sampleSnapshot(now);
+        model::WidgetSnapshot sample = timeline::sampleSnapshot(now);
         sample.names = names;
-        Provider provider([now] { return now; }, [sample] { return sample; });
-        Timeline timeline;
-        provider.getTimeline({}, [&](const Timeline& t) { timeline = t; });
+        timeline::Provider provider([now] { return now; }, [sample] { return sample; });
+        timeline::Timeline timeline;
+        provider.getTimeline({}, [&](const timeline::Timeline& t) { timeline = t; });
         ASSERT_GE(timeline.entries.size(), 2u);
-        timeline.entries.push_back(Entry{now, std::nullopt});
+        timeline.entries.push_back(timeline::Entry{now, std::nullopt});
         int views = 0;
-        for (const WidgetDescription& widget : TavlinWidgetBundle())
-            for (WidgetFamily family : widget.families)
-                for (const Entry& entry : timeline.entries) {
+        for (const WidgetDescription& widget : TavlinWidgetBundle()) {
+            for (WidgetFamily family : widget.families) {
+                for (const timeline::Entry& entry : timeline.entries) {
                     expectRoundTrip(widget.view(entry, family),
                                     std::string(widget.kind) + " " +
                                         std::string(familyName(family)));
                     ++views;
                 }
+            }
+        }
         EXPECT_GE(views, 7 * 3);
     }
 }
@@ -96,8 +98,9 @@ TEST(ElementJsonReader, WhatTheWriterCouldNeverWriteIsRefusedWithItsPlace) {
     auto in = [](const std::string& body) { return R"({"kind":"widget","body":)" + body + "}"; };
     auto deep = [&](int levels) {
         std::string json = "{" + text + "}";
-        for (int i = 0; i < levels; ++i)
+        for (int i = 0; i < levels; ++i) {
             json = R"({"kind":"padding","top":1,"content":)" + json + "}";
+        }
         return in(json);
     };
     struct Case {

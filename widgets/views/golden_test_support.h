@@ -24,18 +24,21 @@ inline ::testing::AssertionResult matchesGoldenIn(std::string_view folder, std::
     if (update && std::string_view(update) == "1") {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << actual;
-        if (!out)
+        if (!out) {
             return ::testing::AssertionFailure() << "cannot write " << path;
+        }
         return ::testing::AssertionSuccess();
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return ::testing::AssertionFailure()
                << "missing golden file " << path << " (run with TAVLIN_UPDATE_GOLDEN=1)";
+    }
     std::stringstream expected;
     expected << in.rdbuf();
-    if (expected.str() == actual)
+    if (expected.str() == actual) {
         return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << name << " differs from " << path << "; got:\n"
                                          << actual;
 }

@@ -34,16 +34,20 @@ Selection selectMeetings(const std::vector<Meeting>& meetings, Instant now) {
     const bool haveBounds = dayStart && dayEnd;
     for (std::size_t i = 0; i < meetings.size(); ++i) {
         const Meeting& m = meetings[i];
-        if (meetingEnd(m) <= now)
+        if (meetingEnd(m) <= now) {
             continue;
-        if (selection.upcomingCount++ < kMaxShown)
+        }
+        if (selection.upcomingCount++ < kMaxShown) {
             selection.upcoming.push_back(i);
+        }
         const bool sameDay = haveBounds ? (m.start >= *dayStart && m.start < *dayEnd)
                                         : platform::isSameDay(m.start, now);
-        if (!sameDay)
+        if (!sameDay) {
             continue;
-        if (selection.todayCount++ < kMaxShown)
+        }
+        if (selection.todayCount++ < kMaxShown) {
             selection.today.push_back(i);
+        }
     }
     return selection;
 }
@@ -53,8 +57,9 @@ std::string titleText(const Meeting& m, bool names) {
 }
 
 std::string timeRangeLabel(const Meeting& m) {
-    if (m.allDay)
+    if (m.allDay) {
         return "All day";
+    }
     std::string label = platform::shortTime(m.start);
     if (m.end) {
         label += " \u2013 ";
@@ -74,55 +79,66 @@ std::string nextDayLabel(const Meeting& m, Instant now) {
 }
 
 std::string rowTimeLabel(const Meeting& m, bool todayEmpty) {
-    if (todayEmpty)
+    if (todayEmpty) {
         return platform::abbreviatedWeekday(m.start);
+    }
     return m.allDay ? "All day" : platform::shortTime(m.start);
 }
 
 std::optional<std::string> durationLabel(const Meeting& m) {
-    if (!m.end)
+    if (!m.end) {
         return std::nullopt;
+    }
     const long long n = wholeMinutes(m.start, *m.end);
-    if (n <= 59)
+    if (n <= 59) {
         return std::to_string(n) + " min";
+    }
     const long long h = n / 60;
     const long long r = n % 60;
-    if (r == 0)
+    if (r == 0) {
         return std::to_string(h) + " hr";
+    }
     return std::to_string(h) + " hr " + std::to_string(r);
 }
 
 std::optional<std::string> countdownText(const Meeting& m, Instant now) {
     const long long n = wholeMinutes(now, m.start);
-    if (n >= 1 && n <= 60)
+    if (n >= 1 && n <= 60) {
         return "in " + std::to_string(n) + " min";
-    if (m.start <= now)
+    }
+    if (m.start <= now) {
         return "now";
+    }
     return std::nullopt;
 }
 
 std::optional<std::string> subLineText(const Meeting& m, bool names) {
-    if (!names && !m.proposed)
+    if (!names && !m.proposed) {
         return std::nullopt;
+    }
     std::vector<std::string_view> parts;
-    if (m.project)
+    if (m.project) {
         parts.push_back(*m.project);
-    else if (names)
+    } else if (names) {
         parts.push_back("No project");
-    if (!m.sub.empty())
+    }
+    if (!m.sub.empty()) {
         parts.push_back(m.sub);
+    }
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             text += " \u00b7 ";
+        }
         text += parts[i];
     }
     return text;
 }
 
 std::string countLineText(std::size_t todayCount) {
-    if (todayCount == 0)
+    if (todayCount == 0) {
         return std::string(kNoMoreTodayKey);
+    }
     return std::to_string(todayCount) + (todayCount == 1 ? " meeting" : " meetings") + "\ntoday";
 }
 

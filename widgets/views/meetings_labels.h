@@ -13,7 +13,7 @@
 // `now`, the moment of the timeline entry being drawn, never against the wall clock.
 namespace meetings {
 
-using Meeting = WidgetSnapshot::Meeting;
+using Meeting = model::WidgetSnapshot::Meeting;
 
 // The medium layout lists at most this many meetings.
 inline constexpr std::size_t kMaxShown = 3;

@@ -38,15 +38,20 @@ inline void collectTexts(const views::Element& element, std::vector<std::string>
             if constexpr (std::is_same_v<T, views::Text>) {
                 out.push_back(node.source.shown());
             } else {
-                if constexpr (requires { node.children; })
-                    for (const views::Element& child : node.children)
+                if constexpr (requires { node.children; }) {
+                    for (const views::Element& child : node.children) {
                         collectTexts(child, out);
-                if constexpr (requires { node.content; })
+                    }
+                }
+                if constexpr (requires { node.content; }) {
                     collectTexts(*node.content, out);
-                if constexpr (requires { node.overlay; })
+                }
+                if constexpr (requires { node.overlay; }) {
                     collectTexts(*node.overlay, out);
-                if constexpr (requires { node.label; })
+                }
+                if constexpr (requires { node.label; }) {
                     collectTexts(*node.label, out);
+                }
             }
         },
         element.node);

@@ -49,15 +49,17 @@ Element smallRow(const Meeting& m, bool names, std::string_view label) {
                      true);
 }
 
-Element smallLayout(const WidgetSnapshot& snap, const Selection& selection, platform::Instant now) {
+Element smallLayout(const model::WidgetSnapshot& snap, const Selection& selection,
+                    platform::Instant now) {
     std::vector<Element> children;
     children.push_back(dateHeader(now, selection.todayEmpty()));
     if (!selection.todayEmpty()) {
         const Meeting& m = snap.meetings[selection.today.front()];
         children.push_back(
             padding(smallRow(m, snap.names, meetings::timeRangeLabel(m)), edgeTop, 8));
-        if (std::optional<std::string> countdown = meetings::countdownText(m, now))
+        if (std::optional<std::string> countdown = meetings::countdownText(m, now)) {
             children.push_back(padding(Pill(*countdown), edgeTop, 6));
+        }
     } else {
         children.push_back(padding(localizedText(meetings::kNoMoreMeetingsTodayKey, {},
                                                  FontToken::fontNote, ColourToken::inkFaint),
@@ -76,9 +78,10 @@ Element smallLayout(const WidgetSnapshot& snap, const Selection& selection, plat
 }
 
 Text countLine(std::size_t todayCount) {
-    if (todayCount == 0)
+    if (todayCount == 0) {
         return localizedText(meetings::kNoMoreTodayKey, {}, FontToken::fontCaption,
                              ColourToken::inkFaint);
+    }
     return localizedText(meetings::kCountLineKey,
                          {static_cast<std::int64_t>(todayCount),
                           std::string(todayCount == 1 ? "meeting" : "meetings")},
@@ -89,9 +92,10 @@ Element mediumRow(const Meeting& m, bool names, bool todayEmpty) {
     std::vector<Element> times;
     times.push_back(
         text(meetings::rowTimeLabel(m, todayEmpty), FontToken::fontMetaDigits, ColourToken::ink));
-    if (m.end && !m.allDay)
+    if (m.end && !m.allDay) {
         times.push_back(
             text(*meetings::durationLabel(m), FontToken::fontSmall, ColourToken::inkFaint));
+    }
     Element timeColumn = frame(vstack(HorizontalAlignment::leading, 0, std::move(times)), 58,
                                std::nullopt, Alignment::leading());
 
@@ -100,8 +104,9 @@ Element mediumRow(const Meeting& m, bool names, bool todayEmpty) {
         text(meetings::titleText(m, names), FontToken::fontTitleStrong, ColourToken::ink), 1));
     if (std::optional<std::string> sub = meetings::subLineText(m, names)) {
         std::vector<Element> line;
-        if (m.proposed)
+        if (m.proposed) {
             line.push_back(Pill("proposed"));
+        }
         line.push_back(limited(text(*sub, FontToken::fontCaption, ColourToken::inkFaint), 1));
         details.push_back(hstack(VerticalAlignment::center, 4, std::move(line)));
     }
@@ -112,7 +117,7 @@ Element mediumRow(const Meeting& m, bool names, bool todayEmpty) {
                      false, true);
 }
 
-Element mediumLayout(const WidgetSnapshot& snap, const Selection& selection,
+Element mediumLayout(const model::WidgetSnapshot& snap, const Selection& selection,
                      platform::Instant now) {
     Element dateColumn =
         frame(vstack(HorizontalAlignment::leading, 2,
@@ -121,10 +126,12 @@ Element mediumLayout(const WidgetSnapshot& snap, const Selection& selection,
 
     std::vector<Element> rows;
     const std::vector<std::size_t>& shown = selection.shown();
-    if (shown.empty())
+    if (shown.empty()) {
         rows.push_back(padding(Empty("Nothing in the next 7 days."), edgeTop, 4));
-    for (std::size_t index : shown)
+    }
+    for (std::size_t index : shown) {
         rows.push_back(mediumRow(snap.meetings[index], snap.names, selection.todayEmpty()));
+    }
 
     return maxFrame(hstack(VerticalAlignment::top, 14,
                            {std::move(dateColumn),
@@ -134,10 +141,11 @@ Element mediumLayout(const WidgetSnapshot& snap, const Selection& selection,
 
 } // namespace
 
-WidgetTree MeetingsView(const Entry& entry, WidgetFamily family) {
-    if (!entry.snap)
+WidgetTree MeetingsView(const timeline::Entry& entry, WidgetFamily family) {
+    if (!entry.snap) {
         return NotYetWidget();
-    const WidgetSnapshot& snap = *entry.snap;
+    }
+    const model::WidgetSnapshot& snap = *entry.snap;
     const Selection selection = meetings::selectMeetings(snap.meetings, entry.date);
     WidgetTree tree;
     tree.body = family == WidgetFamily::systemSmall ? smallLayout(snap, selection, entry.date)

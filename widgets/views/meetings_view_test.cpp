@@ -15,7 +15,7 @@ using meetings::test::expectGolden;
 using meetings::test::local;
 using meetings::test::textsOf;
 using platform::Instant;
-using Meeting = WidgetSnapshot::Meeting;
+using Meeting = model::WidgetSnapshot::Meeting;
 using enum WidgetFamily;
 
 // Wednesday 30 December 2026, 10:00 in New York.
@@ -31,8 +31,8 @@ Meeting meeting(std::string id, std::string title, Instant start,
     return m;
 }
 
-WidgetSnapshot snapshotWith(std::vector<Meeting> list, bool names = true) {
-    WidgetSnapshot snap;
+model::WidgetSnapshot snapshotWith(std::vector<Meeting> list, bool names = true) {
+    model::WidgetSnapshot snap;
     snap.at = kNow;
     snap.names = names;
     snap.meetings = std::move(list);
@@ -41,7 +41,7 @@ WidgetSnapshot snapshotWith(std::vector<Meeting> list, bool names = true) {
 
 // Names off: an all-day proposal under way, a meeting with project and sub text that must not
 // show them, a proposal without a project or sub text, and a fourth that only counts.
-WidgetSnapshot namesOffSnapshot() {
+model::WidgetSnapshot namesOffSnapshot() {
     Meeting offsite = meeting("o", "Offsite", local(2026, 12, 30, 0, 0), local(2026, 12, 31, 0, 0));
     offsite.allDay = true;
     offsite.proposed = true;
@@ -58,7 +58,7 @@ WidgetSnapshot namesOffSnapshot() {
 
 // Nothing left today: one meeting is over, one began yesterday and ends tomorrow, then
 // tomorrow and an all-day meeting on Saturday.
-WidgetSnapshot laterDaysSnapshot() {
+model::WidgetSnapshot laterDaysSnapshot() {
     Meeting over =
         meeting("e", "Early sync", local(2026, 12, 30, 9, 0), local(2026, 12, 30, 9, 30));
     Meeting conference =
@@ -79,12 +79,12 @@ class MeetingsView : public meetings::test::NewYorkTest {};
 TEST_F(MeetingsView, GoldenDumps) {
     struct Case {
         const char* fixture;
-        WidgetSnapshot snap;
+        model::WidgetSnapshot snap;
         WidgetFamily family;
     };
     const Case cases[] = {
-        {"meetings_sample_small.txt", sampleSnapshot(kNow), systemSmall},
-        {"meetings_sample_medium.txt", sampleSnapshot(kNow), systemMedium},
+        {"meetings_sample_small.txt", timeline::sampleSnapshot(kNow), systemSmall},
+        {"meetings_sample_medium.txt", timeline::sampleSnapshot(kNow), systemMedium},
         {"meetings_names_off_small.txt", namesOffSnapshot(), systemSmall},
         {"meetings_names_off_medium.txt", namesOffSnapshot(), systemMedium},
         {"meetings_later_days_small.txt", laterDaysSnapshot(), systemSmall},
@@ -107,7 +107,7 @@ TEST_F(MeetingsView, WithoutSnapshotNotYetAndNoLink) {
 }
 
 TEST_F(MeetingsView, EveryOtherFamilyDrawsTheMediumLayout) {
-    const Entry entry{kNow, namesOffSnapshot()};
+    const timeline::Entry entry{kNow, namesOffSnapshot()};
     WidgetTree medium = ::views::MeetingsView(entry, systemMedium);
     EXPECT_EQ(::views::MeetingsView(entry, systemLarge), medium);
     EXPECT_EQ(medium.widgetURL, "tavlin://widget/meetings");
@@ -145,7 +145,7 @@ TEST_F(MeetingsView, SmallShowsAPillOnlyWithinTheHourOrOnceBegun) {
         {-10min, {"WED", "30", "Standup", "9:50\u202fAM", "now"}},
     };
     for (const Case& c : cases) {
-        WidgetSnapshot snap = snapshotWith({meeting("s", "Standup", kNow + c.ahead)});
+        model::WidgetSnapshot snap = snapshotWith({meeting("s", "Standup", kNow + c.ahead)});
         EXPECT_EQ(textsOf(::views::MeetingsView({kNow, snap}, systemSmall).body), c.texts)
             << c.ahead.count() << " s ahead";
     }

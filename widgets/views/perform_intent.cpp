@@ -5,15 +5,16 @@ namespace views {
 Intent intentFor(const IntentRef& ref) {
     switch (ref.kind) {
     case IntentRef::Kind::done:
-        return DoneIntent(ref.id);
+        return timeline::DoneIntent(ref.id);
     case IntentRef::Kind::file:
-        return FileIntent(ref.key, ref.project);
+        return timeline::FileIntent(ref.key, ref.project);
     }
-    return DoneIntent();
+    return timeline::DoneIntent();
 }
 
-void performIntent(const IntentRef& ref, const platform::Clock& clock) {
-    std::visit([&](const auto& intent) { intent.perform(clock); }, intentFor(ref));
+void performIntent(const IntentRef& ref, const model::SharedContainer& container,
+                   const platform::Clock& clock) {
+    std::visit([&](const auto& intent) { intent.perform(container, clock); }, intentFor(ref));
 }
 
 } // namespace views

@@ -10,11 +10,12 @@
 // parameters, and this turns that name into the intent and runs it.
 namespace views {
 
-using Intent = std::variant<DoneIntent, FileIntent>;
+using Intent = std::variant<timeline::DoneIntent, timeline::FileIntent>;
 
 Intent intentFor(const IntentRef& ref);
 
-// Runs the button's intent to the end, on the calling thread.
-void performIntent(const IntentRef& ref, const platform::Clock& clock = platform::systemNow);
+// Runs the button's intent to the end against `container`, on the calling thread.
+void performIntent(const IntentRef& ref, const model::SharedContainer& container,
+                   const platform::Clock& clock = platform::systemNow);
 
 } // namespace views

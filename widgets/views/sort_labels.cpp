@@ -19,31 +19,36 @@ std::int64_t minus(std::int64_t a, std::size_t b) {
 
 } // namespace
 
-std::string namesLine(const WidgetSnapshot::Sort& sort) {
+std::string namesLine(const model::WidgetSnapshot::Sort& sort) {
     std::string line;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < std::min(kShownRows, sort.rows.size()); ++i) {
         const std::string& label = sort.rows[i].label;
-        if (label.empty())
+        if (label.empty()) {
             continue;
-        if (kept++ > 0)
+        }
+        if (kept++ > 0) {
             line += ", ";
+        }
         line += label;
     }
     const std::int64_t more = minus(sort.total, kept);
-    if (more >= 1)
+    if (more >= 1) {
         line += " and " + std::to_string(more) + " more";
+    }
     return line;
 }
 
-std::string smallMessage(const WidgetSnapshot& snapshot) {
-    if (snapshot.sort.total == 0)
+std::string smallMessage(const model::WidgetSnapshot& snapshot) {
+    if (snapshot.sort.total == 0) {
         return "All sorted.";
+    }
     if (snapshot.names) {
         const auto& rows = snapshot.sort.rows;
         const auto end = rows.begin() + static_cast<std::ptrdiff_t>(shownCount(snapshot.sort));
-        if (std::any_of(rows.begin(), end, [](const Row& r) { return !r.label.empty(); }))
+        if (std::any_of(rows.begin(), end, [](const Row& r) { return !r.label.empty(); })) {
             return namesLine(snapshot.sort);
+        }
     }
     return "for a project";
 }
@@ -56,23 +61,24 @@ std::string initials(std::string_view label) {
         const bool wordCharacter = platform::isLetter(character) || platform::isNumber(character);
         if (wordCharacter && !inWord) {
             out += platform::uppercased(character);
-            if (++words == 2)
+            if (++words == 2) {
                 break;
+            }
         }
         inWord = wordCharacter;
     }
     return out;
 }
 
-std::size_t shownCount(const WidgetSnapshot::Sort& sort) {
+std::size_t shownCount(const model::WidgetSnapshot::Sort& sort) {
     return std::min(kShownRows, sort.rows.size());
 }
 
-std::int64_t remaining(const WidgetSnapshot::Sort& sort) {
+std::int64_t remaining(const model::WidgetSnapshot::Sort& sort) {
     return minus(sort.total, shownCount(sort));
 }
 
-bool dividerAfter(const WidgetSnapshot::Sort& sort, std::size_t index) {
+bool dividerAfter(const model::WidgetSnapshot::Sort& sort, std::size_t index) {
     return index + 1 < shownCount(sort) || remaining(sort) >= 1;
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 using sortview::Row;
 
-WidgetSnapshot::Sort sortOf(std::int64_t total, std::vector<std::string> labels) {
-    WidgetSnapshot::Sort sort;
+model::WidgetSnapshot::Sort sortOf(std::int64_t total, std::vector<std::string> labels) {
+    model::WidgetSnapshot::Sort sort;
     sort.total = total;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         Row r;
@@ -45,7 +45,7 @@ TEST(SortLabels, NamesLineAndSmallMessage) {
         {0, {"Ana"}, "Ana", "All sorted."},
     };
     for (const Case& c : cases) {
-        WidgetSnapshot snap;
+        model::WidgetSnapshot snap;
         snap.sort = sortOf(c.total, c.labels);
         EXPECT_EQ(sortview::namesLine(snap.sort), c.namesLine) << c.namesLine;
         snap.names = true;
@@ -72,8 +72,9 @@ TEST(SortLabels, Initials) {
         {"2024 plan", "2P"},
         {"  lead  ", "L"},
     };
-    for (const auto& [label, expected] : cases)
+    for (const auto& [label, expected] : cases) {
         EXPECT_EQ(sortview::initials(label), expected) << label;
+    }
 }
 
 TEST(SortLabels, RemainingAndDividers) {
@@ -93,8 +94,9 @@ TEST(SortLabels, RemainingAndDividers) {
         const auto sort = sortOf(c.total, std::vector<std::string>(c.rows, "x"));
         EXPECT_EQ(sortview::shownCount(sort), c.shown) << c.total << "/" << c.rows;
         EXPECT_EQ(sortview::remaining(sort), c.remaining) << c.total << "/" << c.rows;
-        for (std::size_t i = 0; i < c.dividers.size(); ++i)
+        for (std::size_t i = 0; i < c.dividers.size(); ++i) {
             EXPECT_EQ(sortview::dividerAfter(sort, i), c.dividers[i]) << c.total << "/" << i;
+        }
     }
     // The subtraction saturates instead of overflowing.
     const auto lowest = std::numeric_limits<std::int64_t>::min();

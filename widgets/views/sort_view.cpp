@@ -21,7 +21,7 @@ Element outlinedCapsule(Element label) {
                    Element(stroked(ShapeKind::capsule, ColourToken::inkLine, 1)));
 }
 
-Element smallLayout(const WidgetSnapshot& snap) {
+Element smallLayout(const model::WidgetSnapshot& snap) {
     const std::int64_t total = snap.sort.total;
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(Heading("To sort"));
@@ -56,7 +56,7 @@ Element avatar(const Row& row, bool names) {
                         FontToken::fontAvatar, ColourToken::white));
 }
 
-Element fileButton(const Row& row, const WidgetSnapshot::Sort::Project& suggest) {
+Element fileButton(const Row& row, const model::WidgetSnapshot::Sort::Project& suggest) {
     Element label = HStack{VerticalAlignment::center,
                            4,
                            {ProjectDot(suggest.name),
@@ -83,8 +83,9 @@ Element row(const Row& r, bool names) {
                {oneLine(names ? r.label : "A chat", FontToken::fontTitle, ColourToken::ink),
                 oneLine(r.place, FontToken::fontCaption, ColourToken::inkFaint)}});
     stack.children.push_back(Spacer{4});
-    if (r.suggest)
+    if (r.suggest) {
         stack.children.push_back(fileButton(r, *r.suggest));
+    }
     stack.children.push_back(dotsLink());
     return padding(std::move(stack), edgeVertical, 4);
 }
@@ -100,31 +101,35 @@ Element moreLine(std::int64_t remaining) {
                    Spacer{}, link(std::move(sortNow), kSortURL)}};
 }
 
-Element mediumLayout(const WidgetSnapshot& snap) {
-    const WidgetSnapshot::Sort& sort = snap.sort;
+Element mediumLayout(const model::WidgetSnapshot& snap) {
+    const model::WidgetSnapshot::Sort& sort = snap.sort;
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(
         padding(Heading("To sort", sortview::countLine(sort.total)), edgeBottom, 4));
-    if (sort.total == 0)
+    if (sort.total == 0) {
         stack.children.push_back(padding(Empty("All sorted."), edgeTop, 6));
+    }
     const std::size_t shown = sortview::shownCount(sort);
     for (std::size_t i = 0; i < shown; ++i) {
         stack.children.push_back(row(sort.rows[i], snap.names));
-        if (sortview::dividerAfter(sort, i))
+        if (sortview::dividerAfter(sort, i)) {
             stack.children.push_back(Divider());
+        }
     }
     const std::int64_t remaining = sortview::remaining(sort);
-    if (remaining >= 1)
+    if (remaining >= 1) {
         stack.children.push_back(padding(moreLine(remaining), edgeTop, 5));
+    }
     stack.children.push_back(Spacer{0});
     return stack;
 }
 
 } // namespace
 
-WidgetTree SortView(const Entry& entry, WidgetFamily family) {
-    if (!entry.snap)
+WidgetTree SortView(const timeline::Entry& entry, WidgetFamily family) {
+    if (!entry.snap) {
         return NotYetWidget();
+    }
     Element body =
         family == WidgetFamily::systemSmall ? smallLayout(*entry.snap) : mediumLayout(*entry.snap);
     return WidgetTree{std::move(body), std::string(kSortURL)};

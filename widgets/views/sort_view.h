@@ -12,6 +12,6 @@ namespace views {
 
 inline constexpr std::string_view kSortURL = "tavlin://widget/sort";
 
-WidgetTree SortView(const Entry& entry, WidgetFamily family);
+WidgetTree SortView(const timeline::Entry& entry, WidgetFamily family);
 
 } // namespace views

@@ -25,9 +25,10 @@ using test::topLevel;
 
 const platform::Instant kNow = platform::Instant{sys_days{2025y / May / 7} + 9h};
 
-WidgetSnapshot::Sort::Row chat(std::string key, std::string label,
-                               std::optional<WidgetSnapshot::Sort::Project> suggest = {}) {
-    WidgetSnapshot::Sort::Row r;
+model::WidgetSnapshot::Sort::Row
+chat(std::string key, std::string label,
+     std::optional<model::WidgetSnapshot::Sort::Project> suggest = {}) {
+    model::WidgetSnapshot::Sort::Row r;
     r.key = std::move(key);
     r.label = std::move(label);
     r.place = "Slack";
@@ -36,45 +37,48 @@ WidgetSnapshot::Sort::Row chat(std::string key, std::string label,
 }
 
 // Two chats with suggestions, a third beyond the list, and five waiting in all.
-WidgetSnapshot suggested() {
-    WidgetSnapshot s = sampleSnapshot(kNow);
+model::WidgetSnapshot suggested() {
+    model::WidgetSnapshot s = timeline::sampleSnapshot(kNow);
     s.sort.total = 5;
-    s.sort.rows = {chat("c-1", "Ana Lopez", WidgetSnapshot::Sort::Project{"p-7", "Kestrel"}),
-                   chat("c-2", "#design-team", WidgetSnapshot::Sort::Project{"p-8", "Lantern"}),
-                   chat("c-3", "Cy", WidgetSnapshot::Sort::Project{"p-9", "Orbit"})};
+    s.sort.rows = {
+        chat("c-1", "Ana Lopez", model::WidgetSnapshot::Sort::Project{"p-7", "Kestrel"}),
+        chat("c-2", "#design-team", model::WidgetSnapshot::Sort::Project{"p-8", "Lantern"}),
+        chat("c-3", "Cy", model::WidgetSnapshot::Sort::Project{"p-9", "Orbit"})};
     return s;
 }
 
-WidgetSnapshot withSort(std::int64_t total, int rows) {
-    WidgetSnapshot s = sampleSnapshot(kNow);
+model::WidgetSnapshot withSort(std::int64_t total, int rows) {
+    model::WidgetSnapshot s = timeline::sampleSnapshot(kNow);
     s.sort.total = total;
     s.sort.rows.clear();
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
         s.sort.rows.push_back(chat("k" + std::to_string(i), "Chat " + std::to_string(i)));
+    }
     return s;
 }
 
 TEST(SortView, GoldenTrees) {
     struct Case {
         const char* fixture;
-        WidgetSnapshot snap;
+        model::WidgetSnapshot snap;
         WidgetFamily family;
     };
-    WidgetSnapshot namesOff = sampleSnapshot(kNow);
+    model::WidgetSnapshot namesOff = timeline::sampleSnapshot(kNow);
     namesOff.names = false;
-    WidgetSnapshot suggestedOff = suggested();
+    model::WidgetSnapshot suggestedOff = suggested();
     suggestedOff.names = false;
     const Case cases[] = {
-        {"sort_sample_small.txt", sampleSnapshot(kNow), WidgetFamily::systemSmall},
-        {"sort_sample_medium.txt", sampleSnapshot(kNow), WidgetFamily::systemMedium},
+        {"sort_sample_small.txt", timeline::sampleSnapshot(kNow), WidgetFamily::systemSmall},
+        {"sort_sample_medium.txt", timeline::sampleSnapshot(kNow), WidgetFamily::systemMedium},
         {"sort_names_off_small.txt", namesOff, WidgetFamily::systemSmall},
         {"sort_names_off_medium.txt", namesOff, WidgetFamily::systemMedium},
         {"sort_suggested_small.txt", suggested(), WidgetFamily::systemSmall},
         {"sort_suggested_medium.txt", suggested(), WidgetFamily::systemMedium},
         {"sort_suggested_names_off_medium.txt", suggestedOff, WidgetFamily::systemMedium},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_TRUE(matchesGolden(c.fixture, dumpWidgetTree(SortView({kNow, c.snap}, c.family))));
+    }
 }
 
 TEST(SortView, NoSnapshotShowsNotYetWithoutWidgetURL) {
@@ -107,8 +111,9 @@ TEST(SortView, MediumRowsDividersAndMoreLine) {
         EXPECT_TRUE(showsText(tree.body, std::to_string(c.total) + " WAITING")) << what;
         EXPECT_EQ(showsText(tree.body, "All sorted."), c.total == 0) << what;
         std::size_t avatars = 0;
-        for (int i = 0; i < c.rows; ++i)
+        for (int i = 0; i < c.rows; ++i) {
             avatars += showsText(tree.body, "Chat " + std::to_string(i));
+        }
         EXPECT_EQ(avatars, c.shownRows) << what;
         EXPECT_EQ(dividers(tree), c.dividers) << what;
         // Every row has its dots link; the more line adds its "Sort now" link.
@@ -117,14 +122,15 @@ TEST(SortView, MediumRowsDividersAndMoreLine) {
         if (c.more) {
             EXPECT_TRUE(showsText(tree.body, *c.more)) << what;
         }
-        for (const Link& l : all<Link>(tree.body))
+        for (const Link& l : all<Link>(tree.body)) {
             EXPECT_EQ(l.url, "tavlin://widget/sort") << what;
+        }
     }
 }
 
 TEST(SortView, FileButtonsCarryKeyAndProjectIdWhateverNamesSay) {
     for (bool names : {true, false}) {
-        WidgetSnapshot snap = suggested();
+        model::WidgetSnapshot snap = suggested();
         snap.names = names;
         snap.sort.rows[1].suggest.reset(); // a row without a suggestion keeps only its dots
         const WidgetTree tree = SortView({kNow, snap}, WidgetFamily::systemMedium);
@@ -139,7 +145,7 @@ TEST(SortView, FileButtonsCarryKeyAndProjectIdWhateverNamesSay) {
 }
 
 TEST(SortView, NamesOffHidesLabelsAndInitials) {
-    WidgetSnapshot snap = suggested();
+    model::WidgetSnapshot snap = suggested();
     snap.names = false;
     const WidgetTree medium = SortView({kNow, snap}, WidgetFamily::systemMedium);
     EXPECT_FALSE(showsText(medium.body, "Ana Lopez"));

@@ -13,8 +13,9 @@ using platform::Instant;
 long long daysBetween(Instant now, Instant due) {
     const std::optional<Instant> from = platform::startOfDay(now);
     const std::optional<Instant> to = platform::startOfDay(due);
-    if (!from || !to)
+    if (!from || !to) {
         return 0;
+    }
     // Two local midnights lie a whole number of days apart, give or take a daylight-saving
     // shift, so the nearest whole day is the calendar's day count.
     return std::chrono::round<std::chrono::days>(*to - *from).count();
@@ -33,24 +34,30 @@ std::string timeText(Instant due) {
 } // namespace
 
 std::optional<DueLabel> dueLabel(const Todo& todo, Instant now) {
-    if (!todo.due)
+    if (!todo.due) {
         return std::nullopt;
+    }
     const Instant due = *todo.due;
     const long long d = daysBetween(now, due);
-    if (d <= -2)
+    if (d <= -2) {
         return DueLabel{std::to_string(-d) + " days late", true, false};
-    if (d == -1)
+    }
+    if (d == -1) {
         return DueLabel{"Yesterday", true, false};
+    }
     if (d == 0) {
-        if (!todo.timed)
+        if (!todo.timed) {
             return DueLabel{"Today", false, true};
+        }
         const bool past = due < now;
         return DueLabel{timeText(due), past, !past};
     }
-    if (d == 1)
+    if (d == 1) {
         return DueLabel{"Tomorrow", false, false};
-    if (d <= 6)
+    }
+    if (d <= 6) {
         return DueLabel{formatted(due, "EEE", "en_GB"), false, false};
+    }
     return DueLabel{formatted(due, "d MMM", "en_GB"), false, false};
 }
 
@@ -60,8 +67,9 @@ std::string lateSummary(const std::vector<Todo>& todos, Instant now) {
     const std::optional<Instant> today = platform::startOfDay(now);
     long long late = 0;
     for (const Todo& t : todos) {
-        if (t.due && ((today && *t.due < *today) || (t.timed && *t.due < now)))
+        if (t.due && ((today && *t.due < *today) || (t.timed && *t.due < now))) {
             ++late;
+        }
     }
     return late == 0 ? "Next to-do" : std::to_string(late) + " late";
 }

@@ -13,7 +13,7 @@
 // `now`, the moment of the timeline entry being drawn, in the current calendar and zone.
 namespace todos {
 
-using Todo = WidgetSnapshot::Todo;
+using Todo = model::WidgetSnapshot::Todo;
 
 // How many rows the list layout shows: 7 in the large family, 3 otherwise.
 inline constexpr std::size_t kLargeLimit = 7;

@@ -76,8 +76,9 @@ TEST_F(ZoneTest, DueLabelsAroundWednesdayMorning) {
         {"next Wednesday", bst(2025, 5, 14, 0, 0), false, {"14 May", false, false}},
         {"next year, no year shown", utc(2026, 1, 3, 12, 0), false, {"3 Jan", false, false}},
     };
-    for (const DueCase& c : cases)
+    for (const DueCase& c : cases) {
         EXPECT_EQ(todos::dueLabel(dueAt(c.due, c.timed), kWednesday), c.expected) << c.what;
+    }
     EXPECT_EQ(todos::dueLabel(undated(), kWednesday), std::nullopt);
 }
 
@@ -115,8 +116,9 @@ TEST_F(ZoneTest, LateSummaryCountsLateLabelsOfTheWholeList) {
 
     list.push_back(dueAt(bst(2025, 5, 7, 9, 59), true)); // earlier today, timed
     list.push_back(dueAt(bst(2025, 5, 6, 23, 0), true)); // yesterday
-    for (int i = 0; i < 10; ++i)                         // far down the list, still counted
+    for (int i = 0; i < 10; ++i) {                       // far down the list, still counted
         list.push_back(dueAt(bst(2025, 4, 1 + i, 12, 0), false));
+    }
     EXPECT_EQ(todos::lateSummary(list, kWednesday), "12 late");
 
     // The summary agrees with the late flag of every label of the due-label table's kind.
@@ -139,8 +141,9 @@ TEST(TodosRowURL, EscapesEverythingButAsciiLettersAndDigits) {
         {"x\U0001F600", "tavlin://widget/todos?id=x%F0%9F%98%80"},
         {"a_b.c~d", "tavlin://widget/todos?id=a%5Fb%2Ec%7Ed"},
     };
-    for (const auto& [id, url] : cases)
+    for (const auto& [id, url] : cases) {
         EXPECT_EQ(todos::rowURL(id), url) << id;
+    }
 }
 
 } // namespace

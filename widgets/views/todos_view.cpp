@@ -33,7 +33,7 @@ Element dueText(const todos::DueLabel& label) {
     return t;
 }
 
-Element smallLayout(const WidgetSnapshot& snap, platform::Instant now) {
+Element smallLayout(const model::WidgetSnapshot& snap, platform::Instant now) {
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(Heading("To-dos"));
     stack.children.push_back(
@@ -49,8 +49,9 @@ Element smallLayout(const WidgetSnapshot& snap, platform::Instant now) {
             verbatim(snap.names ? first.title : todos::lateSummary(snap.todos, now),
                      FontToken::fontBodyMedium, ColourToken::ink, 2));
         if (snap.names) {
-            if (const auto label = todos::dueLabel(first, now))
+            if (const auto label = todos::dueLabel(first, now)) {
                 lines.children.push_back(dueText(*label));
+            }
         }
         stack.children.push_back(padding(
             HStack{VerticalAlignment::top, 7, {tickButton(first), std::move(lines)}}, edgeTop, 8));
@@ -63,16 +64,20 @@ Element smallLayout(const WidgetSnapshot& snap, platform::Instant now) {
 std::string subText(const Todo& t, bool large) {
     std::string out;
     auto add = [&out](const std::string& part) {
-        if (part.empty())
+        if (part.empty()) {
             return;
-        if (!out.empty())
+        }
+        if (!out.empty()) {
             out += " \u00b7 ";
+        }
         out += part;
     };
-    if (t.project)
+    if (t.project) {
         add(*t.project);
-    if (large)
+    }
+    if (large) {
         add(t.from);
+    }
     return out;
 }
 
@@ -82,8 +87,9 @@ Element row(const Todo& t, bool names, bool large, platform::Instant now) {
         verbatim(names ? t.title : "To-do", FontToken::fontTitle, ColourToken::ink, 1));
     if (names && (large || t.project)) {
         HStack sub{VerticalAlignment::center, 4, {}};
-        if (t.project)
+        if (t.project) {
             sub.children.push_back(ProjectDot(*t.project));
+        }
         sub.children.push_back(
             verbatim(subText(t, large), FontToken::fontCaption, ColourToken::inkFaint, 1));
         lines.children.push_back(std::move(sub));
@@ -91,8 +97,9 @@ Element row(const Todo& t, bool names, bool large, platform::Instant now) {
     HStack label{VerticalAlignment::center, 8, {}};
     label.children.push_back(std::move(lines));
     label.children.push_back(Spacer{4});
-    if (const auto due = todos::dueLabel(t, now))
+    if (const auto due = todos::dueLabel(t, now)) {
         label.children.push_back(dueText(*due));
+    }
 
     return padding(HStack{VerticalAlignment::center,
                           8,
@@ -100,18 +107,20 @@ Element row(const Todo& t, bool names, bool large, platform::Instant now) {
                    edgeVertical, large ? 5 : 3);
 }
 
-Element listLayout(const WidgetSnapshot& snap, bool large, platform::Instant now) {
+Element listLayout(const model::WidgetSnapshot& snap, bool large, platform::Instant now) {
     const std::size_t limit = large ? todos::kLargeLimit : todos::kListLimit;
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(
         padding(Heading("To-dos", todos::countLine(snap.todosOpen)), edgeBottom, 4));
-    if (snap.todos.empty())
+    if (snap.todos.empty()) {
         stack.children.push_back(padding(Empty("Nothing open. Nice."), edgeTop, 6));
+    }
     const std::size_t shown = std::min(limit, snap.todos.size());
     for (std::size_t i = 0; i < shown; ++i) {
         stack.children.push_back(row(snap.todos[i], snap.names, large, now));
-        if (i + 1 < shown)
+        if (i + 1 < shown) {
             stack.children.push_back(Divider());
+        }
     }
     stack.children.push_back(Spacer{0});
     if (large && static_cast<std::int64_t>(limit) < snap.todosOpen) {
@@ -129,10 +138,11 @@ Element listLayout(const WidgetSnapshot& snap, bool large, platform::Instant now
 
 } // namespace
 
-WidgetTree TodosView(const Entry& entry, WidgetFamily family) {
-    if (!entry.snap)
+WidgetTree TodosView(const timeline::Entry& entry, WidgetFamily family) {
+    if (!entry.snap) {
         return NotYetWidget();
-    const WidgetSnapshot& snap = *entry.snap;
+    }
+    const model::WidgetSnapshot& snap = *entry.snap;
     Element body = family == WidgetFamily::systemSmall
                        ? smallLayout(snap, entry.date)
                        : listLayout(snap, family == WidgetFamily::systemLarge, entry.date);

@@ -12,6 +12,6 @@ namespace views {
 
 inline constexpr std::string_view kTodosURL = "tavlin://widget/todos";
 
-WidgetTree TodosView(const Entry& entry, WidgetFamily family);
+WidgetTree TodosView(const timeline::Entry& entry, WidgetFamily family);
 
 } // namespace views

@@ -27,19 +27,20 @@ const platform::Instant kNow = platform::Instant{sys_days{2025y / May / 7} + 9h}
 const WidgetFamily kFamilies[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
                                   WidgetFamily::systemLarge};
 
-WidgetSnapshot::Todo todoNumber(int i) {
-    WidgetSnapshot::Todo t;
+model::WidgetSnapshot::Todo todoNumber(int i) {
+    model::WidgetSnapshot::Todo t;
     t.id = "t" + std::to_string(i);
     t.title = "To-do number " + std::to_string(i);
     t.from = "Slack";
     return t;
 }
 
-WidgetSnapshot withTodos(int count, std::int64_t open) {
-    WidgetSnapshot s = sampleSnapshot(kNow);
+model::WidgetSnapshot withTodos(int count, std::int64_t open) {
+    model::WidgetSnapshot s = timeline::sampleSnapshot(kNow);
     s.todos.clear();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         s.todos.push_back(todoNumber(i));
+    }
     s.todosOpen = open;
     return s;
 }
@@ -48,7 +49,7 @@ class TodosViewTest : public test::ZonedViewTest {};
 
 TEST_F(TodosViewTest, SampleSnapshotInEveryFamilyAndWithNamesOff) {
     for (bool names : {true, false}) {
-        WidgetSnapshot snap = sampleSnapshot(kNow);
+        model::WidgetSnapshot snap = timeline::sampleSnapshot(kNow);
         snap.names = names;
         for (WidgetFamily family : kFamilies) {
             const std::string name = std::string("todos_") + (names ? "sample_" : "names_off_") +
@@ -67,16 +68,19 @@ TEST_F(TodosViewTest, NoSnapshotShowsNotYetWithoutWidgetURL) {
 }
 
 TEST_F(TodosViewTest, SampleRowsCarryTicksLinksAndTheirLabels) {
-    const WidgetTree tree = TodosView({kNow, sampleSnapshot(kNow)}, WidgetFamily::systemMedium);
+    const WidgetTree tree =
+        TodosView({kNow, timeline::sampleSnapshot(kNow)}, WidgetFamily::systemMedium);
     EXPECT_EQ(tree.widgetURL, "tavlin://widget/todos");
     std::vector<IntentRef> intents;
-    for (const IntentButton& b : all<IntentButton>(tree.body))
+    for (const IntentButton& b : all<IntentButton>(tree.body)) {
         intents.push_back(b.intent);
+    }
     EXPECT_EQ(intents, (std::vector<IntentRef>{IntentRef::done("1"), IntentRef::done("2"),
                                                IntentRef::done("3")}));
     std::vector<std::string> urls;
-    for (const Link& l : all<Link>(tree.body))
+    for (const Link& l : all<Link>(tree.body)) {
         urls.push_back(l.url);
+    }
     EXPECT_EQ(urls,
               (std::vector<std::string>{"tavlin://widget/todos?id=1", "tavlin://widget/todos?id=2",
                                         "tavlin://widget/todos?id=3"}));
@@ -135,7 +139,7 @@ TEST_F(TodosViewTest, SmallLayoutWithoutListOrNames) {
     EXPECT_TRUE(all<IntentButton>(tree.body).empty());
 
     // Names off: the late count of the whole list in place of the title, and no due label.
-    WidgetSnapshot snap = withTodos(5, 5);
+    model::WidgetSnapshot snap = withTodos(5, 5);
     snap.names = false;
     snap.todos[3].due = kNow - hours{30}; // a day late, far from the first row
     snap.todos[4].due = kNow - minutes{5};
@@ -153,7 +157,7 @@ TEST_F(TodosViewTest, SmallLayoutWithoutListOrNames) {
 }
 
 TEST_F(TodosViewTest, SubLineRules) {
-    WidgetSnapshot snap = withTodos(1, 1);
+    model::WidgetSnapshot snap = withTodos(1, 1);
     snap.todos[0].from = ""; // no project, no source
     const WidgetTree large = TodosView({kNow, snap}, WidgetFamily::systemLarge);
     const WidgetTree medium = TodosView({kNow, snap}, WidgetFamily::systemMedium);
@@ -172,7 +176,7 @@ TEST_F(TodosViewTest, SubLineRules) {
 }
 
 TEST_F(TodosViewTest, RowLinksEscapeIds) {
-    WidgetSnapshot snap = withTodos(1, 1);
+    model::WidgetSnapshot snap = withTodos(1, 1);
     snap.todos[0].id = "a-1";
     const WidgetTree tree = TodosView({kNow, snap}, WidgetFamily::systemMedium);
     EXPECT_EQ(all<Link>(tree.body).front().url, "tavlin://widget/todos?id=a%2D1");

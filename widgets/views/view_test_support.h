@@ -26,8 +26,9 @@ inline void walk(const Element& element, const std::function<void(const Element&
             using T = std::decay_t<decltype(node)>;
             if constexpr (std::is_same_v<T, VStack> || std::is_same_v<T, HStack> ||
                           std::is_same_v<T, ZStack>) {
-                for (const Element& child : node.children)
+                for (const Element& child : node.children) {
                     walk(child, visit);
+                }
             } else if constexpr (std::is_same_v<T, Overlay>) {
                 walk(*node.content, visit);
                 walk(*node.overlay, visit);
@@ -44,16 +45,19 @@ inline void walk(const Element& element, const std::function<void(const Element&
 inline std::vector<std::string> shownTexts(const Element& element) {
     std::vector<std::string> out;
     walk(element, [&](const Element& e) {
-        if (const Text* t = e.getIf<Text>())
+        if (const Text* t = e.getIf<Text>()) {
             out.push_back(t->source.shown());
+        }
     });
     return out;
 }
 
 inline bool showsText(const Element& element, std::string_view s) {
-    for (const std::string& t : shownTexts(element))
-        if (t == s)
+    for (const std::string& t : shownTexts(element)) {
+        if (t == s) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -62,8 +66,9 @@ inline std::optional<Text> findText(const Element& element, std::string_view s) 
     std::optional<Text> found;
     walk(element, [&](const Element& e) {
         const Text* t = e.getIf<Text>();
-        if (!found && t && t->source.shown() == s)
+        if (!found && t && t->source.shown() == s) {
             found = *t;
+        }
     });
     return found;
 }
@@ -71,8 +76,9 @@ inline std::optional<Text> findText(const Element& element, std::string_view s) 
 template <typename T> std::vector<T> all(const Element& element) {
     std::vector<T> out;
     walk(element, [&](const Element& e) {
-        if (const T* node = e.getIf<T>())
+        if (const T* node = e.getIf<T>()) {
             out.push_back(*node);
+        }
     });
     return out;
 }
@@ -85,8 +91,9 @@ inline const std::vector<Element>& topLevel(const WidgetTree& tree) {
 // How many dividers stand between the body's top-level rows.
 inline std::size_t dividers(const WidgetTree& tree) {
     std::size_t n = 0;
-    for (const Element& e : topLevel(tree))
+    for (const Element& e : topLevel(tree)) {
         n += e == Divider();
+    }
     return n;
 }
 

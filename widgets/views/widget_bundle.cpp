@@ -39,8 +39,9 @@ std::span<const WidgetDescription> TavlinWidgetBundle() {
 
 const WidgetDescription* widgetOfKind(std::string_view kind) {
     for (const WidgetDescription& widget : TavlinWidgetBundle()) {
-        if (widget.kind == kind)
+        if (widget.kind == kind) {
             return &widget;
+        }
     }
     return nullptr;
 }

@@ -15,7 +15,7 @@
 // share the one timeline provider.
 namespace views {
 
-using WidgetView = WidgetTree (*)(const Entry& entry, WidgetFamily family);
+using WidgetView = WidgetTree (*)(const timeline::Entry& entry, WidgetFamily family);
 
 struct WidgetDescription {
     std::string_view name; // the widget's own type name, "TodosWidget"
