@@ -78,18 +78,9 @@ inline Environment currentEnvironment() {
     return env;
 }
 
-// Starts `argv` with `env`; standard input from /dev/null, standard output and error to
-// `log` (appended) when given. -1 when it could not be started.
-inline pid_t spawn(const std::vector<std::string>& argv, const Environment& env,
-                   const std::string& log = "") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (!log.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    }
+// Starts `argv` with `env` and `actions` (which it destroys); 0 or the error of posix_spawnp.
+inline int spawnWith(const std::vector<std::string>& argv, const Environment& env,
+                     posix_spawn_file_actions_t& actions, pid_t& pid) {
     std::vector<char*> args;
     for (const std::string& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
@@ -104,9 +95,25 @@ inline pid_t spawn(const std::vector<std::string>& argv, const Environment& env,
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    pid_t pid = -1;
     const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    return failed;
+}
+
+// Starts `argv` with `env`; standard input from /dev/null, standard output and error to
+// `log` (appended) when given. -1 when it could not be started.
+inline pid_t spawn(const std::vector<std::string>& argv, const Environment& env,
+                   const std::string& log = "") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!log.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    pid_t pid = -1;
+    const int failed = spawnWith(argv, env, actions, pid);
     return failed ? -1 : pid;
 }
 
@@ -122,23 +129,8 @@ inline std::optional<std::string> capture(const std::vector<std::string>& argv,
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    std::vector<std::string> entries;
-    for (const auto& [key, value] : env) {
-        entries.push_back(key + "=" + value);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : entries) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const int failed = spawnWith(argv, env, actions, pid);
     close(pipeFds[1]);
     std::string out;
     char buffer[4096];
