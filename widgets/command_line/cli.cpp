@@ -48,8 +48,8 @@ std::string programHelp(const Program& program) {
     }
     text += '\n';
     text += commonHelp(program);
-    text += "\n'" + std::string(program.name) +
-            " COMMAND --help' shows the arguments of one command.\n";
+    text += "\n'" + std::string(program.name) + " COMMAND --help' (or '" +
+            std::string(program.name) + " help COMMAND') shows the arguments of one command.\n";
     return text;
 }
 
@@ -63,6 +63,11 @@ std::string commandHelp(const Program& program, const Command& command) {
     text += " [COMMON OPTIONS]\n\n";
     text += command.summary;
     text += "\n\n";
+    if (!command.options.empty()) {
+        text += "options:\n";
+        text += command.options;
+        text += '\n';
+    }
     text += commonHelp(program);
     return text;
 }
@@ -73,19 +78,37 @@ CommandResult runCommandLine(std::span<const std::string> args, const Program& p
         return platform::Err{usageFailure("no command given; " + listed)};
     }
     const std::string& name = args.front();
-    if (name == "--help" || name == "help") {
+    if (name == "--help" || (name == "help" && args.size() == 1)) {
         return programHelp(program);
+    }
+    if (name == "help") {
+        // `help COMMAND`, as `COMMAND --help`.
+        if (args.size() > 2) {
+            return platform::Err{usageFailure("help takes one command; " + listed)};
+        }
+        const Command* asked = findCommand(program.commands, args[1]);
+        if (!asked) {
+            return platform::Err{usageFailure("unknown command '" + args[1] + "'; " + listed)};
+        }
+        return commandHelp(program, *asked);
     }
     const Command* command = findCommand(program.commands, name);
     if (!command) {
+        if (name.starts_with("-")) {
+            return platform::Err{usageFailure("options come after the command, not before: '" +
+                                              name + "' is not a command; " + listed)};
+        }
         return platform::Err{usageFailure("unknown command '" + name + "'; " + listed)};
     }
-
-    auto parsed = parseCommonOptions(args.subspan(1), program.takesExtension);
-    TAVLIN_RETURN_IF_ERROR(parsed);
-    if (parsed.value().options.help) {
+    // --help is never an option's value (an option's value never begins with "--"), so a
+    // command line that holds it asks for the help, whatever else it holds.
+    const std::span<const std::string> rest = args.subspan(1);
+    if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         return commandHelp(program, *command);
     }
+
+    auto parsed = parseCommonOptions(rest, program.takesExtension);
+    TAVLIN_RETURN_IF_ERROR(parsed);
     CommandInvocation invocation{command->name, std::move(parsed.value().options),
                                  std::move(parsed.value().rest)};
     return command->run(invocation);

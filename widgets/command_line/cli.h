@@ -17,7 +17,8 @@
 //      argument, or CommandFailure{"...", exitFailure}.
 //      and declare it in the folder's commands.h.
 //   2. In that folder's command_table.cpp, add one line to the table:
-//          {"thing", "--kind K [--open]", "what it does, in one line", runThing},
+//          {"thing", "--kind K [--open]", "what it does, in one line", runThing,
+//           "  --open  what the flag does (default: what happens without it)\n"},
 //   Re-run cmake so that the new file is built.
 
 #include "platform/result.h"
@@ -41,12 +42,14 @@ using CommandResult = platform::Result<std::string, CommandFailure>;
 using CommandFunction = CommandResult (*)(const CommandInvocation& invocation);
 
 // One line of the command table. `arguments` is the synopsis of the command's own
-// arguments ("" when it has none), shown in the help.
+// arguments ("" when it has none), shown in the help; `options` describes each of them, one
+// indented line or more apiece ending in a newline, with its choices and default.
 struct Command {
     std::string_view name;
     std::string_view arguments;
     std::string_view summary;
     CommandFunction run;
+    std::string_view options = {};
 };
 
 // One program's command line: its name (in usage lines and messages), its commands in the

@@ -194,6 +194,24 @@ TEST_F(ProgramTest, Help) {
         EXPECT_EQ(r.err, "");
     }
     EXPECT_NE(run({"snapshot", "--help"}).out.find("[--preview]"), std::string::npos);
+
+    // Each command's help, also as `help COMMAND`, names every option it takes, with the
+    // choices and the default.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> options = {
+        {"snapshot", {"--preview", "(default: the plain request)"}},
+        {"timeline", {"--kind K", "app.tavlin.sort", "--family F", "small, medium or large"}},
+        {"view", {"--kind K", "--family F", "--format text|json", "(default: text)"}},
+        {"perform", {"done --id ID", "file --key KEY --project ID", "nothing is printed"}},
+    };
+    for (const auto& [name, words] : options) {
+        const Outcome help = run({"help", name});
+        ASSERT_EQ(help.status, 0) << name << help.err;
+        EXPECT_EQ(run({name, "--help"}).out, help.out) << name;
+        for (const std::string& word : words) {
+            EXPECT_NE(help.out.find(word), std::string::npos) << name << ": " << word << "\n"
+                                                              << help.out;
+        }
+    }
 }
 
 } // namespace

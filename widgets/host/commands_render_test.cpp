@@ -116,6 +116,28 @@ TEST_F(RenderCommandTest, WrongRenderAndTapArgumentsAreUsageFailures) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// Each command's help names every option it takes, with the choices and defaults.
+TEST_F(RenderCommandTest, HelpNamesEveryOptionWithItsDefault) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+        {"render",
+         {"--kind K", "app.tavlin.meetings", "--family F", "small, medium or large", "--out FILE",
+          "--appearance light|dark", "(default: light)", "--scale 1|2|3", "(default: 2)",
+          "--extension PATH"}},
+        {"tap", {"--kind K", "--family F", "--x X --y Y", "in points", "--open", "xdg-open"}},
+        {"gallery", {"--out DIR", "made\n                   when missing"}},
+        {"board", {"--widget KIND:FAMILY", "repeatable", "widget-board.ini"}},
+    };
+    for (const auto& [command, words] : commands) {
+        const Outcome o = run({"help", command});
+        ASSERT_EQ(o.status, 0) << command << o.err;
+        EXPECT_EQ(run({command, "--help"}).out, o.out) << command;
+        for (const std::string& word : words) {
+            EXPECT_NE(o.out.find(word), std::string::npos) << command << ": " << word << "\n"
+                                                           << o.out;
+        }
+    }
+}
+
 TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     store(kStored);
     // Where the second row's tick lies.
