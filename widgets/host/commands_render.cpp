@@ -4,6 +4,7 @@
 
 #include "widgets/host/commands.h"
 
+#include "platform/file_error.h"
 #include "widgets/command_line/cli.h"
 #include "widgets/host/gallery.h"
 #include "widgets/host/hit_testing.h"
@@ -12,11 +13,15 @@
 #include "widgets/host/render.h"
 #include "widgets/host/url_opener.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -32,6 +37,44 @@ std::optional<double> parseNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// Why nothing can be written into the existing `folder`, or nothing.
+std::optional<std::string> folderProblem(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (!fs::exists(status)) {
+        return "there is no folder " + folder.string();
+    }
+    if (!fs::is_directory(status)) {
+        return folder.string() + " is not a folder";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return folder.string() + ": " + platform::describe({errno});
+    }
+    return std::nullopt;
+}
+
+// Why the picture cannot be written at `path`, found before anything is asked or drawn (the
+// drawing's own failure says only that its stream failed): a folder in its place, its folder
+// missing or not writable, or a file there that may not be replaced.
+std::optional<CommandFailure> outputProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    std::error_code error;
+    std::optional<std::string> problem;
+    if (fs::is_directory(file, error)) {
+        problem = "is a folder";
+    } else if (fs::exists(file, error) && ::access(file.c_str(), W_OK) != 0) {
+        problem = platform::describe({errno});
+    } else {
+        problem = folderProblem(file.has_parent_path() ? file.parent_path() : fs::path("."));
+    }
+    if (!problem) {
+        return std::nullopt;
+    }
+    return CommandFailure{"cannot write " + path + ": " + *problem, exitFailure};
 }
 
 platform::Result<host::ExtensionClient, CommandFailure>
@@ -129,12 +172,23 @@ CommandResult runRender(const CommandInvocation& invocation) {
         settings.scale = (*text)[0] - '0';
     }
 
+    const std::string path(*out);
+    if (auto problem = outputProblem(path)) {
+        return platform::Err{std::move(*problem)};
+    }
     auto chosen = chooseAndAsk(invocation, args);
     TAVLIN_RETURN_IF_ERROR(chosen);
+    std::error_code error;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, error));
     host::TextShaper shaper;
     auto written = host::renderToFile(chosen.value().entry.view, chosen.value().family, settings,
-                                      *out, shaper);
+                                      path, shaper);
     if (!written) {
+        // A picture cut short (a full disk) is no picture: what this run made goes.
+        if (!existed &&
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
+            std::filesystem::remove(path, error);
+        }
         return platform::Err{CommandFailure{written.error(), exitFailure}};
     }
     return std::string();
@@ -195,6 +249,15 @@ CommandResult runGallery(const CommandInvocation& invocation) {
         return platform::Err{usageFailure("gallery needs --out DIR")};
     }
 
+    // The gallery makes its folder when missing; what is there must be a folder that takes
+    // the pictures.
+    std::error_code error;
+    if (std::filesystem::exists(std::string(*out), error)) {
+        if (auto problem = folderProblem(std::string(*out))) {
+            return platform::Err{
+                CommandFailure{"cannot write the gallery: " + *problem, exitFailure}};
+        }
+    }
     auto client = clientFor(invocation);
     TAVLIN_RETURN_IF_ERROR(client);
     auto widgets = client.value().widgets();

@@ -116,6 +116,61 @@ TEST_F(RenderCommandTest, WrongRenderAndTapArgumentsAreUsageFailures) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// A picture that cannot be written where --out says is refused before the extension is asked,
+// with the reason, and leaves nothing behind; so is an extension named by its bundle folder.
+TEST_F(RenderCommandTest, AnOutputOrExtensionThatCannotServeIsNamedBeforeAnythingRuns) {
+    // A stand-in extension that notes it was run.
+    const fs::path asked = dir_ / "asked";
+    const fs::path standIn = dir_ / "bin" / "extension";
+    std::ofstream(standIn) << "#!/bin/sh\ntouch '" + asked.string() + "'\nexit 1\n";
+    fs::permissions(standIn, fs::perms::owner_all);
+    fs::create_directories(dir_ / "folder.png");
+    std::ofstream(dir_ / "file") << "x";
+    const fs::path appex = dir_ / "TavlinWidgets.appex";
+    fs::create_directories(appex / "Contents" / "MacOS");
+    std::ofstream(appex / "Contents" / "MacOS" / "TavlinWidgets") << "#!/bin/sh\n";
+
+    struct Case {
+        std::string out;
+        std::string extension;
+        std::string says;
+    };
+    const Case cases[] = {
+        {(dir_ / "folder.png").string(), standIn.string(), "folder.png: is a folder"},
+        {(dir_ / "missing" / "w.png").string(), standIn.string(),
+         "there is no folder " + (dir_ / "missing").string()},
+        {(dir_ / "file" / "w.svg").string(), standIn.string(),
+         (dir_ / "file").string() + " is not a folder"},
+        {(dir_ / "w.png").string(), appex.string(),
+         "is a folder; name the extension's executable, " +
+             (appex / "Contents" / "MacOS" / "TavlinWidgets").string()},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> args{"render",    "--kind", "app.tavlin.todos",
+                                            "--family",  "small",  "--extension",
+                                            c.extension, "--out",  c.out};
+        const std::string line = test::shownLine(args);
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 1) << line;
+        EXPECT_EQ(o.out, "") << line;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << line << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << line << o.err;
+    }
+    const Outcome tap = run({"tap", "--kind", "app.tavlin.todos", "--family", "small", "--x", "1",
+                             "--y", "1", "--extension", appex.string()});
+    EXPECT_EQ(tap.status, 1);
+    EXPECT_NE(tap.err.find(cases[3].says), std::string::npos) << tap.err;
+    // A gallery's folder that is there must be a folder.
+    const Outcome gallery =
+        run({"gallery", "--out", (dir_ / "file").string(), "--extension", standIn.string()});
+    EXPECT_EQ(gallery.status, 1);
+    EXPECT_NE(gallery.err.find(cases[2].says), std::string::npos) << gallery.err;
+    EXPECT_EQ(gallery.err.find('\n'), gallery.err.size() - 1) << gallery.err;
+
+    EXPECT_FALSE(fs::exists(asked));
+    EXPECT_FALSE(fs::exists(dir_ / "w.png"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "folder.png"));
+}
 // Each command's help names every option it takes, with the choices and defaults.
 TEST_F(RenderCommandTest, HelpNamesEveryOptionWithItsDefault) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {

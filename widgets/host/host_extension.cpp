@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 platform::Result<host::ExtensionClient, CommandFailure>
 extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait,
@@ -10,6 +12,19 @@ extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait,
     host::ExtensionSettings settings;
     if (options.extension) {
         settings.path = *options.extension;
+        // A bundle named in place of its executable would only fail to start, "permission
+        // denied"; say what to name instead.
+        std::error_code error;
+        if (std::filesystem::is_directory(settings.path, error)) {
+            const std::filesystem::path inside =
+                std::filesystem::path(settings.path) / "Contents" / "MacOS" / "TavlinWidgets";
+            std::string hint = "name the extension's executable";
+            if (std::filesystem::is_regular_file(inside, error)) {
+                hint += ", " + inside.string();
+            }
+            return platform::Err{
+                CommandFailure{"--extension " + settings.path + " is a folder; " + hint}};
+        }
     } else if (auto found = host::defaultExtensionPath()) {
         settings.path = *found;
     } else {
