@@ -29,6 +29,27 @@ int scaleOf(GtkWidget* widget) {
     return std::clamp(gtk_widget_get_scale_factor(widget), host::kMinScale, host::kMaxScale);
 }
 
+// The board's backdrop: white widgets on the window's near-white, or the dark widgets on its
+// near-black grey, would lose their edges, so the board sits a step darker than either.
+constexpr const char* kBackdropStyle = R"(
+window.tavlin-board { background-color: #dcdce2; }
+window.tavlin-board.dark { background-color: #08080a; }
+)";
+
+void addBackdropStyle() {
+    static bool added = false;
+    GdkDisplay* display = gdk_display_get_default();
+    if (added || !display) {
+        return;
+    }
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kBackdropStyle, -1);
+    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+    added = true;
+}
+
 } // namespace
 
 BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks)
@@ -42,6 +63,8 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
                              G_CALLBACK(+[](BoardWindow* self) { self->closed_ = true; }), this);
     gtk_window_set_title(window_, "Tavlin Widgets");
     gtk_window_set_resizable(window_, FALSE);
+    addBackdropStyle();
+    gtk_widget_add_css_class(window, "tavlin-board");
 
     column_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
     gtk_widget_set_margin_top(column_, 16);
@@ -167,6 +190,11 @@ void BoardWindow::setAppearance(host::Appearance appearance) {
         return;
     }
     appearance_ = appearance;
+    if (appearance == host::Appearance::dark) {
+        gtk_widget_add_css_class(GTK_WIDGET(window_), "dark");
+    } else {
+        gtk_widget_remove_css_class(GTK_WIDGET(window_), "dark");
+    }
     for (const auto& slot : slots_) {
         gtk_widget_queue_draw(slot->area);
     }

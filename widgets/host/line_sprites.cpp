@@ -13,12 +13,37 @@ namespace {
 // whole pixel and the pixel its antialiased edge reaches; three pixels cover both.
 constexpr int kInkMargin = 3;
 constexpr int kMaxSpritePixels = 1 << 20;
+// How near to half a pixel a baseline may lie and still be rounded one known way.
+constexpr double kTieMargin = 1e-6;
 
 // Where the text's layout is drawn from, in points: its logical rectangle's corner on the
 // frame's corner.
 Point layoutOrigin(const DrawText& text, const PangoRectangle& logical) {
     return {text.frame.x - static_cast<double>(logical.x) / PANGO_SCALE,
             text.frame.y - static_cast<double>(logical.y) / PANGO_SCALE};
+}
+
+// Cairo puts each glyph on the whole pixel nearest to where it lies. A text of one line whose
+// glyphs all sit on its baseline (none moved up or down by the shaper, as marks may be, and no
+// box drawn for a glyph the fonts lack) therefore leaves the same pixels, moved by whole
+// pixels, wherever its baseline lies within a pixel: only the pixel it is put on counts.
+bool movesByWholePixels(PangoLayout* layout) {
+    if (pango_layout_get_line_count(layout) != 1) {
+        return false;
+    }
+    for (GSList* r = pango_layout_get_line_readonly(layout, 0)->runs; r; r = r->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(r->data);
+        if (run->y_offset != 0) {
+            return false;
+        }
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+            if (glyph.geometry.y_offset != 0 || (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -31,14 +56,45 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
         matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0) {
         return false;
     }
-    // Everything the pixels depend on: the text as set (the shaper's layout, which lives as
-    // long as the sprites made from it), where it lies, its colour, the transform, and (last)
-    // the value below.
+    // A text drawn for the first time is drawn directly, before any measuring: a sprite is
+    // made from its second drawing on.
+    const void* set = layout;
     std::string key;
     key.reserve(96);
-    appendKey(key, static_cast<const void*>(layout));
+    appendKey(key, set);
+    if (!sprites_.seenBefore(key)) {
+        return false;
+    }
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    if (ink.width <= 0 || ink.height <= 0) {
+        return false;
+    }
+    const Point origin = layoutOrigin(text, logical);
+    // Where the baseline lies on the bitmap, and the whole pixel Cairo puts it on.
+    const double baseline =
+        matrix.yy *
+            (origin.y + static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE) +
+        matrix.y0;
+    if (!std::isfinite(baseline)) {
+        return false;
+    }
+    const double baselineRow = std::round(baseline);
+    // A fraction of exactly one half may be rounded either way by the arithmetic of Pango and
+    // Cairo; such a text keeps the exact key.
+    const bool wholePixelsApart =
+        std::abs(std::abs(baseline - baselineRow) - 0.5) > kTieMargin && movesByWholePixels(layout);
+
+    // Everything the pixels depend on: the text as set (the shaper's layout, which lives as
+    // long as the sprites made from it), where it lies (across, exactly; down, to the pixel
+    // its baseline is put on when the text moves by whole pixels only, exactly otherwise), its
+    // colour, the transform, and (last) the value below.
+    appendKey(key, wholePixelsApart);
     appendKey(key, text.frame.x);
-    appendKey(key, text.frame.y);
+    if (!wholePixelsApart) {
+        appendKey(key, text.frame.y);
+        appendKey(key, matrix.y0);
+    }
     appendKey(key, text.colour.red);
     appendKey(key, text.colour.green);
     appendKey(key, text.colour.blue);
@@ -46,18 +102,7 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     appendKey(key, matrix.xx);
     appendKey(key, matrix.yy);
     appendKey(key, matrix.x0);
-    appendKey(key, matrix.y0);
-    // A text drawn for the first time here is drawn directly, before any measuring.
-    if (!sprites_.seenBefore(key)) {
-        return false;
-    }
 
-    PangoRectangle ink, logical;
-    pango_layout_get_extents(layout, &ink, &logical);
-    if (ink.width <= 0 || ink.height <= 0) {
-        return false;
-    }
-    const Point origin = layoutOrigin(text, logical);
     const double x0 = matrix.xx * (origin.x + static_cast<double>(ink.x) / PANGO_SCALE) + matrix.x0;
     const double y0 = matrix.yy * (origin.y + static_cast<double>(ink.y) / PANGO_SCALE) + matrix.y0;
     const double x1 = x0 + matrix.xx * static_cast<double>(ink.width) / PANGO_SCALE;
@@ -67,12 +112,19 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     }
     PixelRegion region;
     region.left = static_cast<int>(std::floor(x0)) - kInkMargin;
-    region.top = static_cast<int>(std::floor(y0)) - kInkMargin;
+    double top = std::floor(y0) - kInkMargin;
+    double bottom = std::ceil(y1) + kInkMargin;
+    if (wholePixelsApart) {
+        // The same rows around the baseline's pixel wherever the baseline lies within it.
+        top = baselineRow + std::floor(y0 - baseline) - kInkMargin - 1;
+        bottom = baselineRow + std::ceil(y1 - baseline) + kInkMargin + 1;
+    }
     const double width = std::ceil(x1) + kInkMargin - region.left;
-    const double height = std::ceil(y1) + kInkMargin - region.top;
-    if (!(width * height <= kMaxSpritePixels)) {
+    const double height = bottom - top;
+    if (!(width * height <= kMaxSpritePixels) || !(std::abs(top) < kMaxSpritePixels)) {
         return false;
     }
+    region.top = static_cast<int>(top);
     region.width = static_cast<int>(width);
     region.height = static_cast<int>(height);
     if (!insideSurface(target, region)) {

@@ -3,6 +3,7 @@
 #include "widgets/host/line_sprites.h"
 #include "widgets/host/render.h"
 #include "widgets/host/shape_sprites.h"
+#include "widgets/timeline/intents.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,100 @@ TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
     }
     EXPECT_GT(detail::shapeSpriteUse().sprites, 0u);
     EXPECT_LE(detail::shapeSpriteUse().bytes, detail::kShapeSpriteBudget);
+}
+
+// After a to-do is ticked, the shaper that drew the widget before draws it again with the
+// rows below moved up: every to-dos widget must leave the bytes of a fresh drawing.
+TEST_F(RasterSpritesTest, DrawingAfterATickLeavesTheBytesOfAFreshDrawing) {
+    model::WidgetSnapshot ticked = timeline::sampleSnapshot(test::fixedNow());
+    timeline::markDone(ticked, ticked.todos.front().id);
+    const timeline::Entry before{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
+    const timeline::Entry after{test::fixedNow(), std::move(ticked)};
+    const views::WidgetDescription& todos = *views::widgetOfKind("app.tavlin.todos");
+    for (WidgetFamily family :
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+        for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+            RenderSettings settings;
+            settings.appearance = appearance;
+            for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+                const std::string what =
+                    std::string(familyName(family)) + " at scale " + std::to_string(scale);
+                detail::clearShapeSprites();
+                TextShaper fresh;
+                const Raster expected = rasterize(
+                    paintTree(todos.view(after, family), family, settings, fresh), scale, fresh);
+                detail::clearShapeSprites();
+                TextShaper kept;
+                for (int time = 0; time < 2; ++time) {
+                    rasterize(paintTree(todos.view(before, family), family, settings, kept), scale,
+                              kept);
+                }
+                const Raster again = rasterize(
+                    paintTree(todos.view(after, family), family, settings, kept), scale, kept);
+                EXPECT_EQ(firstDifference(again, expected), "") << what;
+            }
+        }
+    }
+}
+
+// A board's rows move down or up by fractions of a pixel when a to-do above them goes. Each
+// text below, drawn twice at one place and then, with the same shaper, at places a fraction
+// of a pixel apart, must leave the bytes a fresh shaper leaves there: texts whose glyphs all
+// sit on one baseline come from one sprite moved by whole pixels, and the others (marks moved
+// up or down by the shaper, a box for a missing glyph, two lines) are drawn again.
+TEST_F(RasterSpritesTest, TextsMovedByFractionsOfAPixelLeaveTheSameBytes) {
+    struct Case {
+        std::string_view what;
+        std::string text;
+        std::optional<double> wrapWidth;
+        bool oneSprite; // the text moves by whole pixels only
+    };
+    const Case cases[] = {
+        {"Latin", "Share the pricing draft", std::nullopt, true},
+        {"emoji", "Launch \U0001F469\u200D\U0001F4BB \U0001F44D\U0001F3FD", std::nullopt, true},
+        {"Arabic with marks",
+         "\u0628\u0650\u0633\u0652\u0645\u0650 "
+         "\u0627\u0644\u0644\u0651\u064e\u0647\u0650",
+         std::nullopt, false},
+        {"Thai", "\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22 \u0e17\u0e35\u0e48\u0e19\u0e35\u0e48",
+         std::nullopt, false},
+        {"combining marks", "x\u0332\u0305y\u20dd e\u0301\u0323", std::nullopt, false},
+        {"unassigned code points", "\u0378\u0379 unknown", std::nullopt, false},
+        {"two lines", "Reply about the contract before Friday", 90.0, false},
+    };
+    for (const Case& c : cases) {
+        for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+            TextShaper kept;
+            DrawText text;
+            text.style.text = c.text;
+            text.style.font.size = 12.5;
+            text.wrapWidth = c.wrapWidth;
+            text.colour = {0.1, 0.2, 0.3, 1};
+            const TextMetrics metrics = kept.measure(text.style, c.wrapWidth);
+            text.frame = {5.3, 4, metrics.width, metrics.height};
+            PaintList list;
+            list.size = {200, 40 + metrics.height};
+            list.commands = {
+                FillShape{
+                    views::ShapeKind::rectangle, {0, 0, 200, 40 + metrics.height}, 0, {1, 1, 1, 1}},
+                text};
+            for (int time = 0; time < 2; ++time) {
+                rasterize(list, scale, kept);
+            }
+            std::size_t sprites = kept.lineSprites().size();
+            for (int step = 1; step <= 40; ++step) {
+                const double down = 4 + step * 0.37 / scale;
+                std::get<DrawText>(list.commands[1]).frame.y = down;
+                TextShaper fresh;
+                const Raster expected = rasterize(list, scale, fresh);
+                EXPECT_EQ(firstDifference(rasterize(list, scale, kept), expected), "")
+                    << c.what << " at scale " << scale << ", " << down << " pt down";
+            }
+            if (c.oneSprite) {
+                EXPECT_EQ(kept.lineSprites().size(), sprites) << c.what << " at scale " << scale;
+            }
+        }
+    }
 }
 
 } // namespace

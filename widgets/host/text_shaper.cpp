@@ -75,18 +75,44 @@ std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
     return key;
 }
 
+PangoFontDescription* fontDescription(const char* families, const TextStyle& style) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family_static(description, families);
+    pango_font_description_set_weight(description, pangoWeight(style.font.weight));
+    pango_font_description_set_absolute_size(description, style.font.size * PANGO_SCALE);
+    return description;
+}
+
+// The height of one line of Inter at the style's size and weight, in Pango units.
+int interLineHeight(PangoContext* context, const TextStyle& style) {
+    PangoLayout* line = pango_layout_new(context);
+    PangoFontDescription* description = fontDescription(kFontFamily.data(), style);
+    pango_layout_set_font_description(line, description);
+    pango_font_description_free(description);
+    pango_layout_set_text(line, "x", 1);
+    PangoRectangle logical;
+    pango_layout_get_extents(line, nullptr, &logical);
+    g_object_unref(line);
+    return logical.height;
+}
+
 } // namespace
 
 void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth) {
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family_static(
-        description, needsFallbackFonts(style.text) ? kFontFamilies.data() : kFontFamily.data());
-    pango_font_description_set_weight(description, pangoWeight(style.font.weight));
-    pango_font_description_set_absolute_size(description, style.font.size * PANGO_SCALE);
+    const bool fallback = needsFallbackFonts(style.text);
+    PangoFontDescription* description =
+        fontDescription(fallback ? kFontFamilies.data() : kFontFamily.data(), style);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
 
     PangoAttrList* attributes = pango_attr_list_new();
+    // A line keeps the height of the widget's font whatever fonts its letters come from: the
+    // fallback fonts for other scripts have far taller lines (Arabic's twice Inter's), which
+    // would push a list of such titles out of its widget.
+    if (fallback) {
+        pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(interLineHeight(
+                                               pango_layout_get_context(layout), style)));
+    }
     if (style.tracking != 0) {
         pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(static_cast<int>(
                                                std::lround(style.tracking * PANGO_SCALE))));

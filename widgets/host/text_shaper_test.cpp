@@ -84,6 +84,34 @@ TEST(TextShaperTest, EveryScriptFindsAFontWithInterFirst) {
     }
 }
 
+// A line keeps the height of Inter's line whatever script it is in: fallback fonts' own lines
+// are up to twice as tall (Arabic's), and a list of such titles would leave its widget. A line
+// of letters from several fonts may be a little taller (each font's line is centred on its
+// own letters), never by a tenth.
+TEST(TextShaperTest, LinesInEveryScriptKeepInterLineHeight) {
+    const char* texts[] = {
+        "会議の準備をする",       "مراجعة العقد", "תזכורת לפגישה",
+        "बैठक की तैयारी",           "ประชุมทีมวันพุธ",  "🎉👍🏽👩‍💻🇯🇵",
+        "Call محمد about item 0", "Zoë ☺ 会議"};
+    TextShaper shaper;
+    for (double size : {10.5, 12.5, 17.0}) {
+        const double latin =
+            shaper
+                .measure(style("Send the launch checklist", size, views::FontWeight::medium),
+                         std::nullopt)
+                .height;
+        for (const char* text : texts) {
+            const TextMetrics one =
+                shaper.measure(style(text, size, views::FontWeight::medium), std::nullopt);
+            EXPECT_NEAR(one.height, latin, latin * 0.1) << text << " at " << size;
+            TextStyle twoLines =
+                style(std::string(text) + "\n" + text, size, views::FontWeight::medium);
+            EXPECT_NEAR(shaper.measure(twoLines, std::nullopt).height, 2 * latin, latin * 0.2)
+                << text << " on two lines at " << size;
+        }
+    }
+}
+
 // Digits are emoji too (as keycap bases), and a family list that names the emoji font would
 // draw them from it: only stretches shown as pictures go to the emoji font.
 TEST(TextShaperTest, OnlyEmojiShownAsPicturesTakeTheEmojiFont) {
