@@ -1,5 +1,6 @@
 #include "keyhelper/caller_check.h"
 
+#include "keyhelper/process_links.h"
 #include "platform/bundle_layout.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -145,7 +146,13 @@ std::optional<std::string> scriptNodeRuns(std::string_view argument) {
     }
     // Node normalises the text before it asks the file system: "/a/link/../cli.js" is
     // "/a/cli.js" whatever "link" points to.
-    return platform::resolvedPath(platform::standardizedPath(argument));
+    std::string standardized = platform::standardizedPath(argument);
+    // "/proc/self/cwd/cli.js" is the cli.js of the folder Node started in to Node, and of the
+    // helper's folder to the helper: a relative path in disguise.
+    if (reachedThroughProcessLink(standardized)) {
+        return std::nullopt;
+    }
+    return platform::resolvedPath(standardized);
 }
 
 bool allowed(std::string_view executable, std::span<const std::string> arguments,

@@ -72,7 +72,8 @@ bool hasLoaderSetting(std::span<const std::string> environment);
 // The file Node runs for its script argument, found the way Node finds it at start: the
 // argument must be an absolute path (an option, or a path relative to a working folder that
 // cannot be known afterwards, gives nothing); its "." and ".." components are worked out as
-// text first, and only then are its symbolic links resolved.
+// text first, and only then are its symbolic links resolved. A path through a link of /proc
+// (which means something else to each process that follows it) gives nothing too.
 std::optional<std::string> scriptNodeRuns(std::string_view argument);
 
 bool allowed(std::string_view executable, std::span<const std::string> arguments,

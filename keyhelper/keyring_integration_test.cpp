@@ -501,6 +501,9 @@ TEST_F(Keyring, EveryOtherCallerIsRefused) {
     for (const char* option : {"-e", "-r"}) {
         fs::create_symlink(dist + "/cli.js", caller + "/" + option);
     }
+    // A link whose meaning depends on the process that follows it: to Node the folder it
+    // started in (the caller's), to the helper the helper's own, which the script chose.
+    fs::create_symlink("/proc/self/cwd", caller + "/here");
 
     struct Case {
         const char* name;
@@ -524,6 +527,10 @@ TEST_F(Keyring, EveryOtherCallerIsRefused) {
          {.args = {"get"}, .script = "cli.js", .cwd = caller, .chdir = dist}},
         {"the script folder's cli.js named relatively",
          {.args = {"get"}, .script = "cli.js", .cwd = dist}},
+        {"the folder Node started in, through /proc/self",
+         {.args = {"get"}, .script = "/proc/self/cwd/cli.js", .cwd = caller, .chdir = dist}},
+        {"a link to /proc/self/cwd",
+         {.args = {"get"}, .script = caller + "/here/cli.js", .cwd = caller, .chdir = dist}},
         {"dots after a link into the bundle",
          {.args = {"get"}, .script = caller + "/into/../core/dist/cli.js"}},
         {"-e beside a link of that name",

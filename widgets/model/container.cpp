@@ -12,6 +12,7 @@
 #include "widgets/model/snapshot_codec.h"
 
 #include <mutex>
+#include <sys/stat.h>
 
 namespace model {
 
@@ -41,8 +42,24 @@ std::optional<std::string> containerPath(const SharedContainer& container) {
     return platform::groupContainerPath(*group);
 }
 
-std::optional<WidgetSnapshot> loadSnapshotFrom(const std::string& path) {
+// The bytes of one of the container's files, which only the application and the extension
+// write, always as plain files. Anything else in a file's place (through a link or not) is
+// not read: a pipe would block the reader until some writer came, with the container's lock
+// held during a tap, and a device such as /dev/zero would never end.
+std::optional<std::string> readContainerFile(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
     auto bytes = platform::readFile(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::move(bytes).value();
+}
+
+std::optional<WidgetSnapshot> loadSnapshotFrom(const std::string& path) {
+    auto bytes = readContainerFile(path);
     if (!bytes) {
         return std::nullopt;
     }
@@ -158,7 +175,7 @@ SharedContainer::recordAction(const WidgetAction& action,
             platform::appendingComponent(*container, kLockFile), lockWait);
 
         std::vector<WidgetAction> actions;
-        if (auto bytes = platform::readFile(actionsPath)) {
+        if (auto bytes = readContainerFile(actionsPath)) {
             if (auto read = decodeActions(*bytes)) {
                 actions = std::move(*read);
             }

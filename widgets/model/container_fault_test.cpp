@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +167,34 @@ TEST_F(ContainerFaultTest, FilesReplacedByFoldersLoadNothingAndSurviveATap) {
               noContainer);
     EXPECT_EQ(shared.writeSnapshot(goodSnapshot()), noContainer);
     EXPECT_EQ(bytesOf(container), "not a folder");
+}
+
+// A pipe in place of either file (or a link to one): nothing loads and a tap goes through
+// at once, its queue a plain file again, instead of waiting with the lock held for a writer
+// that never comes. The snapshot's pipe is left where it is. Run in a child with an alarm,
+// so that a read that blocks fails the test rather than hanging it.
+TEST_F(ContainerFaultTest, APipeInPlaceOfTheFilesIsNotWaitedOn) {
+    ASSERT_EQ(::mkfifo((container / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(container / "pipe", snapshotFile());
+    ASSERT_EQ(::mkfifo(queueFile().c_str(), 0600), 0);
+    shared.lockWait = 200ms;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(5);
+        const bool nothingLoads = shared.loadSnapshot() == std::nullopt;
+        const bool tapped = shared.recordAction(done("t1"), {}).ok();
+        ::_exit(nothingLoads && tapped ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(queueFile())));
+    EXPECT_EQ(model::decodeActions(bytesOf(queueFile())),
+              std::vector<model::WidgetAction>{done("t1")});
+    EXPECT_TRUE(fs::is_fifo(container / "pipe"));
+    EXPECT_TRUE(fs::is_symlink(snapshotFile()));
 }
 
 // Nesting a hundred thousand levels deep, in a key nobody reads or where the to-dos belong,
