@@ -11,14 +11,35 @@ bool looksLikeOption(std::string_view word) {
     return word.starts_with("--");
 }
 
-// The value after `args[i]`, which names an option that takes one.
-platform::Result<std::string, CommandFailure> valueAfter(std::span<const std::string> args,
-                                                         std::size_t& i) {
+// An option word split at its first "=": "--id=--x" is the option --id with the value "--x",
+// the one way to give a value that itself begins with "--".
+struct OptionWord {
+    std::string_view name;
+    std::optional<std::string_view> value;
+};
+
+OptionWord splitOption(std::string_view word) {
+    if (const std::size_t equals = word.find('='); looksLikeOption(word) && equals != word.npos) {
+        return {word.substr(0, equals), word.substr(equals + 1)};
+    }
+    return {word, std::nullopt};
+}
+
+// The value of the option `word` at `args[i]`, which takes one: after its "=", or the next word.
+platform::Result<std::string, CommandFailure>
+valueOf(const OptionWord& word, std::span<const std::string> args, std::size_t& i) {
+    if (word.value) {
+        return std::string(*word.value);
+    }
     if (i + 1 >= args.size() || looksLikeOption(args[i + 1])) {
-        return platform::Err{usageFailure("option " + args[i] + " needs a value")};
+        return platform::Err{usageFailure("option " + std::string(word.name) + " needs a value")};
     }
     ++i;
     return args[i];
+}
+
+platform::Err<CommandFailure> takesNoValue(std::string_view name) {
+    return platform::Err{usageFailure("option " + std::string(name) + " takes no value")};
 }
 
 } // namespace
@@ -28,7 +49,11 @@ parseCommonOptions(std::span<const std::string> args, bool takesExtension) {
     ParsedCommonOptions parsed;
     CommonOptions& options = parsed.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
+        const OptionWord option = splitOption(args[i]);
+        const std::string_view word = option.name;
+        if ((word == "--help" || word == "--sample") && option.value) {
+            return takesNoValue(word);
+        }
         if (word == "--help") {
             options.help = true;
         } else if (word == "--sample") {
@@ -43,9 +68,9 @@ parseCommonOptions(std::span<const std::string> args, bool takesExtension) {
                                                                        : nullptr;
             bool given = text ? text->has_value() : options.now.has_value();
             if (given) {
-                return platform::Err{usageFailure("option " + word + " given twice")};
+                return platform::Err{usageFailure("option " + std::string(word) + " given twice")};
             }
-            auto value = valueAfter(args, i);
+            auto value = valueOf(option, args, i);
             TAVLIN_RETURN_IF_ERROR(value);
             if (text) {
                 *text = std::move(value).value();
@@ -59,7 +84,7 @@ parseCommonOptions(std::span<const std::string> args, bool takesExtension) {
             }
             options.now = now;
         } else {
-            parsed.rest.push_back(word);
+            parsed.rest.push_back(args[i]);
         }
     }
     if (options.sample && options.snapshotFile) {
@@ -86,14 +111,17 @@ parseArguments(std::string_view command, std::span<const std::string> args,
     ParsedArguments parsed;
     const std::string where = " for " + std::string(command);
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (!looksLikeOption(word)) {
+        const std::string& argument = args[i];
+        if (!looksLikeOption(argument)) {
             if (parsed.positionals.size() >= maxPositionals) {
-                return platform::Err{usageFailure("unexpected argument '" + word + "'" + where)};
+                return platform::Err{
+                    usageFailure("unexpected argument '" + argument + "'" + where)};
             }
-            parsed.positionals.push_back(word);
+            parsed.positionals.push_back(argument);
             continue;
         }
+        const OptionWord option = splitOption(argument);
+        const std::string word(option.name);
         auto spec = std::find_if(options.begin(), options.end(),
                                  [&](const OptionSpec& o) { return o.name == word; });
         if (spec == options.end()) {
@@ -103,10 +131,13 @@ parseArguments(std::string_view command, std::span<const std::string> args,
             return platform::Err{usageFailure("option " + word + " given twice")};
         }
         if (!spec->takesValue) {
+            if (option.value) {
+                return takesNoValue(word);
+            }
             parsed.flags.push_back(word);
             continue;
         }
-        auto value = valueAfter(args, i);
+        auto value = valueOf(option, args, i);
         TAVLIN_RETURN_IF_ERROR(value);
         parsed.values.emplace(word, std::move(value).value());
     }

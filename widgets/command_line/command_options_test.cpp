@@ -31,6 +31,45 @@ TEST(CommandOptions, CommonOptionsStandAnywhereAndTheRestKeepsItsOrder) {
     EXPECT_FALSE(parseCommonOptions(Words{"--extension"}, true));
 }
 
+// "--name=value" gives a value that may itself look like an option (a to-do's id of "--help").
+TEST(CommandOptions, ValuesJoinedToTheirOptions) {
+    auto common =
+        parseCommonOptions(Words{"perform", "done", "--id=--help",
+                                 "--now=2026-12-31T10:30:00+01:00", "--snapshot=--x.json"});
+    ASSERT_TRUE(common);
+    EXPECT_FALSE(common.value().options.help);
+    EXPECT_EQ(common.value().options.now, platform::instantFromSeconds(1798709400));
+    EXPECT_EQ(common.value().options.snapshotFile, "--x.json");
+    EXPECT_EQ(common.value().rest, (Words{"perform", "done", "--id=--help"}));
+
+    const auto parse = [](const Words& args) {
+        return parseArguments("perform", args, {{"--id", true}, {"--open"}}, 1);
+    };
+    struct Case {
+        Words args;
+        std::optional<std::string> id; // nothing: refused
+    };
+    const Case cases[] = {
+        {{"done", "--id=--help"}, "--help"},
+        {{"done", "--id=a=b"}, "a=b"},
+        {{"done", "--id="}, ""},
+        {{"done", "--id", "t1"}, "t1"},
+        {{"done", "--id", "--help"}, std::nullopt},
+        {{"done", "--id=a", "--id=b"}, std::nullopt},
+        {{"done", "--open=yes"}, std::nullopt},
+        {{"done", "--other=1"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto parsed = parse(c.args);
+        ASSERT_EQ(bool(parsed), bool(c.id)) << c.args.back();
+        if (c.id) {
+            EXPECT_EQ(parsed.value().value("--id"), *c.id) << c.args.back();
+        }
+    }
+    EXPECT_FALSE(parseCommonOptions(Words{"--sample=yes"}));
+    EXPECT_FALSE(parseCommonOptions(Words{"--help=1"}));
+}
+
 TEST(CommandOptions, CommandArguments) {
     const auto parse = [](const Words& args) {
         return parseArguments("tap", args, {{"--kind", true}, {"--x", true}, {"--open"}}, 1);

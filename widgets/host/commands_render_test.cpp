@@ -33,9 +33,9 @@ const std::string kStored =
 
 // The centres of the ticks in the medium to-dos widget showing kStored at the fixed moment,
 // laid out here exactly as the program lays it out.
-std::vector<Point> storedTicks() {
+std::vector<Point> storedTicks(const std::string& stored = kStored) {
     const views::WidgetTree tree =
-        views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(kStored)},
+        views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(stored)},
                          WidgetFamily::systemMedium);
     TextShaper shaper;
     const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
@@ -232,6 +232,30 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     const Outcome failed = run(again);
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("xdg-open"), std::string::npos);
+}
+
+// The application chooses the ids: one that reads as an option stays an id on its way to the
+// extension, and one with a line break is still one line of the tap's answer.
+TEST_F(RenderCommandTest, TapPassesIdsThatLookLikeOptionsOrBreakLines) {
+    const std::string stored =
+        R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":true,"sort":{"rows":[],"total":0},)"
+        R"("todos":[{"from":"Slack","id":"--help","timed":false,"title":"One"},)"
+        R"({"from":"Mail","id":"x\nintent done id=y","timed":false,"title":"Two"}],"todosOpen":2})";
+    store(stored);
+    const std::vector<Point> ticks = storedTicks(stored);
+    ASSERT_EQ(ticks.size(), 2u);
+    const Outcome first = run(tapAt(ticks[0]));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "intent done id=--help\n");
+    const Outcome second = run(tapAt(ticks[0]));
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "intent done id=x\\nintent done id=y\n");
+    const std::optional<std::vector<model::WidgetAction>> queued =
+        model::decodeActions(readAll(container_ / "widget-actions.json"));
+    ASSERT_TRUE(queued);
+    ASSERT_EQ(queued->size(), 2u);
+    EXPECT_EQ((*queued)[0].id, "--help");
+    EXPECT_EQ((*queued)[1].id, "x\nintent done id=y");
 }
 
 TEST_F(RenderCommandTest, TapOnAWidgetNotDrawnFromTheContainerRunsNoIntent) {

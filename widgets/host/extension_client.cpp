@@ -161,11 +161,12 @@ ExtensionResult<ViewTimeline> ExtensionClient::timeline(std::string_view kind,
 }
 
 ExtensionResult<void> ExtensionClient::perform(const views::IntentRef& intent) const {
+    // Each value joined to its option, so that an id such as "--help" stays an id.
     std::vector<std::string> words{"perform", std::string(views::intentKindName(intent.kind))};
     if (intent.kind == views::IntentRef::Kind::done) {
-        words.insert(words.end(), {"--id", intent.id});
+        words.push_back("--id=" + intent.id);
     } else {
-        words.insert(words.end(), {"--key", intent.key, "--project", intent.project});
+        words.insert(words.end(), {"--key=" + intent.key, "--project=" + intent.project});
     }
     auto answer = ask(settings_, withSource(std::move(words), settings_.source, false));
     TAVLIN_RETURN_IF_ERROR(answer);

@@ -99,16 +99,57 @@ TapResult hitTest(const LayoutTree& tree, Point point) {
     return TapNothing{};
 }
 
+namespace {
+
+// A value as one line of text: a line break or other control character inside an id must not
+// read as a second line of the answer. Control characters, the Unicode line separators and
+// the backslash itself are written as escapes.
+std::string oneLine(std::string_view value) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr std::pair<std::string_view, std::string_view> kSeparators[] = {
+        {"\u0085", "\\u0085"}, {"\u2028", "\\u2028"}, {"\u2029", "\\u2029"}};
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        const std::string_view rest = value.substr(i);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else if (auto separator =
+                       std::find_if(std::begin(kSeparators), std::end(kSeparators),
+                                    [&](const auto& s) { return rest.starts_with(s.first); });
+                   separator != std::end(kSeparators)) {
+            out += separator->second;
+            i += separator->first.size() - 1;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string describeTap(const TapResult& result) {
     if (const auto* intent = std::get_if<TapIntent>(&result)) {
         const views::IntentRef& ref = intent->intent;
         if (ref.kind == views::IntentRef::Kind::done) {
-            return "intent done id=" + ref.id;
+            return "intent done id=" + oneLine(ref.id);
         }
-        return "intent file key=" + ref.key + " project=" + ref.project;
+        return "intent file key=" + oneLine(ref.key) + " project=" + oneLine(ref.project);
     }
     if (const auto* open = std::get_if<TapOpen>(&result)) {
-        return "open " + open->url;
+        return "open " + oneLine(open->url);
     }
     return "nothing";
 }
