@@ -56,8 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               1);
     if (own) {
         FUZZ_CHECK(own.value().positionals.size() <= 1);
+        // A value that looks like an option can only have been joined to its own ("--out=--x").
         for (const auto& [name, value] : own.value().values) {
-            FUZZ_CHECK(own.value().value(name) == value && !value.starts_with("--"));
+            FUZZ_CHECK(own.value().value(name) == value);
+            FUZZ_CHECK(!value.starts_with("--") ||
+                       std::find(args.begin(), args.end(), name + "=" + value) != args.end());
         }
     } else {
         FUZZ_CHECK(own.error().status == exitUsage);
