@@ -127,11 +127,7 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     region.top = static_cast<int>(top);
     region.width = static_cast<int>(width);
     region.height = static_cast<int>(height);
-    if (!insideSurface(target, region)) {
-        return false;
-    }
-    cairo_surface_flush(target);
-    const std::optional<std::uint32_t> background = uniformPixel(target, region);
+    const std::optional<std::uint32_t> background = backgroundUnder(target, region);
     if (!background) {
         return false;
     }

@@ -74,11 +74,7 @@ bool fillFromSprite(cairo_t* cr, const ShapeFill& shape, ShapeFiller draw) {
     }
     region.width = static_cast<int>(width);
     region.height = static_cast<int>(height);
-    if (!insideSurface(target, region)) {
-        return false;
-    }
-    cairo_surface_flush(target);
-    const std::optional<std::uint32_t> background = uniformPixel(target, region);
+    const std::optional<std::uint32_t> background = backgroundUnder(target, region);
     if (!background) {
         return false;
     }

@@ -39,6 +39,14 @@ std::optional<std::uint32_t> uniformPixel(cairo_surface_t* surface, const PixelR
     return value;
 }
 
+std::optional<std::uint32_t> backgroundUnder(cairo_surface_t* surface, const PixelRegion& region) {
+    if (!insideSurface(surface, region)) {
+        return std::nullopt;
+    }
+    cairo_surface_flush(surface);
+    return uniformPixel(surface, region);
+}
+
 void copySprite(const Sprite& sprite, cairo_surface_t* surface, int left, int top) {
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);

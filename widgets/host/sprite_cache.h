@@ -42,6 +42,11 @@ bool insideSurface(cairo_surface_t* surface, const PixelRegion& region);
 // The caller has flushed the surface.
 std::optional<std::uint32_t> uniformPixel(cairo_surface_t* surface, const PixelRegion& region);
 
+// What a sprite of `region` would be drawn on: the one value all its pixels hold once Cairo's
+// pending drawing is flushed; nothing when the region does not lie wholly inside the surface
+// or its pixels differ.
+std::optional<std::uint32_t> backgroundUnder(cairo_surface_t* surface, const PixelRegion& region);
+
 // Copies `sprite` into the surface with its top-left pixel at (left, top), inside the surface,
 // and marks those pixels dirty.
 void copySprite(const Sprite& sprite, cairo_surface_t* surface, int left, int top);
