@@ -42,7 +42,9 @@ TEST(ServiceEnvironment, SetsTheHomeAndTakesOutCodeLoadingVariables) {
          {"NODE_OPTIONS_X=1", "XNODE_PATH=2", "LD_PRELOAD=/l.so", "TAVLIN_HOMES=3"},
          {"NODE_OPTIONS_X=1", "XNODE_PATH=2", "LD_PRELOAD=/l.so", "TAVLIN_HOMES=3",
           "TAVLIN_HOME=/h"}},
-        {"entries without = kept", {"NODE_OPTIONS", "junk"}, {"NODE_OPTIONS", "junk", "TAVLIN_HOME=/h"}},
+        {"entries without = kept",
+         {"NODE_OPTIONS", "junk"},
+         {"NODE_OPTIONS", "junk", "TAVLIN_HOME=/h"}},
         {"empty environment", {}, {"TAVLIN_HOME=/h"}},
     };
     for (const Case& c : cases) {

@@ -54,17 +54,8 @@ int couldNotStart(int error) {
     if (!text.empty()) {
         line.append(text);
     } else {
-        char digits[12];
-        int count = 0;
-        unsigned number = static_cast<unsigned>(error < 0 ? -error : error);
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number > 0);
         line.append("error ");
-        while (count > 0) {
-            line.append(std::string_view(&digits[--count], 1));
-        }
+        line.appendDecimal(static_cast<unsigned>(error));
     }
     line.append(")\n");
     writeError(line.view());
@@ -102,8 +93,8 @@ bool readSmallFile(const char* path, TextBuffer& text) {
         return false;
     }
     struct stat info;
-    bool ok = sys::statusAt(static_cast<int>(fd), "", &info, AT_EMPTY_PATH) == 0 &&
-              S_ISREG(info.st_mode);
+    bool ok =
+        sys::statusAt(static_cast<int>(fd), "", &info, AT_EMPTY_PATH) == 0 && S_ISREG(info.st_mode);
     char chunk[4096];
     while (ok) {
         const long count = sys::readSome(static_cast<int>(fd), chunk, sizeof chunk);
@@ -185,8 +176,7 @@ bool makeFolders(std::string_view path) {
 void sendOutputToLog(const char* log) {
     const long opened = sys::openAt(
         AT_FDCWD, log,
-        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-        logMode);
+        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, logMode);
     if (opened < 0) {
         return;
     }

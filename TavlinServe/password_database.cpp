@@ -14,20 +14,6 @@ namespace {
 constexpr std::size_t maximumAnswer = 64 * 1024;
 constexpr const char* getentPaths[] = {"/usr/bin/getent", "/bin/getent"};
 
-// `number` in decimal, into `text` (at least 21 bytes).
-void formatNumber(unsigned long number, char* text) {
-    char digits[21];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number > 0);
-    for (int i = 0; i < count; ++i) {
-        text[i] = digits[count - 1 - i];
-    }
-    text[count] = '\0';
-}
-
 // The sixth field of the first line of a passwd entry (name:password:uid:gid:gecos:home:shell).
 std::string_view homeField(std::string_view entry) {
     entry = entry.substr(0, entry.find('\n'));
@@ -44,8 +30,8 @@ std::string_view homeField(std::string_view entry) {
 } // namespace
 
 bool appendHomeFromPasswordDatabase(TextBuffer& home) {
-    char user[21];
-    formatNumber(static_cast<unsigned long>(sys::userId()), user);
+    TextBuffer user;
+    user.appendDecimal(static_cast<unsigned long>(sys::userId()));
     int pipe[2];
     if (sys::makePipe(pipe, O_CLOEXEC) < 0) {
         return false;
@@ -61,7 +47,7 @@ bool appendHomeFromPasswordDatabase(TextBuffer& home) {
         }
         char getent[] = "getent";
         char database[] = "passwd";
-        char* arguments[] = {getent, database, user, nullptr};
+        char* arguments[] = {getent, database, user.data(), nullptr};
         char* environment[] = {nullptr};
         for (const char* path : getentPaths) {
             sys::execute(path, arguments, environment);

@@ -55,8 +55,7 @@ bool resolvePath(std::string_view path, TextBuffer& result, bool followLinks) {
         if (length == -EINVAL) {
             continue; // there, and not a link
         }
-        if (length <= 0 || length >= static_cast<long>(sizeof target) ||
-            ++links > maximumLinks) {
+        if (length <= 0 || length >= static_cast<long>(sizeof target) || ++links > maximumLinks) {
             return false;
         }
         const std::string_view link(target, static_cast<std::size_t>(length));

@@ -21,8 +21,8 @@ TEST(ResolvedPath, FollowsLinksAsRealpathDoes) {
     const fs::path root = temp.path();
     fs::create_directories(root / "a" / "b" / "c");
     writeText(root / "a" / "b" / "c" / "file", "x");
-    fs::create_symlink("b/c", root / "a" / "relative");         // relative target
-    fs::create_symlink(root / "a" / "b", root / "absolute");     // absolute target
+    fs::create_symlink("b/c", root / "a" / "relative");              // relative target
+    fs::create_symlink(root / "a" / "b", root / "absolute");         // absolute target
     fs::create_symlink("../relative/file", root / "a" / "b" / "up"); // ".." after a link
     fs::create_symlink("absolute", root / "chain");
     fs::create_symlink("loop2", root / "loop1");
@@ -61,7 +61,8 @@ TEST(ResolvedPath, WithoutLinksIsTheTextAloneAndRefusesARelativePath) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/a/./b//c/", "/a/b/c"}, {"/a/../../b", "/b"}, {"/..", "/"}, {"//", "/"}, {"/a/b/..", "/a"},
+        {"/a/./b//c/", "/a/b/c"}, {"/a/../../b", "/b"}, {"/..", "/"}, {"//", "/"},
+        {"/a/b/..", "/a"},
     };
     for (const Case& c : cases) {
         TavlinServe::TextBuffer resolved;

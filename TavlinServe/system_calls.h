@@ -23,9 +23,9 @@ long execute(const char* path, char* const* arguments, char* const* environment)
 long userId();
 long effectiveUserId();
 long makePipe(int fds[2], int flags);
-long forkProcess();                         // 0 in the child, the child's id in the parent
-long waitFor(long process, int* status);    // the process that ended
-void* mapMemory(std::size_t size);          // fresh zeroed pages; nullptr when there are none
+long forkProcess();                      // 0 in the child, the child's id in the parent
+long waitFor(long process, int* status); // the process that ended
+void* mapMemory(std::size_t size);       // fresh zeroed pages; nullptr when there are none
 void unmapMemory(void* pages, std::size_t size);
 long protectReadOnly(void* pages, std::size_t size);
 [[noreturn]] void exitProcess(int status);

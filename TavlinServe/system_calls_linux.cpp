@@ -39,7 +39,9 @@ long call(long number, long a = 0, long b = 0, long c = 0, long d = 0, long e = 
 #endif
 }
 
-long address(const void* pointer) { return reinterpret_cast<long>(pointer); }
+long address(const void* pointer) {
+    return reinterpret_cast<long>(pointer);
+}
 
 } // namespace
 
@@ -55,7 +57,9 @@ long writeSome(int fd, const void* data, std::size_t size) {
     return call(SYS_write, fd, address(data), static_cast<long>(size));
 }
 
-long closeFile(int fd) { return call(SYS_close, fd); }
+long closeFile(int fd) {
+    return call(SYS_close, fd);
+}
 
 long statusAt(int folder, const char* path, struct stat* info, int flags) {
     // The C library's struct stat is the kernel's on both systems built for.
@@ -75,11 +79,12 @@ long changeMode(const char* path, unsigned mode) {
 }
 
 long readLink(const char* path, char* buffer, std::size_t size) {
-    return call(SYS_readlinkat, AT_FDCWD, address(path), address(buffer),
-                static_cast<long>(size));
+    return call(SYS_readlinkat, AT_FDCWD, address(path), address(buffer), static_cast<long>(size));
 }
 
-long duplicateTo(int fd, int target, int flags) { return call(SYS_dup3, fd, target, flags); }
+long duplicateTo(int fd, int target, int flags) {
+    return call(SYS_dup3, fd, target, flags);
+}
 
 long fileControl(int fd, int command, long argument) {
     return call(SYS_fcntl, fd, command, argument);
@@ -89,11 +94,17 @@ long execute(const char* path, char* const* arguments, char* const* environment)
     return call(SYS_execve, address(path), address(arguments), address(environment));
 }
 
-long userId() { return call(SYS_getuid); }
+long userId() {
+    return call(SYS_getuid);
+}
 
-long effectiveUserId() { return call(SYS_geteuid); }
+long effectiveUserId() {
+    return call(SYS_geteuid);
+}
 
-long makePipe(int fds[2], int flags) { return call(SYS_pipe2, address(fds), flags); }
+long makePipe(int fds[2], int flags) {
+    return call(SYS_pipe2, address(fds), flags);
+}
 
 long forkProcess() {
     // clone with nothing shared and SIGCHLD at the end is fork.

@@ -62,6 +62,16 @@ void TextBuffer::append(std::string_view text) {
     data_[size_] = '\0';
 }
 
+void TextBuffer::appendDecimal(unsigned long number) {
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[sizeof digits - ++count] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    append(std::string_view(digits + sizeof digits - count, count));
+}
+
 void TextBuffer::truncate(std::size_t size) {
     if (size < size_) {
         size_ = size;

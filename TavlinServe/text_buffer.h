@@ -17,6 +17,7 @@ public:
     TextBuffer& operator=(const TextBuffer&) = delete;
 
     void append(std::string_view text);
+    void appendDecimal(unsigned long number);
     void clear() { truncate(0); }
     void truncate(std::size_t size); // to at most `size` bytes
 

@@ -33,4 +33,14 @@ TEST(TextBuffer, AppendsAPartOfItselfAcrossAGrowth) {
     }
 }
 
+TEST(TextBuffer, AppendsNumbersInDecimal) {
+    TavlinServe::TextBuffer text;
+    for (unsigned long number : {0ul, 7ul, 10ul, 1000ul, 18446744073709551615ul}) {
+        text.clear();
+        text.append("n=");
+        text.appendDecimal(number);
+        EXPECT_EQ(text.view(), "n=" + std::to_string(number));
+    }
+}
+
 } // namespace
