@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
+#include <string_view>
 
 namespace {
 
 TEST(LaunchPlan, QaHomeIsTrimmedAndMustBeAbsolute) {
     struct Case {
-        std::string fileText;
-        std::optional<std::string> home;
+        std::string_view fileText;
+        std::string_view home; // empty: names none
     };
     const Case cases[] = {
         {"  /srv/tavlin qa \n", "/srv/tavlin qa"},
@@ -18,11 +17,11 @@ TEST(LaunchPlan, QaHomeIsTrimmedAndMustBeAbsolute) {
         {"\xE2\x80\xA8/x\xE2\x80\x89\xE3\x80\x80", "/x"}, // U+2028, U+2009, U+3000
         {"/caf\xC3\xA9\n", "/caf\xC3\xA9"},               // a letter at the end stays
         {"/x\xE2\x80\x8B", "/x\xE2\x80\x8B"},             // zero-width space is no space
-        {"relative/path\n", std::nullopt},
-        {"~/tavlin", std::nullopt},
-        {" \n\t ", std::nullopt},
-        {"", std::nullopt},
-        {"/x\xFF", std::nullopt},
+        {"relative/path\n", ""},
+        {"~/tavlin", ""},
+        {" \n\t ", ""},
+        {"", ""},
+        {"/x\xFF", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TavlinServe::qaHome(c.fileText), c.home) << c.fileText;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <elf.h>
 #include <functional>
 
 using namespace serve_test;
@@ -357,6 +358,36 @@ TEST_F(Launcher, TheLogReceivesTheServiceOutputWhenStandardStreamsWereClosed) {
             }
         }
     }
+}
+
+// The launcher's start-up is the kernel's alone: no dynamic loader, no shared library, and
+// code that may lie anywhere.
+TEST_F(Launcher, IsAStaticPositionIndependentProgramWithoutLibraries) {
+    const std::string image = readText(TAVLIN_SERVE_EXE);
+    ASSERT_GE(image.size(), sizeof(Elf64_Ehdr));
+    Elf64_Ehdr header;
+    std::memcpy(&header, image.data(), sizeof header);
+    ASSERT_EQ(std::memcmp(header.e_ident, ELFMAG, SELFMAG), 0);
+    EXPECT_EQ(header.e_type, ET_DYN);
+    bool dynamic = false;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment;
+        ASSERT_LE(header.e_phoff + (i + 1) * sizeof segment, image.size());
+        std::memcpy(&segment, image.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        EXPECT_NE(segment.p_type, static_cast<Elf64_Word>(PT_INTERP));
+        if (segment.p_type != PT_DYNAMIC) {
+            continue;
+        }
+        dynamic = true;
+        for (std::size_t at = segment.p_offset;
+             at + sizeof(Elf64_Dyn) <= segment.p_offset + segment.p_filesz;
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, image.data() + at, sizeof entry);
+            EXPECT_NE(entry.d_tag, DT_NEEDED);
+        }
+    }
+    EXPECT_TRUE(dynamic) << "a position-independent program keeps its relocations";
 }
 
 } // namespace

@@ -1,45 +1,211 @@
-#include "TavlinServe/launch_plan.h"
-#include "TavlinServe/launch_steps.h"
+// tavlin-serve's start on Linux. It runs before every start of the service and lives only
+// until its exec, so it starts no C library: a C library's own start-up (the dynamic loader,
+// the probing of the processor) costs more than everything the launcher does. This file is
+// what such a library would otherwise give: the entry point, the relocation of a static
+// position-independent program, and the few memory functions the compiler calls.
 
-#include <cerrno>
-#include <string>
+#include "TavlinServe/launch_plan.h"
+#include "TavlinServe/launcher.h"
+#include "TavlinServe/system_calls.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <elf.h>
 #include <string_view>
-#include <unistd.h>
+
+extern "C" {
+
+// Defined by the linker; reached relative to the program counter, so usable before
+// relocation.
+extern const Elf64_Ehdr programHeader __asm__("__ehdr_start") __attribute__((visibility("hidden")));
+extern const Elf64_Dyn dynamicSection[] __asm__("_DYNAMIC") __attribute__((visibility("hidden")));
+extern void (*__init_array_start[])() __attribute__((visibility("hidden")));
+extern void (*__init_array_end[])() __attribute__((visibility("hidden")));
+
+[[noreturn]] void tavlinServeStart(long* stack);
+
+} // extern "C"
 
 namespace {
 
-void writeLine(std::string_view message) {
-    std::string line(message);
-    line += '\n';
-    const char* data = line.data();
-    size_t left = line.size();
-    while (left > 0) {
-        const ssize_t n = write(STDERR_FILENO, data, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
+using TavlinServe::sys::exitProcess;
+
+#if defined(__x86_64__)
+constexpr std::uint32_t relativeRelocation = R_X86_64_RELATIVE;
+#elif defined(__aarch64__)
+constexpr std::uint32_t relativeRelocation = R_AARCH64_RELATIVE;
+#endif
+
+// The kernel loads the program anywhere; its pointers in data are relative to 0 until they
+// are moved to where it lies. Every relocation of a static program of ours is a relative one.
+// Then the part that only relocation writes (RELRO) is made read-only.
+void relocate(std::uintptr_t pageSize) {
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(&programHeader);
+    const Elf64_Rela* relocations = nullptr;
+    std::size_t size = 0;
+    for (const Elf64_Dyn* entry = dynamicSection; entry->d_tag != DT_NULL; ++entry) {
+        if (entry->d_tag == DT_RELA) {
+            relocations = reinterpret_cast<const Elf64_Rela*>(base + entry->d_un.d_ptr);
+        } else if (entry->d_tag == DT_RELASZ) {
+            size = entry->d_un.d_val;
+        } else if (entry->d_tag == DT_REL || entry->d_tag == DT_RELR) {
+            exitProcess(TavlinServe::couldNotStartStatus); // not a form this linker makes
         }
-        if (n <= 0) {
-            return;
+    }
+    for (std::size_t i = 0; relocations && i < size / sizeof(Elf64_Rela); ++i) {
+        const Elf64_Rela& relocation = relocations[i];
+        if (ELF64_R_TYPE(relocation.r_info) != relativeRelocation) {
+            exitProcess(TavlinServe::couldNotStartStatus);
         }
-        data += n;
-        left -= static_cast<size_t>(n);
+        *reinterpret_cast<std::uintptr_t*>(base + relocation.r_offset) =
+            base + static_cast<std::uintptr_t>(relocation.r_addend);
+    }
+    const auto* headers = reinterpret_cast<const Elf64_Phdr*>(base + programHeader.e_phoff);
+    for (int i = 0; i < programHeader.e_phnum; ++i) {
+        if (headers[i].p_type == PT_GNU_RELRO) {
+            const std::uintptr_t start = (base + headers[i].p_vaddr) & ~(pageSize - 1);
+            const std::uintptr_t end =
+                (base + headers[i].p_vaddr + headers[i].p_memsz) & ~(pageSize - 1);
+            if (end > start) {
+                TavlinServe::sys::protectReadOnly(reinterpret_cast<void*>(start), end - start);
+            }
+        }
     }
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    using namespace TavlinServe;
-    auto plan = planLaunch(argc > 0 ? argv[0] : nullptr);
-    if (!plan) {
-        writeLine(noServiceMessage);
-        return noServiceStatus;
+// The stack at entry: argc, the arguments, nullptr, the environment, nullptr, the auxiliary
+// vector.
+void tavlinServeStart(long* stack) {
+    const long count = stack[0];
+    char** arguments = reinterpret_cast<char**>(stack + 1);
+    char** environment = arguments + count + 1;
+    char** end = environment;
+    while (*end) {
+        ++end;
     }
-    // A home that cannot be made, or a log that cannot be opened, leaves output where it was.
-    (void)createHome(plan.value().home);
-    (void)sendOutputToLog(plan.value().log);
-    applyEnvironment(plan.value().environment);
-    const int error = startNode(plan.value());
-    writeLine(couldNotStartMessage(error));
-    return couldNotStartStatus;
+    std::uintptr_t pageSize = 4096;
+    for (auto* aux = reinterpret_cast<Elf64_auxv_t*>(end + 1); aux->a_type != AT_NULL; ++aux) {
+        if (aux->a_type == AT_PAGESZ) {
+            pageSize = aux->a_un.a_val;
+        }
+    }
+    relocate(pageSize);
+    for (void (**init)() = __init_array_start; init != __init_array_end; ++init) {
+        (*init)();
+    }
+    exitProcess(TavlinServe::launchService(count > 0 ? arguments[0] : nullptr, environment));
 }
+
+#if defined(__x86_64__)
+__asm__(".text\n"
+        ".global _start\n"
+        ".type _start, @function\n"
+        "_start:\n"
+        "  xor %ebp, %ebp\n"
+        "  mov %rsp, %rdi\n"
+        "  and $-16, %rsp\n"
+        "  call tavlinServeStart\n"
+        "  hlt\n");
+#elif defined(__aarch64__)
+__asm__(".text\n"
+        ".global _start\n"
+        ".type _start, %function\n"
+        "_start:\n"
+        "  mov x29, #0\n"
+        "  mov x30, #0\n"
+        "  mov x0, sp\n"
+        "  bl tavlinServeStart\n"
+        "  brk #0\n");
+#endif
+
+// What the compiler may call for copies, fills and comparisons, written byte by byte (the
+// build keeps the compiler from turning these loops back into calls).
+#define TAVLIN_PLAIN_LOOPS __attribute__((used))
+
+extern "C" {
+
+TAVLIN_PLAIN_LOOPS void* memcpy(void* to, const void* from, std::size_t size) noexcept {
+    auto* out = static_cast<unsigned char*>(to);
+    const auto* in = static_cast<const unsigned char*>(from);
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = in[i];
+    }
+    return to;
+}
+
+TAVLIN_PLAIN_LOOPS void* memmove(void* to, const void* from, std::size_t size) noexcept {
+    auto* out = static_cast<unsigned char*>(to);
+    const auto* in = static_cast<const unsigned char*>(from);
+    if (out < in) {
+        for (std::size_t i = 0; i < size; ++i) {
+            out[i] = in[i];
+        }
+    } else {
+        for (std::size_t i = size; i > 0; --i) {
+            out[i - 1] = in[i - 1];
+        }
+    }
+    return to;
+}
+
+TAVLIN_PLAIN_LOOPS void* memset(void* to, int value, std::size_t size) noexcept {
+    auto* out = static_cast<unsigned char*>(to);
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<unsigned char>(value);
+    }
+    return to;
+}
+
+TAVLIN_PLAIN_LOOPS int memcmp(const void* a, const void* b, std::size_t size) noexcept {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (x[i] != y[i]) {
+            return x[i] < y[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+TAVLIN_PLAIN_LOOPS std::size_t strlen(const char* text) noexcept {
+    std::size_t size = 0;
+    while (text[size]) {
+        ++size;
+    }
+    return size;
+}
+
+TAVLIN_PLAIN_LOOPS int strncmp(const char* a, const char* b, std::size_t size) noexcept {
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y || x == 0) {
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+    }
+    return 0;
+}
+
+} // extern "C"
+
+// The C library's header declares memchr for C++ as two overloads of the one function.
+TAVLIN_PLAIN_LOOPS const void* memchr(const void* bytes, int value, std::size_t size) noexcept {
+    const auto* in = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (in[i] == static_cast<unsigned char>(value)) {
+            return in + i;
+        }
+    }
+    return nullptr;
+}
+
+// The standard library's checked accesses report a fault through these; the launcher's code
+// makes none, and a fault ends the process as an abort would.
+namespace std {
+[[noreturn]] void __throw_out_of_range_fmt(const char*, ...) {
+    __builtin_trap();
+}
+} // namespace std

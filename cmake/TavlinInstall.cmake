@@ -79,12 +79,15 @@ foreach(program IN LISTS tavlin_command_links)
   install(FILES "${PROJECT_BINARY_DIR}/packaging/man/${program}.1.gz" DESTINATION share/man/man1)
 endforeach()
 
-# Files only the Debian package carries (its copyright and changelog); installed when CPack
+# Files only the Debian package carries (its copyright, changelog and lintian overrides); installed when CPack
 # asks for the component, not by a plain `cmake --install`.
 tavlin_gzip("${PROJECT_SOURCE_DIR}/packaging/debian/changelog"
             "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright"
               "${PROJECT_BINARY_DIR}/packaging/changelog.gz"
         DESTINATION "share/doc/${TAVLIN_PACKAGE_NAME}"
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides"
+        DESTINATION "share/lintian/overrides" RENAME "${TAVLIN_PACKAGE_NAME}"
         COMPONENT debian EXCLUDE_FROM_ALL)
 add_custom_target(tavlin_install_files ALL DEPENDS ${tavlin_compressed})

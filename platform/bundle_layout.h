@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/path_text.h"
+
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,10 @@ static_assert(serviceScript.size() == scriptFolder.size() + 1 + serviceScriptNam
 // The contents folder of the program at `program` (<Contents>/<folder>/<program>): the path
 // without its last two components. The path is taken as it stands; resolve it first.
 std::string contentsFolderOf(std::string_view program);
+
+// The same as a view into `program`.
+constexpr std::string_view contentsFolderIn(std::string_view program) {
+    return withoutLastComponent(withoutLastComponent(program));
+}
 
 } // namespace platform::bundle

@@ -59,31 +59,12 @@ std::string lastComponent(std::string_view path) {
 }
 
 std::string deletingLastComponent(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.remove_suffix(1);
-    }
-    size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        return {};
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return std::string(path.substr(0, slash));
+    return std::string(withoutLastComponent(path));
 }
 
 std::string appendingComponent(std::string_view base, std::string_view component) {
     std::string result(base);
-    while (!component.empty() && component.front() == '/') {
-        component.remove_prefix(1);
-    }
-    if (result.empty()) {
-        return std::string(component);
-    }
-    if (result.back() != '/') {
-        result += '/';
-    }
-    result += component;
+    appendComponent(result, component);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,29 @@ std::string lastComponent(std::string_view path);
 std::string deletingLastComponent(std::string_view path);
 // `base` joined with `component` by exactly one "/" (components may hold further "/").
 std::string appendingComponent(std::string_view base, std::string_view component);
+
+// The two above for code that allocates nothing: the path without its last component as a
+// view into `path`, and the join onto `text`, which holds the base (any text with empty(),
+// back() and append(std::string_view)).
+constexpr std::string_view withoutLastComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return {};
+    }
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+template <class Text> void appendComponent(Text& text, std::string_view component) {
+    while (!component.empty() && component.front() == '/') {
+        component.remove_prefix(1);
+    }
+    if (!text.empty() && text.back() != '/') {
+        text.append(std::string_view("/"));
+    }
+    text.append(component);
+}
 
 } // namespace platform
