@@ -47,6 +47,23 @@ bool readRow(element value, WidgetSnapshot::Sort::Row& out) {
     });
 }
 
+// A new record at the end of `list` with every member empty, each member given its value
+// here: emplace_back() with no arguments would value-initialise the record, which fills the
+// whole of it with zeros before constructing the members, a block fill per record that costs
+// more than reading most of them.
+WidgetSnapshot::Todo& appendRecord(std::vector<WidgetSnapshot::Todo>& list) {
+    return list.emplace_back("", "", std::nullopt, "", std::nullopt, false);
+}
+
+WidgetSnapshot::Meeting& appendRecord(std::vector<WidgetSnapshot::Meeting>& list) {
+    return list.emplace_back("", "", platform::Instant(), std::nullopt, std::nullopt, false, false,
+                             "");
+}
+
+WidgetSnapshot::Sort::Row& appendRecord(std::vector<WidgetSnapshot::Sort::Row>& list) {
+    return list.emplace_back("", "", "", std::nullopt);
+}
+
 template <typename T, typename Read> bool readList(element value, std::vector<T>& out, Read read) {
     array items;
     if (value.get_array().get(items) != simdjson::SUCCESS) {
@@ -55,7 +72,7 @@ template <typename T, typename Read> bool readList(element value, std::vector<T>
     out.clear();
     out.reserve(items.size());
     for (element item : items) {
-        if (!read(item, out.emplace_back())) {
+        if (!read(item, appendRecord(out))) {
             return false;
         }
     }
