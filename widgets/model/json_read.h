@@ -40,7 +40,8 @@ inline bool text(element value, std::string& out) {
     if (value.get_string().get(view) != simdjson::SUCCESS) {
         return false;
     }
-    out.assign(view);
+    out.clear();
+    out.append(view);
     return true;
 }
 
