@@ -83,12 +83,7 @@ bool optional(element value, std::optional<T>& out, Read read) {
         out.reset();
         return true;
     }
-    T held{};
-    if (!read(value, held)) {
-        return false;
-    }
-    out = std::move(held);
-    return true;
+    return read(value, out.emplace());
 }
 
 // Reading an object's fields. What reading one field gave: the field was of the wrong kind

@@ -44,12 +44,15 @@ void putDigits(char* out, int value, int n) {
 
 } // namespace
 
+// Each way of failing is marked unlikely: without that, GCC judges the path of a well-formed
+// instant, after so many early returns, to be cold and compiles its divisions by constants
+// into divide instructions.
 std::optional<platform::Instant> parseInstant(std::string_view text) {
     using namespace std::chrono;
     // 0    5  8  11 14 17 19
     // YYYY-MM-DDTHH:MM:SS[.fraction](Z|+hh:mm|-hh:mm)
     const std::size_t size = text.size();
-    if (size < 20) {
+    if (size < 20) [[unlikely]] {
         return std::nullopt;
     }
     const char* p = text.data();
@@ -61,12 +64,12 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
     const int minute = twoDigits(p + 14);
     const int second = twoDigits(p + 17);
     if ((century | yearInCentury | month | day | hour | minute | second) < 0 || p[4] != '-' ||
-        p[7] != '-' || p[10] != 'T' || p[13] != ':' || p[16] != ':') {
+        p[7] != '-' || p[10] != 'T' || p[13] != ':' || p[16] != ':') [[unlikely]] {
         return std::nullopt;
     }
     const int year = century * 100 + yearInCentury;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 59) {
+        minute > 59 || second > 59) [[unlikely]] {
         return std::nullopt;
     }
     std::size_t at = 19;
@@ -79,7 +82,7 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
             }
             ++at;
         }
-        if (at == first) {
+        if (at == first) [[unlikely]] {
             return std::nullopt;
         }
         for (std::size_t n = at - first; n < 6; ++n) {
@@ -90,12 +93,12 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
     if (at < size && p[at] == 'Z') {
         ++at;
     } else if (at < size && (p[at] == '+' || p[at] == '-')) {
-        if (size - at < 6) {
+        if (size - at < 6) [[unlikely]] {
             return std::nullopt;
         }
         const int hh = twoDigits(p + at + 1);
         const int mm = twoDigits(p + at + 4);
-        if (hh < 0 || mm < 0 || p[at + 3] != ':' || hh > 23 || mm > 59) {
+        if (hh < 0 || mm < 0 || p[at + 3] != ':' || hh > 23 || mm > 59) [[unlikely]] {
             return std::nullopt;
         }
         offsetMinutes = p[at] == '-' ? -(hh * 60 + mm) : hh * 60 + mm;
@@ -103,7 +106,7 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
     } else {
         return std::nullopt;
     }
-    if (at != size) {
+    if (at != size) [[unlikely]] {
         return std::nullopt;
     }
     const long long seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
@@ -113,7 +116,7 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
     // four-digit form can write in UTC; such an instant could never be written back.
     static constexpr sys_days earliest{std::chrono::year{0} / 1 / 1};
     static constexpr sys_days pastLatest{std::chrono::year{10000} / 1 / 1};
-    if (instant < earliest || instant >= pastLatest) {
+    if (instant < earliest || instant >= pastLatest) [[unlikely]] {
         return std::nullopt;
     }
     return instant;

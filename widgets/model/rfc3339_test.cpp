@@ -75,6 +75,25 @@ TEST(Rfc3339, RejectsOtherLayouts) {
     }
 }
 
+// Each character of the fixed part put to every other byte value: a separator must be itself
+// and a digit a digit ("2025-13-..." and the like are covered above).
+TEST(Rfc3339, RejectsAnyOtherCharacterInTheFixedPart) {
+    const std::string good = "2025-03-14T09:30:00Z";
+    const std::string_view layout = "dddd-dd-ddTdd:dd:dd";
+    for (std::size_t at = 0; at < layout.size(); ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const bool digit = c >= '0' && c <= '9';
+            if (c == good[at] || (layout[at] == 'd' && digit)) {
+                continue;
+            }
+            std::string text = good;
+            text[at] = c;
+            EXPECT_EQ(model::parseInstant(text), std::nullopt) << at << " " << byte;
+        }
+    }
+}
+
 // Every day of the years where the calendar's rules meet (the first years, centuries that are
 // and are not leap years, the epoch, the last years), and the end of February and of the year
 // in every year: the instant read is the calendar's own count of days, and a 29 February
