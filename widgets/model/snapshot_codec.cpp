@@ -47,21 +47,31 @@ bool readRow(element value, WidgetSnapshot::Sort::Row& out) {
     });
 }
 
-// A new record at the end of `list` with every member empty, each member given its value
-// here: emplace_back() with no arguments would value-initialise the record, which fills the
-// whole of it with zeros before constructing the members, a block fill per record that costs
-// more than reading most of them.
+// Appends a record made from `members`, one value for each of its members in order. Where the
+// compiler initialises an aggregate from parentheses, the record is made in place from them;
+// emplace_back() with no arguments would value-initialise it, filling the whole record with
+// zeros (a block fill per record, which costs more than reading most of them) before
+// constructing its members. Both give the same record.
+template <typename T, typename... Members> T& append(std::vector<T>& list, Members&&... members) {
+#if defined(__cpp_aggregate_paren_init) && __cpp_aggregate_paren_init >= 201902L
+    return list.emplace_back(std::forward<Members>(members)...);
+#else
+    ((void)members, ...);
+    return list.emplace_back();
+#endif
+}
+
+// A new record at the end of `list` with every member empty.
 WidgetSnapshot::Todo& appendRecord(std::vector<WidgetSnapshot::Todo>& list) {
-    return list.emplace_back("", "", std::nullopt, "", std::nullopt, false);
+    return append(list, "", "", std::nullopt, "", std::nullopt, false);
 }
 
 WidgetSnapshot::Meeting& appendRecord(std::vector<WidgetSnapshot::Meeting>& list) {
-    return list.emplace_back("", "", platform::Instant(), std::nullopt, std::nullopt, false, false,
-                             "");
+    return append(list, "", "", platform::Instant(), std::nullopt, std::nullopt, false, false, "");
 }
 
 WidgetSnapshot::Sort::Row& appendRecord(std::vector<WidgetSnapshot::Sort::Row>& list) {
-    return list.emplace_back("", "", "", std::nullopt);
+    return append(list, "", "", "", std::nullopt);
 }
 
 template <typename T, typename Read> bool readList(element value, std::vector<T>& out, Read read) {
