@@ -40,7 +40,8 @@ inline bool text(element value, std::string& out) {
     if (value.get_string().get(view) != simdjson::SUCCESS) {
         return false;
     }
-    out.assign(view);
+    out.clear();
+    out.append(view);
     return true;
 }
 
@@ -82,12 +83,7 @@ bool optional(element value, std::optional<T>& out, Read read) {
         out.reset();
         return true;
     }
-    T held{};
-    if (!read(value, held)) {
-        return false;
-    }
-    out = std::move(held);
-    return true;
+    return read(value, out.emplace());
 }
 
 // Reading an object's fields. What reading one field gave: the field was of the wrong kind

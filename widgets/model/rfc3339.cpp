@@ -6,24 +6,33 @@ namespace model {
 
 namespace {
 
-// The number written in text[at, at + n) when every one of those characters is a digit.
-std::optional<int> digits(std::string_view text, std::size_t at, std::size_t n) {
-    if (at + n > text.size()) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (std::size_t i = at; i < at + n; ++i) {
-        char c = text[i];
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
+// The value of the two digits at `p`, or -1 when either is not a digit.
+int twoDigits(const char* p) {
+    const unsigned tens = static_cast<unsigned char>(p[0]) - unsigned{'0'};
+    const unsigned ones = static_cast<unsigned char>(p[1]) - unsigned{'0'};
+    return tens < 10 && ones < 10 ? int(tens * 10 + ones) : -1;
 }
 
-bool charAt(std::string_view text, std::size_t at, char c) {
-    return at < text.size() && text[at] == c;
+bool isLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr signed char days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar, for years from
+// 0 on: the year is counted from March, so that the leap day comes last, and in eras of 400
+// years (146,097 days) from the March of year -400, which keeps every quotient non-negative.
+long long daysFromCivil(int year, int month, int day) {
+    const int fromMarch = month > 2 ? month - 3 : month + 9;
+    const int y = year - (month <= 2 ? 1 : 0) + 400;
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * fromMarch + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return (era - 1) * 146097LL + dayOfEra - 719468;
 }
 
 void putDigits(char* out, int value, int n) {
@@ -35,75 +44,79 @@ void putDigits(char* out, int value, int n) {
 
 } // namespace
 
+// Each way of failing is marked unlikely: without that, GCC judges the path of a well-formed
+// instant, after so many early returns, to be cold and compiles its divisions by constants
+// into divide instructions.
 std::optional<platform::Instant> parseInstant(std::string_view text) {
     using namespace std::chrono;
-    // 0    5  8  11 14 17
-    // YYYY-MM-DDTHH:MM:SS
-    auto year = digits(text, 0, 4);
-    auto month = digits(text, 5, 2);
-    auto day = digits(text, 8, 2);
-    auto hour = digits(text, 11, 2);
-    auto minute = digits(text, 14, 2);
-    auto second = digits(text, 17, 2);
-    if (!year || !month || !day || !hour || !minute || !second || !charAt(text, 4, '-') ||
-        !charAt(text, 7, '-') || !charAt(text, 10, 'T') || !charAt(text, 13, ':') ||
-        !charAt(text, 16, ':')) {
+    // 0    5  8  11 14 17 19
+    // YYYY-MM-DDTHH:MM:SS[.fraction](Z|+hh:mm|-hh:mm)
+    const std::size_t size = text.size();
+    if (size < 20) [[unlikely]] {
         return std::nullopt;
     }
-    year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
-                        std::chrono::day{static_cast<unsigned>(*day)}};
-    if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) {
+    const char* p = text.data();
+    const int century = twoDigits(p);
+    const int yearInCentury = twoDigits(p + 2);
+    const int month = twoDigits(p + 5);
+    const int day = twoDigits(p + 8);
+    const int hour = twoDigits(p + 11);
+    const int minute = twoDigits(p + 14);
+    const int second = twoDigits(p + 17);
+    if ((century | yearInCentury | month | day | hour | minute | second) < 0 || p[4] != '-' ||
+        p[7] != '-' || p[10] != 'T' || p[13] != ':' || p[16] != ':') [[unlikely]] {
+        return std::nullopt;
+    }
+    const int year = century * 100 + yearInCentury;
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 59) [[unlikely]] {
         return std::nullopt;
     }
     std::size_t at = 19;
-    microseconds fraction{0};
-    if (charAt(text, at, '.')) {
-        ++at;
-        std::size_t first = at;
-        long long micros = 0;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    long long micros = 0;
+    if (p[at] == '.') {
+        const std::size_t first = ++at;
+        while (at < size && static_cast<unsigned char>(p[at]) - unsigned{'0'} < 10) {
             if (at - first < 6) {
-                micros = micros * 10 + (text[at] - '0');
+                micros = micros * 10 + (p[at] - '0');
             }
             ++at;
         }
-        if (at == first) {
+        if (at == first) [[unlikely]] {
             return std::nullopt;
         }
         for (std::size_t n = at - first; n < 6; ++n) {
             micros *= 10;
         }
-        fraction = microseconds{micros};
     }
-    minutes offset{0};
-    if (charAt(text, at, 'Z')) {
+    long long offsetMinutes = 0;
+    if (at < size && p[at] == 'Z') {
         ++at;
-    } else if (charAt(text, at, '+') || charAt(text, at, '-')) {
-        bool negative = text[at] == '-';
-        auto offsetHours = digits(text, at + 1, 2);
-        auto offsetMinutes = digits(text, at + 4, 2);
-        if (!offsetHours || !offsetMinutes || !charAt(text, at + 3, ':') || *offsetHours > 23 ||
-            *offsetMinutes > 59) {
+    } else if (at < size && (p[at] == '+' || p[at] == '-')) {
+        if (size - at < 6) [[unlikely]] {
             return std::nullopt;
         }
-        offset = hours{*offsetHours} + minutes{*offsetMinutes};
-        if (negative) {
-            offset = -offset;
+        const int hh = twoDigits(p + at + 1);
+        const int mm = twoDigits(p + at + 4);
+        if (hh < 0 || mm < 0 || p[at + 3] != ':' || hh > 23 || mm > 59) [[unlikely]] {
+            return std::nullopt;
         }
+        offsetMinutes = p[at] == '-' ? -(hh * 60 + mm) : hh * 60 + mm;
         at += 6;
     } else {
         return std::nullopt;
     }
-    if (at != text.size()) {
+    if (at != size) [[unlikely]] {
         return std::nullopt;
     }
-    sys_seconds local = sys_days{date} + hours{*hour} + minutes{*minute} + seconds{*second};
-    const platform::Instant instant = platform::Instant{local - offset} + fraction;
+    const long long seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
+                              second - offsetMinutes * 60;
+    const platform::Instant instant{microseconds{seconds * 1'000'000 + micros}};
     // The offset may carry a moment at either end of the years out of the range that the
     // four-digit form can write in UTC; such an instant could never be written back.
     static constexpr sys_days earliest{std::chrono::year{0} / 1 / 1};
     static constexpr sys_days pastLatest{std::chrono::year{10000} / 1 / 1};
-    if (instant < earliest || instant >= pastLatest) {
+    if (instant < earliest || instant >= pastLatest) [[unlikely]] {
         return std::nullopt;
     }
     return instant;

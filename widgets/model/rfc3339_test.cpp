@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 using platform::Instant;
 using namespace std::chrono;
 
@@ -69,6 +72,57 @@ TEST(Rfc3339, RejectsOtherLayouts) {
     };
     for (auto text : bad) {
         EXPECT_EQ(model::parseInstant(text), std::nullopt) << text;
+    }
+}
+
+// Each character of the fixed part put to every other byte value: a separator must be itself
+// and a digit a digit ("2025-13-..." and the like are covered above).
+TEST(Rfc3339, RejectsAnyOtherCharacterInTheFixedPart) {
+    const std::string good = "2025-03-14T09:30:00Z";
+    const std::string_view layout = "dddd-dd-ddTdd:dd:dd";
+    for (std::size_t at = 0; at < layout.size(); ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const bool digit = c >= '0' && c <= '9';
+            if (c == good[at] || (layout[at] == 'd' && digit)) {
+                continue;
+            }
+            std::string text = good;
+            text[at] = c;
+            EXPECT_EQ(model::parseInstant(text), std::nullopt) << at << " " << byte;
+        }
+    }
+}
+
+// Every day of the years where the calendar's rules meet (the first years, centuries that are
+// and are not leap years, the epoch, the last years), and the end of February and of the year
+// in every year: the instant read is the calendar's own count of days, and a 29 February
+// exists exactly in the calendar's leap years.
+TEST(Rfc3339, CountsDaysAsTheCalendarDoes) {
+    auto text = [](int y, unsigned m, unsigned d) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT00:00:00Z", y, m, d);
+        return std::string(buffer);
+    };
+    auto expectDay = [&](year_month_day date) {
+        const auto written = text(int(date.year()), unsigned(date.month()), unsigned(date.day()));
+        EXPECT_EQ(model::parseInstant(written), Instant{sys_days{date}}) << written;
+    };
+    for (int first : {0, 96, 396, 1600, 1696, 1896, 1968, 1996, 2096, 9992}) {
+        for (sys_days day = sys_days{year{first} / 1 / 1}; day < sys_days{year{first + 8} / 1 / 1};
+             day += days{1}) {
+            expectDay(year_month_day{day});
+        }
+    }
+    for (int y = 0; y <= 9999; ++y) {
+        expectDay(year{y} / February / 28);
+        expectDay(year{y} / December / 31);
+        const auto leapDay = text(y, 2, 29);
+        if (year{y}.is_leap()) {
+            EXPECT_EQ(model::parseInstant(leapDay), Instant{sys_days{year{y} / February / 29}});
+        } else {
+            EXPECT_EQ(model::parseInstant(leapDay), std::nullopt) << leapDay;
+        }
     }
 }
 

@@ -47,6 +47,33 @@ bool readRow(element value, WidgetSnapshot::Sort::Row& out) {
     });
 }
 
+// Appends a record made from `members`, one value for each of its members in order. Where the
+// compiler initialises an aggregate from parentheses, the record is made in place from them;
+// emplace_back() with no arguments would value-initialise it, filling the whole record with
+// zeros (a block fill per record, which costs more than reading most of them) before
+// constructing its members. Both give the same record.
+template <typename T, typename... Members> T& append(std::vector<T>& list, Members&&... members) {
+#if defined(__cpp_aggregate_paren_init) && __cpp_aggregate_paren_init >= 201902L
+    return list.emplace_back(std::forward<Members>(members)...);
+#else
+    ((void)members, ...);
+    return list.emplace_back();
+#endif
+}
+
+// A new record at the end of `list` with every member empty.
+WidgetSnapshot::Todo& appendRecord(std::vector<WidgetSnapshot::Todo>& list) {
+    return append(list, "", "", std::nullopt, "", std::nullopt, false);
+}
+
+WidgetSnapshot::Meeting& appendRecord(std::vector<WidgetSnapshot::Meeting>& list) {
+    return append(list, "", "", platform::Instant(), std::nullopt, std::nullopt, false, false, "");
+}
+
+WidgetSnapshot::Sort::Row& appendRecord(std::vector<WidgetSnapshot::Sort::Row>& list) {
+    return append(list, "", "", "", std::nullopt);
+}
+
 template <typename T, typename Read> bool readList(element value, std::vector<T>& out, Read read) {
     array items;
     if (value.get_array().get(items) != simdjson::SUCCESS) {
@@ -55,7 +82,7 @@ template <typename T, typename Read> bool readList(element value, std::vector<T>
     out.clear();
     out.reserve(items.size());
     for (element item : items) {
-        if (!read(item, out.emplace_back())) {
+        if (!read(item, appendRecord(out))) {
             return false;
         }
     }
