@@ -35,10 +35,8 @@ public:
     void add(bool v) { add(std::uint64_t(v ? 1 : 0)); }
     void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
     template <typename E>
-        requires std::is_enum_v<E>
-    void add(E v) {
-        add(static_cast<std::uint64_t>(v));
-    }
+    requires std::is_enum_v<E>
+    void add(E v) { add(static_cast<std::uint64_t>(v)); }
     template <typename T> void add(const std::optional<T>& v) {
         add(v.has_value());
         if (v) {

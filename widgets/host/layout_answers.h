@@ -10,7 +10,8 @@
 // What the layout engine has answered about elements' sizes, filed by what each element holds
 // rather than where it lies in memory: a shaper keeps the answers across renders, and a tree
 // drawn again, or with one row gone and the others moved up, finds the sizes of every part
-// that did not change.
+// that did not change. An answer depends on nothing else: the element, the proposal, the
+// stack it stands in, and the shaper's setting of texts.
 namespace host::detail {
 
 // The stack an element sits in directly, which decides along which axis a spacer grows.
@@ -23,8 +24,9 @@ struct Measured {
     double baseline = 0;
 };
 
-// 128 bits drawn from everything an element and the elements below it hold: elements that
-// are equal have the same key, and different ones (in practice) never do.
+// 128 bits drawn from everything the layout reads of an element and of the elements below
+// it (not their colours, say): elements the layout cannot tell apart have the same key, and
+// others (in practice) never do.
 struct ContentKey {
     std::uint64_t first = 0;
     std::uint64_t second = 0;

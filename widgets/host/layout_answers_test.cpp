@@ -48,9 +48,8 @@ Element treeOf(const Fields& f) {
     count.weight = f.countWeight;
     Text due = text("Due yesterday", FontToken::fontMeta, ColourToken::ink);
     due.fixedSize = f.dueFixed;
-    const Element mark =
-        frame(stroked(ShapeKind::circle, ColourToken::ink, 1.5), f.markWidth, f.markHeight,
-              f.markAlignment);
+    const Element mark = frame(stroked(ShapeKind::circle, ColourToken::ink, 1.5), f.markWidth,
+                               f.markHeight, f.markAlignment);
     Element wide = text("wide", FontToken::fontMeta, ColourToken::ink);
     if (f.wide) {
         wide = maxFrame(wide, true, false, Alignment::leading());
