@@ -95,7 +95,70 @@ Rect inset(Rect r, double by) {
 
 } // namespace
 
+bool isRing(const ShapeFill& shape) {
+    return shape.kind == views::ShapeKind::circle && shape.band.has_value();
+}
+
+namespace {
+
+bool uniformScale(const cairo_matrix_t& m) {
+    return m.xy == 0 && m.yx == 0 && m.xx > 0 && m.xx == m.yy;
+}
+
+// A length in device pixels on Cairo's grid of 1/256 pixel, where it keeps it exactly.
+double onCairoGrid(double pixels) {
+    return std::round(pixels * 256) / 256;
+}
+
+// A circle of `radius` about `centre`, both in device pixels from `corner` (a whole pixel),
+// in the current (device) space: the four quarter arcs Cairo's own circle is made of, from
+// the rightmost point on, clockwise.
+void addCircleFrom(cairo_t* cr, Point corner, Point centre, double radius) {
+    // The control points' distance along the tangent, per unit of radius, for a quarter.
+    const double k = 4.0 / 3.0 * std::tan(M_PI / 8);
+    auto at = [&](double u, double v) {
+        return Point{corner.x + onCairoGrid(centre.x + u * radius),
+                     corner.y + onCairoGrid(centre.y + v * radius)};
+    };
+    // (cos, sin) at the start of each quarter, turning clockwise on screen (y grows down).
+    constexpr double kStarts[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    cairo_new_sub_path(cr);
+    const Point first = at(1, 0);
+    cairo_move_to(cr, first.x, first.y);
+    for (int q = 0; q < 4; ++q) {
+        const double c0 = kStarts[q][0], s0 = kStarts[q][1];
+        const double c1 = kStarts[(q + 1) % 4][0], s1 = kStarts[(q + 1) % 4][1];
+        const Point a = at(c0 - k * s0, s0 + k * c0);
+        const Point b = at(c1 + k * s1, s1 - k * c1);
+        const Point e = at(c1, s1);
+        cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
+    }
+    cairo_close_path(cr);
+}
+
+} // namespace
+
+Point ringCorner(const ShapeFill& shape, const cairo_matrix_t& matrix) {
+    return {std::round(shape.rect.x * matrix.xx + matrix.x0),
+            std::round(shape.rect.y * matrix.yy + matrix.y0)};
+}
+
 void addShapeFillPath(cairo_t* cr, const ShapeFill& shape) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (isRing(shape) && uniformScale(matrix)) {
+        const double scale = matrix.xx;
+        const Rect& r = shape.rect;
+        const double outer = std::min(r.width, r.height) / 2;
+        const double width = std::min(*shape.band, outer);
+        const Point centre{r.width / 2 * scale, r.height / 2 * scale};
+        const Point corner = ringCorner(shape, matrix);
+        cairo_identity_matrix(cr);
+        addCircleFrom(cr, corner, centre, outer * scale);
+        addCircleFrom(cr, corner, centre, (outer - width) * scale);
+        cairo_set_matrix(cr, &matrix);
+        return;
+    }
     addShapePath(cr, shape.kind, shape.rect, shape.cornerRadius);
     if (!shape.band) {
         return;
@@ -155,6 +218,15 @@ double snapped(double value, double scale, double offset) {
 } // namespace
 
 void snapToPixels(cairo_t* cr, ShapeFill& shape) {
+    if (isRing(shape)) {
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+            shape.rect.x = snapped(shape.rect.x, m.xx, m.x0);
+            shape.rect.y = snapped(shape.rect.y, m.yy, m.y0);
+        }
+        return;
+    }
     const bool straightEdged = shape.kind != views::ShapeKind::circle;
     const bool hairlineOrStroke = shape.band || shape.kind == views::ShapeKind::rectangle;
     if (!straightEdged || !hairlineOrStroke) {

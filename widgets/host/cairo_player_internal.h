@@ -57,6 +57,14 @@ struct ShapeFill {
 
 ShapeFill shapeFill(const FillShape& fill);
 ShapeFill shapeFill(const StrokeShape& stroke);
+// A stroked circle (a tick ring). It lies on whole device pixels (snapToPixels), and its
+// path is built in device pixels from that corner, every point on Cairo's grid of 1/256
+// pixel, so the same ring anywhere on the pixel grid is the same path moved by whole pixels
+// and leaves the same pixels.
+bool isRing(const ShapeFill& shape);
+// The device pixel at the corner of a ring's bounds, for a transform of one scale and no
+// rotation: the ring's path is built from it.
+Point ringCorner(const ShapeFill& shape, const cairo_matrix_t& matrix);
 void addShapeFillPath(cairo_t* cr, const ShapeFill& shape);
 cairo_fill_rule_t fillRule(const ShapeFill& shape);
 // The plain fill: the path, the colour, one cairo_fill.
@@ -69,8 +77,11 @@ void showLayout(cairo_t* cr, const DrawText& text, PangoLayout* layout);
 
 // Hairlines and strokes on whole device pixels, as native toolkits draw them: a filled
 // rectangle, and the outline and line width of a stroked shape with straight edges, are
-// moved to the nearest pixel edges of `cr`'s scale, never thinner than one pixel. Circles,
-// which no grid sharpens, keep their geometry.
+// moved to the nearest pixel edges of `cr`'s scale, never thinner than one pixel. A ring
+// keeps its size and line width and is moved, by at most half a pixel each way, so that its
+// bounds start on a pixel edge: every ring of a size then lies the same way on the grid and
+// leaves the same pixels, where rings a fraction of a pixel apart differed by coverage
+// levels along their edges. Filled circles keep their geometry.
 void snapToPixels(cairo_t* cr, ShapeFill& shape);
 
 // Draws every command in order on `cr`, shapes snapped and filled through `fill`, texts

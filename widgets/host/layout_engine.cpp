@@ -4,80 +4,34 @@
 
 #include <algorithm>
 
-#include <bit>
-#include <cstdint>
 #include <variant>
 
 namespace host {
 namespace detail {
 
-std::uint64_t LayoutEngine::MeasureCache::hash(const Key& key) {
-    std::uint64_t h = reinterpret_cast<std::uintptr_t>(key.element);
-    h ^= std::bit_cast<std::uint64_t>(key.width) * 0x9e3779b97f4a7c15ULL;
-    h = std::rotl(h, 29) ^ std::bit_cast<std::uint64_t>(key.height) * 0xbf58476d1ce4e5b9ULL;
-    h ^= static_cast<std::uint64_t>(key.axis);
-    // Bring the high bits down before masking.
-    h ^= h >> 31;
-    h *= 0x94d049bb133111ebULL;
-    h ^= h >> 32;
-    return h;
-}
-
-const Measured* LayoutEngine::MeasureCache::find(const Key& key, std::uint64_t hash) const {
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = index_[i];
-        if (slot == 0) {
-            return nullptr;
-        }
-        const Entry& entry = entries_[slot - 1];
-        if (entry.hash == hash && entry.key == key) {
-            return &entry.value;
-        }
-    }
-}
-
-void LayoutEngine::MeasureCache::insert(const Key& key, std::uint64_t hash, const Measured& value) {
-    if (4 * (entries_.size() + 1) > 3 * index_.size()) {
-        grow();
-    }
-    entries_.push_back({key, value, hash});
-    const std::size_t mask = index_.size() - 1;
-    std::size_t i = hash & mask;
-    while (index_[i] != 0) {
-        i = (i + 1) & mask;
-    }
-    index_[i] = static_cast<std::uint32_t>(entries_.size());
-}
-
-void LayoutEngine::MeasureCache::grow() {
-    index_.assign(index_.size() * 2, 0);
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-        std::size_t i = entries_[e].hash & mask;
-        while (index_[i] != 0) {
-            i = (i + 1) & mask;
-        }
-        index_[i] = static_cast<std::uint32_t>(e + 1);
+LayoutEngine::LayoutEngine(TextShaper& shaper) : shaper_(shaper), answers_(shaper.layoutAnswers()) {
+    if (answers_.size() >= LayoutAnswers::kMaxAnswers) {
+        answers_.clear();
     }
 }
 
 Measured LayoutEngine::measure(const views::Element& element, ProposedSize proposal,
                                StackAxis axis) {
-    Key key{&element, proposal.width.value_or(-1), proposal.height.value_or(-1), axis};
+    LayoutAnswers::Key key{keys_.of(element), proposal.width.value_or(-1),
+                           proposal.height.value_or(-1), axis};
     if (element.is<views::Text>()) {
         // A text's size depends on the width it is offered alone.
         key.height = -1;
         key.axis = StackAxis::none;
     }
-    const std::uint64_t hash = MeasureCache::hash(key);
-    if (const Measured* found = cache_.find(key, hash)) {
+    const std::uint64_t hash = LayoutAnswers::hash(key);
+    if (const Measured* found = answers_.find(key, hash)) {
         return *found;
     }
     Measured result = dispatch(element, proposal, {}, nullptr, axis);
-    // Sizing an element never asks for its own size again with the same proposal, so the
-    // key is still new here.
-    cache_.insert(key, hash, result);
+    // Sizing an element asks only about the elements below it, whose contents differ from
+    // its own, so the key is still new here.
+    answers_.insert(key, hash, result);
     return result;
 }
 

@@ -2,21 +2,15 @@
 
 #include "widgets/elements/element.h"
 #include "widgets/host/geometry.h"
+#include "widgets/host/layout_answers.h"
 #include "widgets/host/layout_tree.h"
 #include "widgets/host/text_shaper.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
 // The engine behind layoutWidget. Sizing and placing run through one function per element
 // kind: with `out` null it only answers how large the element would be for a proposal
-// (answers are kept for the pass), with `out` set it also places the element at `origin`
-// and records the frames below it.
+// (answers are kept, by the shaper, across passes), with `out` set it also places the
+// element at `origin` and records the frames below it.
 namespace host::detail {
-
-// The stack an element sits in directly, which decides along which axis a spacer grows.
-enum class StackAxis { none, horizontal, vertical };
 
 // The platform's gap between neighbouring stack children, and a spacer's default minimum.
 inline constexpr double kDefaultSpacing = 8;
@@ -24,16 +18,10 @@ inline constexpr double kDefaultSpacerLength = 8;
 // What a shape takes when asked for its ideal size.
 inline constexpr double kShapeIdealLength = 10;
 
-// An element's size for one proposal, and its first text baseline measured from its top
-// (its bottom when it holds no text).
-struct Measured {
-    Size size;
-    double baseline = 0;
-};
-
 class LayoutEngine {
 public:
-    explicit LayoutEngine(TextShaper& shaper) : shaper_(shaper) {}
+    // The answers are the shaper's, kept from its earlier layouts.
+    explicit LayoutEngine(TextShaper& shaper);
 
     Measured measure(const views::Element& element, ProposedSize proposal,
                      StackAxis axis = StackAxis::none);
@@ -73,38 +61,11 @@ private:
     // The stacks' steps (layout_stacks.cpp) size and place their children through child().
     friend class StackLayout;
 
-    struct Key {
-        const views::Element* element;
-        double width;  // -1: unspecified
-        double height; // -1: unspecified
-        StackAxis axis;
-        bool operator==(const Key&) const = default;
-    };
-    // The answers of one pass: a layout asks thousands of times and most questions are
-    // repeats. The answers sit in insertion order; an open-addressed table of small indexes
-    // finds them, so a fresh table clears a few kilobytes, and growing it moves no answers.
-    class MeasureCache {
-    public:
-        MeasureCache() : index_(kInitialSlots, 0) { entries_.reserve(kInitialSlots / 2); }
-        static std::uint64_t hash(const Key& key);
-        const Measured* find(const Key& key, std::uint64_t hash) const;
-        // For a key not yet held.
-        void insert(const Key& key, std::uint64_t hash, const Measured& value);
-
-    private:
-        static constexpr std::size_t kInitialSlots = 1024;
-        struct Entry {
-            Key key;
-            Measured value;
-            std::uint64_t hash;
-        };
-        void grow();
-        std::vector<std::uint32_t> index_; // 0: empty, else 1 + the answer's place in entries_
-        std::vector<Entry> entries_;
-    };
-
     TextShaper& shaper_;
-    MeasureCache cache_;
+    // A layout asks thousands of times and most questions are repeats, within a pass and
+    // across the renders of a kept shaper.
+    LayoutAnswers& answers_;
+    ContentKeys keys_;
 };
 
 // Where `inner` sits inside `outer` at `alignment`, as an offset from outer's origin.

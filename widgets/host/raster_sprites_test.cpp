@@ -10,8 +10,11 @@
 
 #include <cairo.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace host {
 namespace {
@@ -162,6 +165,79 @@ TEST_F(RasterSpritesTest, TextsMovedByFractionsOfAPixelLeaveTheSameBytes) {
             }
             if (c.oneSprite) {
                 EXPECT_EQ(kept.lineSprites().size(), sprites) << c.what << " at scale " << scale;
+            }
+        }
+    }
+}
+
+// The pixels of `raster` in `region`, row after row.
+std::vector<std::uint32_t> pixelsIn(const Raster& raster, const PixelRegion& region) {
+    cairo_surface_flush(raster.surface());
+    const int stride = cairo_image_surface_get_stride(raster.surface());
+    const unsigned char* data = cairo_image_surface_get_data(raster.surface());
+    std::vector<std::uint32_t> pixels(std::size_t(region.width) * std::size_t(region.height));
+    for (int y = 0; y < region.height; ++y) {
+        std::memcpy(&pixels[std::size_t(y) * std::size_t(region.width)],
+                    data + std::ptrdiff_t(region.top + y) * stride + region.left * 4,
+                    std::size_t(region.width) * 4);
+    }
+    return pixels;
+}
+
+// A tick ring lies on whole pixels: at 40 places a fraction of a pixel apart, each ring must
+// leave the pixels the first one left (read from the pixel its bounds start on), drawn
+// afresh; and drawn from the process's sprites, the bytes of a fresh drawing, every place
+// after the first two copied from the one sprite. Opaque and translucent rings take different
+// paths through Cairo (a translucent one is filled through a mask); a ring of 13.5 points is
+// a fraction of a pixel across at scales 1 and 3.
+TEST_F(RasterSpritesTest, RingsAFractionOfAPixelApartLeaveTheSamePixels) {
+    struct Case {
+        std::string_view what;
+        double diameter;
+        double lineWidth;
+        Rgba colour;
+    };
+    const Case cases[] = {
+        {"translucent", 16, 1.5, {0, 0, 0, 0.42}},
+        {"opaque", 16, 1.5, {0.2, 0.4, 0.9, 1}},
+        {"odd size", 13.5, 1, {0, 0, 0, 0.42}},
+    };
+    for (const Case& c : cases) {
+        for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+            const std::string what = std::string(c.what) + " at scale " + std::to_string(scale);
+            PaintList list;
+            list.size = {60, 60};
+            list.commands = {
+                FillShape{views::ShapeKind::rectangle, {0, 0, 60, 60}, 0, {1, 1, 1, 1}},
+                StrokeShape{views::ShapeKind::circle,
+                            {5.3, 4, c.diameter, c.diameter},
+                            0,
+                            c.lineWidth,
+                            c.colour}};
+            auto ringAt = [&](double down) {
+                std::get<StrokeShape>(list.commands[1]).rect.y = down;
+                const int across = static_cast<int>(std::ceil(c.diameter * scale)) + 2;
+                return PixelRegion{static_cast<int>(std::round(5.3 * scale)) - 1,
+                                   static_cast<int>(std::round(down * scale)) - 1, across, across};
+            };
+            TextShaper shaper;
+            detail::clearShapeSprites();
+            const std::vector<std::uint32_t> first =
+                pixelsIn(rasterize(list, scale, shaper), ringAt(4));
+            for (int step = 0; step <= 40; ++step) {
+                const double down = 4 + step * 0.37 / scale;
+                const PixelRegion ring = ringAt(down);
+                detail::clearShapeSprites();
+                const Raster fresh = rasterize(list, scale, shaper);
+                EXPECT_EQ(pixelsIn(fresh, ring), first) << what << ", " << down << " pt down";
+                for (int time = 0; time < 2; ++time) {
+                    ringAt(4);
+                    rasterize(list, scale, shaper);
+                }
+                ringAt(down);
+                EXPECT_EQ(firstDifference(rasterize(list, scale, shaper), fresh), "")
+                    << what << ", " << down << " pt down";
+                EXPECT_EQ(detail::shapeSpriteUse().sprites, 1u) << what;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "widgets/host/text_shaper.h"
 
 #include "widgets/host/emoji_ranges.h"
+#include "widgets/host/layout_answers.h"
 #include "widgets/host/line_sprites.h"
 
 #include <pango/pangocairo.h>
@@ -228,6 +229,7 @@ struct TextShaper::Impl {
     // without being cut short.
     std::unordered_map<std::string, std::vector<std::pair<double, const Shaped*>>> wrapped;
     LineSprites lineSprites;
+    detail::LayoutAnswers layoutAnswers;
 
     // The sprites go with the layouts they were drawn from.
     void forget() {
@@ -307,6 +309,10 @@ std::size_t TextShaper::shapedTexts() const {
 
 LineSprites& TextShaper::lineSprites() {
     return impl_->lineSprites;
+}
+
+detail::LayoutAnswers& TextShaper::layoutAnswers() {
+    return impl_->layoutAnswers;
 }
 
 namespace {

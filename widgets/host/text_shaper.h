@@ -60,6 +60,9 @@ enum class ParagraphDirection { leftToRight, rightToLeft };
 inline constexpr ParagraphDirection kInterfaceDirection = ParagraphDirection::leftToRight;
 
 class LineSprites;
+namespace detail {
+class LayoutAnswers;
+}
 
 class TextShaper {
 public:
@@ -84,6 +87,9 @@ public:
     std::size_t shapedTexts() const;
     // The texts drawn with this shaper's layouts, kept for drawing them again (line_sprites.h).
     LineSprites& lineSprites();
+    // The sizes the layout engine worked out with this shaper, kept for the next layouts
+    // (layout_answers.h).
+    detail::LayoutAnswers& layoutAnswers();
 
 private:
     struct Impl;

@@ -1,0 +1,259 @@
+#include "widgets/host/layout_answers.h"
+
+#include "widgets/elements/overloaded.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace host::detail {
+namespace {
+
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+// Two independent 64-bit hashes of the same stream of values.
+class KeyBuilder {
+public:
+    explicit KeyBuilder(std::size_t kind) { add(kind); }
+
+    void add(std::uint64_t v) {
+        first_ = mix(first_ ^ v);
+        second_ = mix(std::rotl(second_, 23) + (v ^ 0xa0761d6478bd642fULL));
+    }
+    void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
+    void add(bool v) { add(std::uint64_t(v ? 1 : 0)); }
+    void add(int v) { add(static_cast<std::uint64_t>(static_cast<std::int64_t>(v))); }
+    template <typename E>
+    requires std::is_enum_v<E>
+    void add(E v) { add(static_cast<std::uint64_t>(v)); }
+    template <typename T> void add(const std::optional<T>& v) {
+        add(v.has_value());
+        if (v) {
+            add(*v);
+        }
+    }
+    void add(std::string_view s) {
+        add(std::uint64_t(s.size()));
+        for (std::size_t i = 0; i < s.size(); i += 8) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, s.data() + i, std::min<std::size_t>(8, s.size() - i));
+            add(chunk);
+        }
+    }
+    void add(const ContentKey& key) {
+        add(key.first);
+        add(key.second);
+    }
+    void add(const views::Alignment& a) {
+        add(a.horizontal);
+        add(a.vertical);
+    }
+
+    ContentKey key() const { return {first_, second_}; }
+
+private:
+    std::uint64_t first_ = 0x243f6a8885a308d3ULL;
+    std::uint64_t second_ = 0x13198a2e03707344ULL;
+};
+
+std::size_t slotOf(const views::Element* element, std::size_t mask) {
+    auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
+    h ^= h >> 17;
+    h *= 0x9e3779b97f4a7c15ULL;
+    return static_cast<std::size_t>(h >> 32) & mask;
+}
+
+} // namespace
+
+// What the layout reads of each kind of element (layout_*.cpp), and the keys of the
+// elements below it.
+ContentKey ContentKeys::of(const views::Element& element) {
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = slotOf(&element, mask);; i = (i + 1) & mask) {
+        if (slots_[i].element == &element) {
+            return slots_[i].key;
+        }
+        if (!slots_[i].element) {
+            break;
+        }
+    }
+    KeyBuilder b(element.node.index());
+    auto children = [&](const std::vector<views::Element>& list) {
+        b.add(std::uint64_t(list.size()));
+        for (const views::Element& child : list) {
+            b.add(of(child));
+        }
+    };
+    std::visit(views::Overloaded{
+                   [&](const views::Text& t) {
+                       b.add(std::string_view(t.source.value));
+                       b.add(t.source.localizable);
+                       b.add(std::uint64_t(t.source.arguments.size()));
+                       for (const views::TextArgument& argument : t.source.arguments) {
+                           b.add(std::uint64_t(argument.index()));
+                           std::visit(
+                               views::Overloaded{
+                                   [&](std::int64_t n) { b.add(static_cast<std::uint64_t>(n)); },
+                                   [&](const std::string& s) { b.add(std::string_view(s)); },
+                               },
+                               argument);
+                       }
+                       b.add(t.font);
+                       b.add(t.weight);
+                       b.add(t.lineLimit);
+                       b.add(t.fixedSize);
+                       b.add(t.tracking);
+                       b.add(t.minimumScaleFactor);
+                       b.add(t.multilineAlignment);
+                   },
+                   // A shape takes what it is offered.
+                   [&](const views::Shape&) {},
+                   [&](const views::VStack& s) {
+                       b.add(s.alignment);
+                       b.add(s.spacing);
+                       children(s.children);
+                   },
+                   [&](const views::HStack& s) {
+                       b.add(s.alignment);
+                       b.add(s.spacing);
+                       children(s.children);
+                   },
+                   [&](const views::ZStack& s) {
+                       b.add(s.alignment);
+                       children(s.children);
+                   },
+                   [&](const views::Spacer& s) { b.add(s.minLength); },
+                   [&](const views::Frame& f) {
+                       b.add(of(*f.content));
+                       b.add(f.width);
+                       b.add(f.height);
+                       b.add(f.maxWidthInfinity);
+                       b.add(f.maxHeightInfinity);
+                       b.add(f.alignment);
+                   },
+                   [&](const views::Padding& p) {
+                       b.add(of(*p.content));
+                       b.add(p.top);
+                       b.add(p.leading);
+                       b.add(p.bottom);
+                       b.add(p.trailing);
+                   },
+                   [&](const views::Offset& o) {
+                       b.add(of(*o.content));
+                       b.add(o.dx);
+                       b.add(o.dy);
+                   },
+                   [&](const views::Overlay& o) {
+                       b.add(of(*o.content));
+                       b.add(of(*o.overlay));
+                       b.add(o.alignment);
+                   },
+                   [&](const views::FixedSize& f) {
+                       b.add(of(*f.content));
+                       b.add(f.horizontal);
+                       b.add(f.vertical);
+                   },
+                   // These take their content's layout unchanged.
+                   [&](const views::Background& x) { b.add(of(*x.content)); },
+                   [&](const views::HitShape& x) { b.add(of(*x.content)); },
+                   [&](const views::Opacity& x) { b.add(of(*x.content)); },
+                   [&](const views::Link& x) { b.add(of(*x.label)); },
+                   [&](const views::IntentButton& x) { b.add(of(*x.label)); },
+               },
+               element.node);
+    if (2 * (used_ + 1) > slots_.size()) {
+        grow();
+    }
+    mask = slots_.size() - 1;
+    std::size_t i = slotOf(&element, mask);
+    while (slots_[i].element) {
+        i = (i + 1) & mask;
+    }
+    slots_[i] = {&element, b.key()};
+    ++used_;
+    return slots_[i].key;
+}
+
+void ContentKeys::grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.element) {
+            std::size_t i = slotOf(slot.element, mask);
+            while (slots_[i].element) {
+                i = (i + 1) & mask;
+            }
+            slots_[i] = slot;
+        }
+    }
+}
+
+std::uint64_t LayoutAnswers::hash(const Key& key) {
+    std::uint64_t h = key.content.first;
+    h ^= std::bit_cast<std::uint64_t>(key.width) * 0x9e3779b97f4a7c15ULL;
+    h = std::rotl(h, 29) ^ std::bit_cast<std::uint64_t>(key.height) * 0xbf58476d1ce4e5b9ULL;
+    h ^= static_cast<std::uint64_t>(key.axis);
+    // Bring the high bits down before masking.
+    h ^= h >> 31;
+    h *= 0x94d049bb133111ebULL;
+    h ^= h >> 32;
+    return h;
+}
+
+const Measured* LayoutAnswers::find(const Key& key, std::uint64_t hash) const {
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = index_[i];
+        if (slot == 0) {
+            return nullptr;
+        }
+        const Entry& entry = entries_[slot - 1];
+        if (entry.hash == hash && entry.key == key) {
+            return &entry.value;
+        }
+    }
+}
+
+void LayoutAnswers::insert(const Key& key, std::uint64_t hash, const Measured& value) {
+    if (4 * (entries_.size() + 1) > 3 * index_.size()) {
+        grow();
+    }
+    entries_.push_back({key, value, hash});
+    const std::size_t mask = index_.size() - 1;
+    std::size_t i = hash & mask;
+    while (index_[i] != 0) {
+        i = (i + 1) & mask;
+    }
+    index_[i] = static_cast<std::uint32_t>(entries_.size());
+}
+
+void LayoutAnswers::grow() {
+    index_.assign(index_.size() * 2, 0);
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        std::size_t i = entries_[e].hash & mask;
+        while (index_[i] != 0) {
+            i = (i + 1) & mask;
+        }
+        index_[i] = static_cast<std::uint32_t>(e + 1);
+    }
+}
+
+void LayoutAnswers::clear() {
+    entries_.clear();
+    index_.assign(kInitialSlots, 0);
+}
+
+} // namespace host::detail

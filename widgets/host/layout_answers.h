@@ -1,0 +1,89 @@
+#pragma once
+
+#include "widgets/elements/element.h"
+#include "widgets/host/geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What the layout engine has answered about elements' sizes, filed by what each element holds
+// rather than where it lies in memory: a shaper keeps the answers across renders, and a tree
+// drawn again, or with one row gone and the others moved up, finds the sizes of every part
+// that did not change. An answer depends on nothing else: the element, the proposal, the
+// stack it stands in, and the shaper's setting of texts.
+namespace host::detail {
+
+// The stack an element sits in directly, which decides along which axis a spacer grows.
+enum class StackAxis { none, horizontal, vertical };
+
+// An element's size for one proposal, and its first text baseline measured from its top
+// (its bottom when it holds no text).
+struct Measured {
+    Size size;
+    double baseline = 0;
+};
+
+// 128 bits drawn from everything the layout reads of an element and of the elements below
+// it (not their colours, say): elements the layout cannot tell apart have the same key, and
+// others (in practice) never do.
+struct ContentKey {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    bool operator==(const ContentKey&) const = default;
+};
+
+// The content keys of one tree, worked out once per element of it: an element's key
+// is made from its own fields and its children's keys.
+class ContentKeys {
+public:
+    ContentKeys() : slots_(kInitialSlots) {}
+    ContentKey of(const views::Element& element);
+
+private:
+    static constexpr std::size_t kInitialSlots = 256;
+    struct Slot {
+        const views::Element* element = nullptr;
+        ContentKey key;
+    };
+    void grow();
+    std::vector<Slot> slots_; // open addressing by the element's address
+    std::size_t used_ = 0;
+};
+
+// The answers, in insertion order; an open-addressed table of small indexes finds them,
+// and growing it moves no answers.
+class LayoutAnswers {
+public:
+    struct Key {
+        ContentKey content;
+        double width;  // -1: unspecified
+        double height; // -1: unspecified
+        StackAxis axis;
+        bool operator==(const Key&) const = default;
+    };
+    // A shaper keeps at most this many answers; past it, the next layout starts afresh, so
+    // that one kept for long (a live board's) stays bounded.
+    static constexpr std::size_t kMaxAnswers = 8192;
+
+    LayoutAnswers() : index_(kInitialSlots, 0) { entries_.reserve(kInitialSlots / 2); }
+    static std::uint64_t hash(const Key& key);
+    const Measured* find(const Key& key, std::uint64_t hash) const;
+    // For a key not yet held.
+    void insert(const Key& key, std::uint64_t hash, const Measured& value);
+    std::size_t size() const { return entries_.size(); }
+    void clear();
+
+private:
+    static constexpr std::size_t kInitialSlots = 1024;
+    struct Entry {
+        Key key;
+        Measured value;
+        std::uint64_t hash;
+    };
+    void grow();
+    std::vector<std::uint32_t> index_; // 0: empty, else 1 + the answer's place in entries_
+    std::vector<Entry> entries_;
+};
+
+} // namespace host::detail
