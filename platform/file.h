@@ -3,13 +3,16 @@
 #include "platform/file_error.h"
 #include "platform/result.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 // The whole contents of the file at `path`, or why it cannot be opened or read (missing, no
-// access, a folder: EISDIR).
-[[nodiscard]] Result<std::string, FileError> readFile(std::string_view path);
+// access, a folder: EISDIR). With `spareCapacity`, the string has at least that many bytes of
+// room after the contents (for a reader that looks ahead past the end).
+[[nodiscard]] Result<std::string, FileError> readFile(std::string_view path,
+                                                      std::size_t spareCapacity = 0);
 
 } // namespace platform

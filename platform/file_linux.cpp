@@ -7,7 +7,7 @@
 
 namespace platform {
 
-Result<std::string, FileError> readFile(std::string_view path) {
+Result<std::string, FileError> readFile(std::string_view path, std::size_t spareCapacity) {
     int fd = open(std::string(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return Err{FileError{errno}};
@@ -21,9 +21,7 @@ Result<std::string, FileError> readFile(std::string_view path) {
         return Err{FileError{opened}};
     }
     std::string data;
-    if (info.st_size > 0) {
-        data.reserve(static_cast<size_t>(info.st_size));
-    }
+    data.reserve((info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0) + spareCapacity);
     char buffer[65536];
     for (;;) {
         ssize_t n = read(fd, buffer, sizeof buffer);
@@ -41,6 +39,9 @@ Result<std::string, FileError> readFile(std::string_view path) {
         data.append(buffer, static_cast<size_t>(n));
     }
     close(fd);
+    if (data.capacity() - data.size() < spareCapacity) { // the file grew while it was read
+        data.reserve(data.size() + spareCapacity);
+    }
     return data;
 }
 

@@ -21,6 +21,10 @@ TEST(File, ReadsWholeFilesAndSaysWhyNot) {
     auto data = readFile((dir / "data").string());
     ASSERT_TRUE(data);
     EXPECT_EQ(*data, std::string("a\0b", 3));
+    auto spacious = readFile((dir / "data").string(), 64);
+    ASSERT_TRUE(spacious);
+    EXPECT_EQ(*spacious, std::string("a\0b", 3));
+    EXPECT_GE(spacious->capacity() - spacious->size(), 64u);
 
     struct Case {
         fs::path path;

@@ -26,7 +26,7 @@ commandSnapshotSource(const CommonOptions& options) {
     }
     if (options.snapshotFile) {
         const std::string& path = *options.snapshotFile;
-        auto bytes = platform::readFile(path);
+        auto bytes = platform::readFile(path, model::kJsonReadAhead);
         if (!bytes) {
             return platform::Err{CommandFailure{"cannot read snapshot file " + path + ": " +
                                                 platform::describe(bytes.error())}};

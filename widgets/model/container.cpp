@@ -51,7 +51,7 @@ std::optional<std::string> readContainerFile(const std::string& path) {
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    auto bytes = platform::readFile(path);
+    auto bytes = platform::readFile(path, kJsonReadAhead);
     if (!bytes) {
         return std::nullopt;
     }

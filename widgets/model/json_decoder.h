@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/model/json_bytes.h"
 #include "widgets/model/json_numbers.h"
 #include "widgets/model/json_read.h"
 
@@ -11,6 +12,8 @@
 #include <utility>
 
 namespace model {
+
+static_assert(kJsonReadAhead >= simdjson::SIMDJSON_PADDING);
 
 // The process's one JSON reader: a simdjson DOM parser, made on first use and shared by every
 // read of the container files. The parser keeps its buffers between documents, so reading the
@@ -25,16 +28,19 @@ namespace model {
 // field is judged by its exact decimal value.
 class JsonDecoder {
 public:
-    // Parses `bytes` and, when they are one well-formed JSON document, returns `read(root)`;
+    // Parses `input` and, when they are one well-formed JSON document, returns `read(root)`;
     // otherwise a value-initialised result (an empty optional). The root and everything
     // reached from it are valid only inside `read`, which may be called twice.
     template <typename Read>
-    auto decode(std::string_view bytes, Read&& read)
+    auto decode(JsonBytes input, Read&& read)
         -> decltype(read(std::declval<simdjson::dom::element>())) {
+        const std::string_view bytes = input.text;
         std::lock_guard lock(mutex_);
         json_read::pass = {};
         simdjson::dom::element root;
-        const simdjson::error_code error = parser_.parse(bytes.data(), bytes.size()).get(root);
+        const bool copy = input.spare < kJsonReadAhead;
+        const simdjson::error_code error =
+            parser_.parse(bytes.data(), bytes.size(), copy).get(root);
         if (error == simdjson::SUCCESS) {
             auto result = read(root);
             if (result || !json_read::pass.undecided) {

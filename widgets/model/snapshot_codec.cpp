@@ -243,7 +243,7 @@ void writeRow(JsonWriter& w, const WidgetSnapshot::Sort::Row& row) {
 
 } // namespace
 
-std::optional<WidgetSnapshot> decodeSnapshot(std::string_view bytes) {
+std::optional<WidgetSnapshot> decodeSnapshot(JsonBytes bytes) {
     return sharedJsonDecoder().decode(bytes, [](element root) -> std::optional<WidgetSnapshot> {
         WidgetSnapshot snapshot;
         if (!readSnapshot(root, snapshot)) {

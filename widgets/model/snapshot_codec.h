@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/model/json_bytes.h"
 #include "widgets/model/widget_snapshot.h"
 
 #include <optional>
@@ -19,7 +20,9 @@ namespace model {
 // integer whose exact decimal value is not a whole number in the signed 64-bit range ("1e2"
 // and "1.0" are whole, "1.5" is not), or an instant that is not RFC 3339 text or lies outside
 // the years 0000...9999 in UTC fails the whole document: there is no partial snapshot.
-std::optional<WidgetSnapshot> decodeSnapshot(std::string_view bytes);
+// Bytes with spare room after them (a string read with kJsonReadAhead to spare) are parsed
+// where they lie.
+std::optional<WidgetSnapshot> decodeSnapshot(JsonBytes bytes);
 
 // Writing: compact, the keys of every object in code-point order, absent optionals left out,
 // instants in UTC to whole seconds with "Z". Nothing when an instant lies outside the years

@@ -290,6 +290,40 @@ TEST(DecodeSnapshot, AnInstantOutsideTheWritableYearsFailsTheDocument) {
     EXPECT_TRUE(model::encodeSnapshot(*edge));
 }
 
+// A string with room after its end is parsed where it lies: what the room holds is never read
+// as part of the document.
+TEST(DecodeSnapshot, ReadsOnlyTheBytesOfAStringWithRoomToSpare) {
+    struct Case {
+        std::string bytes;
+        const char* room; // what lies after the end, inside the string's capacity
+        bool valid;
+    };
+    const std::string whole = document();
+    const Case cases[] = {
+        {whole, "]]]]garbage\"", true},
+        {whole, "                ", true},
+        {whole.substr(0, whole.size() - 1), "}", false},
+        {whole.substr(0, whole.size() - 2), "}}", false},
+        {replaced(whole, R"("todosOpen":5)", R"("todosOpen":)").substr(0, whole.size() - 1), "5}",
+         false},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = c.bytes;
+        bytes.reserve(bytes.size() + model::kJsonReadAhead + 64);
+        const std::size_t size = bytes.size();
+        bytes.append(c.room);
+        bytes.append(std::string(model::kJsonReadAhead, c.room[0]));
+        bytes.resize(size); // the room keeps the bytes, past the end
+        ASSERT_GE(bytes.capacity() - bytes.size(), model::kJsonReadAhead);
+        const auto decoded = model::decodeSnapshot(bytes);
+        EXPECT_EQ(decoded.has_value(), c.valid) << c.bytes << " + " << c.room;
+        EXPECT_EQ(decoded, model::decodeSnapshot(std::string_view(bytes))) << c.bytes;
+        if (c.valid) {
+            EXPECT_EQ(decoded, expectedSnapshot());
+        }
+    }
+}
+
 TEST(DecodeSnapshot, DeepNestingFailsWithoutExhaustingTheStack) {
     const std::size_t depth = 200000;
     std::string deep = std::string(depth, '[') + std::string(depth, ']');
