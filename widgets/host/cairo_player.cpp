@@ -2,6 +2,7 @@
 
 #include "widgets/elements/overloaded.h"
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/picture_file.h"
 
 #include <cairo-svg.h>
 #include <pango/pangocairo.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <variant>
 
 namespace host {
@@ -384,8 +386,10 @@ Rgba Raster::pixel(int x, int y) const {
 
 platform::Result<void, std::string> writeSvg(const PaintList& list, std::string_view path,
                                              TextShaper& shaper) {
-    SurfacePtr surface(
-        cairo_svg_surface_create(std::string(path).c_str(), list.size.width, list.size.height));
+    // Written in memory first, so that only a whole picture replaces the file.
+    std::string svg;
+    SurfacePtr surface(cairo_svg_surface_create_for_stream(appendToString, &svg, list.size.width,
+                                                           list.size.height));
     if (auto status = surfaceStatus(surface.get(), path); !status) {
         return status;
     }
@@ -394,7 +398,8 @@ platform::Result<void, std::string> writeSvg(const PaintList& list, std::string_
     playPaintList(list, cr, shaper);
     cairo_destroy(cr);
     cairo_surface_finish(surface.get());
-    return surfaceStatus(surface.get(), path);
+    TAVLIN_RETURN_IF_ERROR(surfaceStatus(surface.get(), path));
+    return writePictureFile(path, svg);
 }
 
 } // namespace host

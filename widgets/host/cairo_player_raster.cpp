@@ -2,6 +2,7 @@
 
 #include "widgets/host/cairo_player_internal.h"
 #include "widgets/host/line_sprites.h"
+#include "widgets/host/picture_file.h"
 #include "widgets/host/pixel_fill.h"
 #include "widgets/host/shape_sprites.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The bitmap fast paths: the same bytes as the plain player (cairo_player.cpp) draws on an
@@ -255,13 +257,15 @@ Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
 platform::Result<void, std::string> writePng(const PaintList& list, int scale,
                                              std::string_view path, TextShaper& shaper) {
     Raster raster = rasterize(list, scale, shaper);
+    // Encoded in memory first, so that only a whole picture replaces the file.
+    std::string png;
     const cairo_status_t status =
-        cairo_surface_write_to_png(raster.surface(), std::string(path).c_str());
+        cairo_surface_write_to_png_stream(raster.surface(), appendToString, &png);
     if (status != CAIRO_STATUS_SUCCESS) {
         return platform::Err{"cannot write " + std::string(path) + ": " +
                              cairo_status_to_string(status)};
     }
-    return {};
+    return writePictureFile(path, png);
 }
 
 } // namespace host

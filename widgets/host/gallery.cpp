@@ -1,11 +1,11 @@
 #include "widgets/host/gallery.h"
 
+#include "widgets/host/picture_file.h"
 #include "widgets/host/render.h"
 #include "widgets/model/rfc3339.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace host {
@@ -111,13 +111,9 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
         }
     }
 
-    const fs::path index = folder / "index.html";
-    std::ofstream page(index, std::ios::binary | std::ios::trunc);
-    page << galleryIndexHTML(pictures);
-    page.close();
-    if (!page) {
-        return platform::Err{"cannot write " + index.string()};
-    }
+    // The page is replaced as its pictures are: whole, or not at all.
+    TAVLIN_RETURN_IF_ERROR(
+        writePictureFile((folder / "index.html").string(), galleryIndexHTML(pictures)));
     return pictures;
 }
 

@@ -8,15 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <glib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace host {
@@ -238,6 +241,78 @@ TEST_F(RenderTest, WritesPngAndSvgFilesAndReportsWhatItCannotWrite) {
                               (dir / "missing" / "w.svg").string(), shaper_));
     EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
                               (dir / "w.jpg").string(), shaper_));
+    fs::remove_all(dir);
+}
+
+// Files may grow to `bytes` while it lives, as on a disk that is nearly full: a write beyond
+// fails (EFBIG) instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : ignored_(std::signal(SIGXFSZ, SIG_IGN)) {
+        if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0) {
+            ADD_FAILURE() << "getrlimit";
+        }
+        rlimit cut = saved_;
+        cut.rlim_cur = bytes;
+        if (::setrlimit(RLIMIT_FSIZE, &cut) != 0) {
+            ADD_FAILURE() << "setrlimit";
+        }
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, ignored_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*ignored_)(int);
+};
+
+// A picture replaces the file at its path only when it was written whole: cut short, the old
+// file stays byte for byte, nothing else is left in the folder and the error says why.
+TEST_F(RenderTest, PicturesReplaceTheOldFileOnlyWhenWrittenWhole) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavlin-host-replace-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const PaintList list =
+        paintTree(medium_, WidgetFamily::systemMedium, RenderSettings{}, shaper_);
+    using Write = std::function<platform::Result<void, std::string>(const std::string&)>;
+    const std::pair<std::string, Write> writers[] = {
+        {"w.png", [&](const std::string& path) { return writePng(list, 2, path, shaper_); }},
+        {"w.svg", [&](const std::string& path) { return writeSvg(list, path, shaper_); }},
+    };
+    auto contents = [](const fs::path& path) {
+        std::stringstream bytes;
+        bytes << std::ifstream(path, std::ios::binary).rdbuf();
+        return bytes.str();
+    };
+    constexpr rlim_t kLimit = 2048;
+    for (const auto& [name, write] : writers) {
+        const std::string path = (dir / name).string();
+        const std::string old(3000, 'o');
+        std::ofstream(path, std::ios::binary) << old;
+        {
+            const FileSizeLimit limit(kLimit);
+            const auto cut = write(path);
+            ASSERT_FALSE(cut) << name;
+            EXPECT_EQ(cut.error(), "cannot write " + path + ": file too large");
+        }
+        const std::string left = contents(path);
+        EXPECT_TRUE(left == old) << name << ": " << left.size() << " bytes, not the old "
+                                 << old.size() << ", begin " << left.substr(0, 16);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << name;
+
+        const auto whole = write(path);
+        ASSERT_TRUE(whole) << whole.error();
+        const std::string drawn = contents(path);
+        EXPECT_GT(drawn.size(), kLimit) << name;
+        EXPECT_EQ(drawn.substr(0, 4), name.ends_with(".png") ? "\x89PNG" : "<?xm") << name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << name;
+        fs::remove(path);
+    }
     fs::remove_all(dir);
 }
 
