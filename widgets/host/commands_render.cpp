@@ -178,17 +178,11 @@ CommandResult runRender(const CommandInvocation& invocation) {
     }
     auto chosen = chooseAndAsk(invocation, args);
     TAVLIN_RETURN_IF_ERROR(chosen);
-    std::error_code error;
-    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(path, error));
     host::TextShaper shaper;
+    // A failed write leaves no picture of this run behind (picture_file.h).
     auto written = host::renderToFile(chosen.value().entry.view, chosen.value().family, settings,
                                       path, shaper);
     if (!written) {
-        // A picture cut short (a full disk) is no picture: what this run made goes.
-        if (!existed &&
-            std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
-            std::filesystem::remove(path, error);
-        }
         return platform::Err{CommandFailure{written.error(), exitFailure}};
     }
     return std::string();

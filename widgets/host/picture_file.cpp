@@ -19,9 +19,9 @@ namespace {
 
 // Where a write to the user's path lands.
 struct Replace {
-    std::string folder;               // resolved, without links
-    std::string file;                 // the name in `folder`
-    std::optional<struct stat> old;   // the file there now, if any
+    std::string folder;             // resolved, without links
+    std::string file;               // the name in `folder`
+    std::optional<struct stat> old; // the file there now, if any
 };
 struct WriteDirectly {};
 using Target = std::variant<Replace, WriteDirectly>;
@@ -103,7 +103,8 @@ int writeAll(int fd, std::string_view bytes) {
 
 // As a plain fopen(path, "wb") and fwrite would.
 int writeDirectly(std::string_view path, std::string_view bytes) {
-    const int fd = ::open(std::string(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(std::string(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         return errno;
     }
@@ -118,8 +119,8 @@ int writeDirectly(std::string_view path, std::string_view bytes) {
 platform::Result<std::pair<int, std::string>, int> openTemporary(const Replace& target) {
     static std::atomic<unsigned> counter{0};
     // Short enough that the temporary name fits wherever the picture's name does.
-    const std::string stem = "/." + baseOf(target.file).substr(0, 64) + ".tmp-" +
-                             std::to_string(::getpid()) + "-";
+    const std::string stem =
+        "/." + baseOf(target.file).substr(0, 64) + ".tmp-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = target.folder + stem + std::to_string(counter++);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Scratch {
-    fs::path path = fs::temp_directory_path() / ("tavlin-picture-file-" + std::to_string(::getpid()));
+    fs::path path =
+        fs::temp_directory_path() / ("tavlin-picture-file-" + std::to_string(::getpid()));
     Scratch() {
         fs::remove_all(path);
         fs::create_directories(path);
@@ -96,11 +97,10 @@ TEST(PictureFile, ReplacesWholeFilesKeepingTheirModeAndLinks) {
     EXPECT_EQ(contents(dir / "pictures/made.png"), "made");
 
     // No temporary file stays behind.
-    EXPECT_EQ(namesIn(dir.path), (std::vector<std::string>{"dangling.png", "link-to-link.png",
-                                                           "link.png", "new.png", "old.png",
-                                                           "pictures"}));
-    EXPECT_EQ(namesIn(dir.path / "pictures"),
-              (std::vector<std::string>{"made.png", "target.png"}));
+    EXPECT_EQ(namesIn(dir.path),
+              (std::vector<std::string>{"dangling.png", "link-to-link.png", "link.png", "new.png",
+                                        "old.png", "pictures"}));
+    EXPECT_EQ(namesIn(dir.path / "pictures"), (std::vector<std::string>{"made.png", "target.png"}));
 }
 
 TEST(PictureFile, FailuresNameThePathAndTheReason) {
