@@ -17,8 +17,13 @@ LayoutEngine::LayoutEngine(TextShaper& shaper) : shaper_(shaper), answers_(shape
 
 Measured LayoutEngine::measure(const views::Element& element, ProposedSize proposal,
                                StackAxis axis) {
-    LayoutAnswers::Key key{keys_.of(element), proposal.width.value_or(-1),
-                           proposal.height.value_or(-1), axis};
+    return measure(element, keys_.of(element), proposal, axis);
+}
+
+Measured LayoutEngine::measure(const views::Element& element, const ContentKey& content,
+                               ProposedSize proposal, StackAxis axis) {
+    LayoutAnswers::Key key{content, proposal.width.value_or(-1), proposal.height.value_or(-1),
+                           axis};
     if (element.is<views::Text>()) {
         // A text's size depends on the width it is offered alone.
         key.height = -1;
