@@ -212,48 +212,65 @@ std::uint64_t LayoutAnswers::hash(const Key& key) {
     return h;
 }
 
+namespace {
+
+std::uint64_t tagged(std::uint64_t hash, std::size_t entry) {
+    return (hash & 0xffffffff00000000ULL) | static_cast<std::uint64_t>(entry + 1);
+}
+
+} // namespace
+
 const Measured* LayoutAnswers::find(const Key& key, std::uint64_t hash) const {
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t tag = hash & 0xffffffff00000000ULL;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = index_[i];
+        const std::uint64_t slot = slots_[i];
         if (slot == 0) {
             return nullptr;
         }
-        const Entry& entry = entries_[slot - 1];
-        if (entry.hash == hash && entry.key == key) {
-            return &entry.value;
+        if ((slot & 0xffffffff00000000ULL) == tag) {
+            const Entry& entry = entries_[(slot & 0xffffffffULL) - 1];
+            if (entry.key == key) {
+                return &entry.value;
+            }
         }
     }
 }
 
+// The table is kept at most half full, so that probes stay short.
 void LayoutAnswers::insert(const Key& key, std::uint64_t hash, const Measured& value) {
-    if (4 * (entries_.size() + 1) > 3 * index_.size()) {
+    if (2 * (entries_.size() + 1) > slots_.size()) {
         grow();
     }
-    entries_.push_back({key, value, hash});
-    const std::size_t mask = index_.size() - 1;
+    entries_.push_back({key, value});
+    const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
-    while (index_[i] != 0) {
+    while (slots_[i] != 0) {
         i = (i + 1) & mask;
     }
-    index_[i] = static_cast<std::uint32_t>(entries_.size());
+    slots_[i] = tagged(hash, entries_.size() - 1);
 }
 
 void LayoutAnswers::grow() {
-    index_.assign(index_.size() * 2, 0);
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-        std::size_t i = entries_[e].hash & mask;
-        while (index_[i] != 0) {
+    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint64_t slot : old) {
+        if (slot == 0) {
+            continue;
+        }
+        const std::size_t e = (slot & 0xffffffffULL) - 1;
+        std::size_t i = hash(entries_[e].key) & mask;
+        while (slots_[i] != 0) {
             i = (i + 1) & mask;
         }
-        index_[i] = static_cast<std::uint32_t>(e + 1);
+        slots_[i] = slot;
     }
 }
 
 void LayoutAnswers::clear() {
     entries_.clear();
-    index_.assign(kInitialSlots, 0);
+    slots_.assign(kInitialSlots, 0);
 }
 
 } // namespace host::detail

@@ -51,8 +51,9 @@ private:
     std::size_t used_ = 0;
 };
 
-// The answers, in insertion order; an open-addressed table of small indexes finds them,
-// and growing it moves no answers.
+// The answers, in insertion order; an open-addressed table finds them. Each of its slots
+// holds the place of an answer and the high half of its key's hash, so a probe past other
+// keys reads only the table, and growing it moves no answers.
 class LayoutAnswers {
 public:
     struct Key {
@@ -66,7 +67,7 @@ public:
     // that one kept for long (a live board's) stays bounded.
     static constexpr std::size_t kMaxAnswers = 8192;
 
-    LayoutAnswers() : index_(kInitialSlots, 0) { entries_.reserve(kInitialSlots / 2); }
+    LayoutAnswers() : slots_(kInitialSlots, 0) { entries_.reserve(kInitialSlots / 2); }
     static std::uint64_t hash(const Key& key);
     const Measured* find(const Key& key, std::uint64_t hash) const;
     // For a key not yet held.
@@ -75,14 +76,15 @@ public:
     void clear();
 
 private:
-    static constexpr std::size_t kInitialSlots = 1024;
+    // A widget's first layout asks about a few hundred.
+    static constexpr std::size_t kInitialSlots = 2048;
     struct Entry {
         Key key;
         Measured value;
-        std::uint64_t hash;
     };
     void grow();
-    std::vector<std::uint32_t> index_; // 0: empty, else 1 + the answer's place in entries_
+    // 0: empty; else the hash's high 32 bits over 1 + the answer's place in entries_.
+    std::vector<std::uint64_t> slots_;
     std::vector<Entry> entries_;
 };
 
