@@ -233,8 +233,11 @@ void BM_LayoutEngineAlone(benchmark::State& state) {
         const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
         benchmark::DoNotOptimize(layout.root.frame);
     }
+    state.counters["set texts"] = static_cast<double>(shaper.shapedTexts());
 }
-BENCHMARK(BM_LayoutEngineAlone)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutEngineAlone)
+    ->DenseRange(0, std::size(kCases) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The cost of a title that needs fallback fonts: the small and medium to-dos widgets with
 // the first title in Latin (the sample's), then the same length of text in Japanese with an
