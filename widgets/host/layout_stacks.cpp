@@ -73,7 +73,7 @@ public:
           proposedCross_(spec.horizontal ? proposal.height : proposal.width),
           totalGap_(spec.gap * static_cast<double>(n_ - 1)), children_(n_), order_(n_) {
         for (std::size_t i = 0; i < n_; ++i) {
-            children_[i].key = engine_.keys_.of(spec_.children[i]);
+            children_[i].content = engine_.keys_.of(spec_.children[i]);
         }
     }
 
@@ -108,7 +108,7 @@ public:
 private:
     // What the steps work out for each child.
     struct Child {
-        ContentKey key;
+        Content content;
         ProposedSize proposal;
         Measured size;
         double crossOffset = 0;
@@ -122,7 +122,7 @@ private:
         return spec_.horizontal ? ProposedSize{main, cross} : ProposedSize{cross, main};
     }
     Measured measure(std::size_t i, ProposedSize proposal) {
-        return engine_.measure(spec_.children[i], children_[i].key, proposal, axis_);
+        return engine_.measure(spec_.children[i], children_[i].content, proposal, axis_);
     }
 
     // Asked for its ideal (or largest) length, every child is asked the same.
