@@ -127,8 +127,9 @@ public:
     void clear();
 
 private:
-    // A widget's first layout asks about a few hundred.
-    static constexpr std::size_t kInitialSlots = 2048;
+    // Room for a large widget's first layout (a hundred or so answers: its questions leave
+    // out what an element does not read).
+    static constexpr std::size_t kInitialSlots = 512;
     struct Entry {
         Key key;
         Measured value;
