@@ -234,6 +234,7 @@ void BM_LayoutEngineAlone(benchmark::State& state) {
         benchmark::DoNotOptimize(layout.root.frame);
     }
     state.counters["set texts"] = static_cast<double>(shaper.shapedTexts());
+    state.counters["answers"] = static_cast<double>(shaper.layoutAnswers().size());
 }
 BENCHMARK(BM_LayoutEngineAlone)
     ->DenseRange(0, std::size(kCases) - 1)
