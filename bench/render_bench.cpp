@@ -8,6 +8,7 @@
 
 #include "widgets/host/cairo_player.h"
 #include "widgets/host/layout.h"
+#include "widgets/host/layout_answers.h"
 #include "widgets/host/painter.h"
 #include "widgets/host/shape_sprites.h"
 #include "widgets/timeline/intents.h"
@@ -218,6 +219,27 @@ void BM_DrawOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(raster.surface());
     }
 }
+// A diagnostic: the layout engine's own work, apart from Pango's. Every text is already set
+// by the shaper, and the engine's kept answers are dropped before each layout, so the
+// engine, with a new answers table as in a cold render, asks every question again but no
+// text is shaped.
+void BM_LayoutEngineAlone(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    const views::WidgetTree tree = treeFor(c);
+    host::TextShaper shaper;
+    benchmark::DoNotOptimize(host::layoutWidget(tree, c.family, shaper).root.frame);
+    for (auto _ : state) {
+        shaper.layoutAnswers() = host::detail::LayoutAnswers();
+        const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
+        benchmark::DoNotOptimize(layout.root.frame);
+    }
+    state.counters["set texts"] = static_cast<double>(shaper.shapedTexts());
+    state.counters["answers"] = static_cast<double>(shaper.layoutAnswers().size());
+}
+BENCHMARK(BM_LayoutEngineAlone)
+    ->DenseRange(0, std::size(kCases) - 1)
+    ->Unit(benchmark::kMicrosecond);
+
 // The cost of a title that needs fallback fonts: the small and medium to-dos widgets with
 // the first title in Latin (the sample's), then the same length of text in Japanese with an
 // emoji, and in Arabic.

@@ -76,24 +76,36 @@ std::size_t slotOf(const views::Element* element, std::size_t mask) {
 
 } // namespace
 
-// What the layout reads of each kind of element (layout_*.cpp), and the keys of the
+// What the layout reads of each kind of element (layout_*.cpp), and the contents of the
 // elements below it.
-ContentKey ContentKeys::of(const views::Element& element) {
+Content ContentKeys::of(const views::Element& element) {
     std::size_t mask = slots_.size() - 1;
     for (std::size_t i = slotOf(&element, mask);; i = (i + 1) & mask) {
         if (slots_[i].element == &element) {
-            return slots_[i].key;
+            return slots_[i].content;
         }
         if (!slots_[i].element) {
             break;
         }
     }
     KeyBuilder b(element.node.index());
-    auto children = [&](const std::vector<views::Element>& list) {
+    ProposalReads reads;
+    // A stack offers each child a part of its own proposal along its axis, and its own
+    // breadth across; the stack's size depends on what its children read there.
+    auto children = [&](const std::vector<views::Element>& list, StackAxis axis) {
         b.add(std::uint64_t(list.size()));
         for (const views::Element& child : list) {
-            b.add(of(child));
+            const Content c = of(child);
+            b.add(c.key);
+            reads = reads | ProposalReads::uniform(c.reads.width(axis), c.reads.height(axis));
         }
+    };
+    // A modifier that hands its proposal on unchanged, and its stack axis, to its content.
+    auto content = [&](const views::Element& inner) {
+        const Content c = of(inner);
+        b.add(c.key);
+        reads = c.reads;
+        return c;
     };
     std::visit(views::Overloaded{
                    [&](const views::Text& t) {
@@ -116,60 +128,79 @@ ContentKey ContentKeys::of(const views::Element& element) {
                        b.add(t.tracking);
                        b.add(t.minimumScaleFactor);
                        b.add(t.multilineAlignment);
+                       // A text wraps at the width it is offered, unless at its fixed size.
+                       reads = ProposalReads::uniform(!t.fixedSize, false);
                    },
                    // A shape takes what it is offered.
-                   [&](const views::Shape&) {},
+                   [&](const views::Shape&) { reads = ProposalReads::uniform(true, true); },
                    [&](const views::VStack& s) {
                        b.add(s.alignment);
                        b.add(s.spacing);
-                       children(s.children);
+                       children(s.children, StackAxis::vertical);
                    },
                    [&](const views::HStack& s) {
                        b.add(s.alignment);
                        b.add(s.spacing);
-                       children(s.children);
+                       children(s.children, StackAxis::horizontal);
                    },
                    [&](const views::ZStack& s) {
                        b.add(s.alignment);
-                       children(s.children);
+                       children(s.children, StackAxis::none);
                    },
-                   [&](const views::Spacer& s) { b.add(s.minLength); },
+                   [&](const views::Spacer& s) {
+                       b.add(s.minLength);
+                       reads = ProposalReads::spacer();
+                   },
                    [&](const views::Frame& f) {
-                       b.add(of(*f.content));
+                       const Content c = of(*f.content);
+                       b.add(c.key);
                        b.add(f.width);
                        b.add(f.height);
                        b.add(f.maxWidthInfinity);
                        b.add(f.maxHeightInfinity);
                        b.add(f.alignment);
+                       // A fixed length is all the content is offered along it; a maximum
+                       // of all the space takes the whole offer.
+                       reads = ProposalReads::uniform(
+                           !f.width && (f.maxWidthInfinity || c.reads.width(StackAxis::none)),
+                           !f.height && (f.maxHeightInfinity || c.reads.height(StackAxis::none)));
                    },
                    [&](const views::Padding& p) {
-                       b.add(of(*p.content));
+                       content(*p.content);
                        b.add(p.top);
                        b.add(p.leading);
                        b.add(p.bottom);
                        b.add(p.trailing);
                    },
                    [&](const views::Offset& o) {
-                       b.add(of(*o.content));
+                       content(*o.content);
                        b.add(o.dx);
                        b.add(o.dy);
                    },
+                   // The overlay is offered exactly the size its content takes.
                    [&](const views::Overlay& o) {
-                       b.add(of(*o.content));
-                       b.add(of(*o.overlay));
+                       content(*o.content);
+                       b.add(of(*o.overlay).key);
                        b.add(o.alignment);
                    },
+                   // Fixed along a dimension, the content is offered nothing there.
                    [&](const views::FixedSize& f) {
-                       b.add(of(*f.content));
+                       content(*f.content);
                        b.add(f.horizontal);
                        b.add(f.vertical);
+                       if (f.horizontal) {
+                           reads = reads.withoutWidth();
+                       }
+                       if (f.vertical) {
+                           reads = reads.withoutHeight();
+                       }
                    },
                    // These take their content's layout unchanged.
-                   [&](const views::Background& x) { b.add(of(*x.content)); },
-                   [&](const views::HitShape& x) { b.add(of(*x.content)); },
-                   [&](const views::Opacity& x) { b.add(of(*x.content)); },
-                   [&](const views::Link& x) { b.add(of(*x.label)); },
-                   [&](const views::IntentButton& x) { b.add(of(*x.label)); },
+                   [&](const views::Background& x) { content(*x.content); },
+                   [&](const views::HitShape& x) { content(*x.content); },
+                   [&](const views::Opacity& x) { content(*x.content); },
+                   [&](const views::Link& x) { content(*x.label); },
+                   [&](const views::IntentButton& x) { content(*x.label); },
                },
                element.node);
     if (2 * (used_ + 1) > slots_.size()) {
@@ -180,9 +211,9 @@ ContentKey ContentKeys::of(const views::Element& element) {
     while (slots_[i].element) {
         i = (i + 1) & mask;
     }
-    slots_[i] = {&element, b.key()};
+    slots_[i] = {&element, {b.key(), reads}};
     ++used_;
-    return slots_[i].key;
+    return slots_[i].content;
 }
 
 void ContentKeys::grow() {
@@ -212,48 +243,65 @@ std::uint64_t LayoutAnswers::hash(const Key& key) {
     return h;
 }
 
+namespace {
+
+std::uint64_t tagged(std::uint64_t hash, std::size_t entry) {
+    return (hash & 0xffffffff00000000ULL) | static_cast<std::uint64_t>(entry + 1);
+}
+
+} // namespace
+
 const Measured* LayoutAnswers::find(const Key& key, std::uint64_t hash) const {
-    const std::size_t mask = index_.size() - 1;
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t tag = hash & 0xffffffff00000000ULL;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = index_[i];
+        const std::uint64_t slot = slots_[i];
         if (slot == 0) {
             return nullptr;
         }
-        const Entry& entry = entries_[slot - 1];
-        if (entry.hash == hash && entry.key == key) {
-            return &entry.value;
+        if ((slot & 0xffffffff00000000ULL) == tag) {
+            const Entry& entry = entries_[(slot & 0xffffffffULL) - 1];
+            if (entry.key == key) {
+                return &entry.value;
+            }
         }
     }
 }
 
+// The table is kept at most half full, so that probes stay short.
 void LayoutAnswers::insert(const Key& key, std::uint64_t hash, const Measured& value) {
-    if (4 * (entries_.size() + 1) > 3 * index_.size()) {
+    if (2 * (entries_.size() + 1) > slots_.size()) {
         grow();
     }
-    entries_.push_back({key, value, hash});
-    const std::size_t mask = index_.size() - 1;
+    entries_.push_back({key, value});
+    const std::size_t mask = slots_.size() - 1;
     std::size_t i = hash & mask;
-    while (index_[i] != 0) {
+    while (slots_[i] != 0) {
         i = (i + 1) & mask;
     }
-    index_[i] = static_cast<std::uint32_t>(entries_.size());
+    slots_[i] = tagged(hash, entries_.size() - 1);
 }
 
 void LayoutAnswers::grow() {
-    index_.assign(index_.size() * 2, 0);
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-        std::size_t i = entries_[e].hash & mask;
-        while (index_[i] != 0) {
+    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint64_t slot : old) {
+        if (slot == 0) {
+            continue;
+        }
+        const std::size_t e = (slot & 0xffffffffULL) - 1;
+        std::size_t i = hash(entries_[e].key) & mask;
+        while (slots_[i] != 0) {
             i = (i + 1) & mask;
         }
-        index_[i] = static_cast<std::uint32_t>(e + 1);
+        slots_[i] = slot;
     }
 }
 
 void LayoutAnswers::clear() {
     entries_.clear();
-    index_.assign(kInitialSlots, 0);
+    slots_.assign(kInitialSlots, 0);
 }
 
 } // namespace host::detail

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace host {
@@ -147,6 +151,94 @@ TEST(LayoutAnswersTest, AnswersAreFoundAgainAndStayBounded) {
     }
     laidOut(treeOf({}), kept);
     EXPECT_EQ(kept.layoutAnswers().size(), first);
+}
+
+// One answer serves every proposal that differs only in parts its element does not read, so
+// an element must take the same size whatever it is offered there. Each element is sized
+// afresh (a new shaper shares no answers) at every offer from nothing to infinity, in the
+// stack axis of the case; and each case says what it reads, so that a change reading more
+// than needed (and so asking more) shows too.
+TEST(LayoutAnswersTest, AnElementTakesTheSameSizeWhereverItIsOfferedWhatItDoesNotRead) {
+    using detail::StackAxis;
+    const Element words =
+        text("Send the launch checklist today", FontToken::fontBody, ColourToken::ink);
+    Text fixedWords = text("Due yesterday", FontToken::fontMeta, ColourToken::ink);
+    fixedWords.fixedSize = true;
+    const Element box = filled(ShapeKind::rectangle, ColourToken::ink);
+    struct Case {
+        std::string_view what;
+        Element element;
+        StackAxis axis;
+        bool width;
+        bool height;
+    };
+    const Case cases[] = {
+        {"a text", words, StackAxis::none, true, false},
+        {"a text at its fixed size", fixedWords, StackAxis::vertical, false, false},
+        {"a shape", box, StackAxis::none, true, true},
+        {"a spacer in a row", spacer(4), StackAxis::horizontal, true, false},
+        {"a spacer in a column", spacer(), StackAxis::vertical, false, true},
+        {"a spacer alone", spacer(), StackAxis::none, false, false},
+        {"a padded spacer in a row", padding(spacer(), edgeAll, 3), StackAxis::horizontal, true,
+         false},
+        {"a row of texts and a spacer",
+         hstack(VerticalAlignment::center, 6, {words, spacer(), fixedWords}), StackAxis::vertical,
+         true, false},
+        {"a column of texts", vstack(HorizontalAlignment::leading, 2, {words, fixedWords}),
+         StackAxis::none, true, false},
+        {"a column with a spacer",
+         vstack(HorizontalAlignment::leading, std::nullopt, {words, spacer(), fixedWords}),
+         StackAxis::horizontal, true, true},
+        {"a row holding a shape", hstack(VerticalAlignment::top, 4, {fixedWords, box}),
+         StackAxis::none, true, true},
+        {"a framed shape", frame(box, 40, 24), StackAxis::none, false, false},
+        {"a shape framed across", frame(box, 40, std::nullopt), StackAxis::none, false, true},
+        {"a text in a frame of all the width", maxFrame(words, true, false), StackAxis::none, true,
+         false},
+        {"a text in a frame of all the height", maxFrame(words, false, true), StackAxis::none, true,
+         true},
+        {"a shape at its ideal width", fixedSize(box, true, false), StackAxis::none, false, true},
+        {"a text at its ideal size", fixedSize(words, true, true), StackAxis::none, false, false},
+        {"a text under a shape", overlay(words, box), StackAxis::none, true, false},
+        {"layers of a text and a framed shape",
+         zstack(Alignment::center(), {words, frame(box, 90, 30)}), StackAxis::none, true, false},
+        {"an offset text with a background",
+         offset(background(words, filled(ShapeKind::capsule, ColourToken::ink)), 2, 3),
+         StackAxis::none, true, false},
+    };
+    const std::optional<double> offers[] = {std::nullopt, 0.0, 30.0, 120.0,
+                                            std::numeric_limits<double>::infinity()};
+    auto sizeOf = [](const Element& element, ProposedSize proposal, StackAxis axis) {
+        TextShaper shaper;
+        detail::LayoutEngine engine(shaper);
+        const detail::Measured m = engine.measure(element, proposal, axis);
+        // Bit for bit: a shape offered infinity has no baseline (NaN), and its answer must
+        // still be the same.
+        return std::array<std::uint64_t, 3>{std::bit_cast<std::uint64_t>(m.size.width),
+                                            std::bit_cast<std::uint64_t>(m.size.height),
+                                            std::bit_cast<std::uint64_t>(m.baseline)};
+    };
+    for (const Case& c : cases) {
+        const detail::ProposalReads reads = detail::ContentKeys().of(c.element).reads;
+        EXPECT_EQ(reads.width(c.axis), c.width) << c.what;
+        EXPECT_EQ(reads.height(c.axis), c.height) << c.what;
+        for (const std::optional<double>& other : offers) {
+            if (!reads.width(c.axis)) {
+                const auto first = sizeOf(c.element, {offers[0], other}, c.axis);
+                for (const std::optional<double>& width : offers) {
+                    EXPECT_EQ(sizeOf(c.element, {width, other}, c.axis), first)
+                        << c.what << " offered a width of " << width.value_or(-1);
+                }
+            }
+            if (!reads.height(c.axis)) {
+                const auto first = sizeOf(c.element, {other, offers[0]}, c.axis);
+                for (const std::optional<double>& height : offers) {
+                    EXPECT_EQ(sizeOf(c.element, {other, height}, c.axis), first)
+                        << c.what << " offered a height of " << height.value_or(-1);
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -17,13 +17,24 @@ LayoutEngine::LayoutEngine(TextShaper& shaper) : shaper_(shaper), answers_(shape
 
 Measured LayoutEngine::measure(const views::Element& element, ProposedSize proposal,
                                StackAxis axis) {
-    LayoutAnswers::Key key{keys_.of(element), proposal.width.value_or(-1),
-                           proposal.height.value_or(-1), axis};
-    if (element.is<views::Text>()) {
-        // A text's size depends on the width it is offered alone.
-        key.height = -1;
-        key.axis = StackAxis::none;
+    return measure(element, keys_.of(element), proposal, axis);
+}
+
+Measured LayoutEngine::measure(const views::Element& element, const Content& content,
+                               ProposedSize proposal, StackAxis axis) {
+    // A shape's or a spacer's size is quicker worked out than looked up.
+    if (element.is<views::Shape>() || element.is<views::Spacer>()) {
+        return dispatch(element, proposal, {}, nullptr, axis);
     }
+    // The parts of the proposal the element does not read are left out of the question, so
+    // that one answer serves every proposal that differs only there.
+    const StackAxis asked = content.reads.axis() ? axis : StackAxis::none;
+    const LayoutAnswers::Key key{
+        content.key,
+        content.reads.width(asked) ? proposal.width.value_or(-1) : -1,
+        content.reads.height(asked) ? proposal.height.value_or(-1) : -1,
+        asked,
+    };
     const std::uint64_t hash = LayoutAnswers::hash(key);
     if (const Measured* found = answers_.find(key, hash)) {
         return *found;

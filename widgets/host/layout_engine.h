@@ -25,6 +25,9 @@ public:
 
     Measured measure(const views::Element& element, ProposedSize proposal,
                      StackAxis axis = StackAxis::none);
+    // The same, for a caller that already holds the element's content.
+    Measured measure(const views::Element& element, const Content& content, ProposedSize proposal,
+                     StackAxis axis);
     Measured place(const views::Element& element, ProposedSize proposal, Point origin,
                    LayoutNode& out, StackAxis axis = StackAxis::none);
 

@@ -1,11 +1,11 @@
 #include "widgets/host/layout_engine.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <memory_resource>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace host::detail {
@@ -31,19 +31,51 @@ struct StackSpec {
     views::HorizontalAlignment columnAlignment = views::HorizontalAlignment::center;
 };
 
+namespace {
+
+// Up to kInPlace items held in place, more on the heap: a stack has a handful of children,
+// and a layout lays out hundreds of stacks.
+template <typename T, std::size_t kInPlace> class ShortArray {
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+    explicit ShortArray(std::size_t n) {
+        if (n > kInPlace) {
+            heap_ = std::make_unique<T[]>(n);
+            data_ = heap_.get();
+        } else {
+            data_ = std::uninitialized_value_construct_n(reinterpret_cast<T*>(inPlace_), n) - n;
+        }
+    }
+    ShortArray(const ShortArray&) = delete;
+    ShortArray& operator=(const ShortArray&) = delete;
+
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    alignas(T) std::byte inPlace_[kInPlace * sizeof(T)];
+    std::unique_ptr<T[]> heap_;
+    T* data_ = nullptr;
+};
+
+} // namespace
+
 // One stack laid out for one proposal, step by step: spacers set aside, the other children
 // in order of flexibility, the main axis shared out among them and then the spacers, the
-// cross axis, alignment and baselines, placement. Its lists live in the caller's arena.
+// cross axis, alignment and baselines, placement.
 class StackLayout {
 public:
-    StackLayout(LayoutEngine& engine, const StackSpec& spec, ProposedSize proposal,
-                std::pmr::memory_resource* arena)
+    StackLayout(LayoutEngine& engine, const StackSpec& spec, ProposedSize proposal)
         : engine_(engine), spec_(spec), n_(spec.children.size()),
           axis_(spec.horizontal ? StackAxis::horizontal : StackAxis::vertical),
           proposedMain_(spec.horizontal ? proposal.width : proposal.height),
           proposedCross_(spec.horizontal ? proposal.height : proposal.width),
-          totalGap_(spec.gap * static_cast<double>(n_ - 1)), arena_(arena), proposals_(n_, arena),
-          sizes_(n_, arena), others_(arena), spacers_(arena), crossOffsets_(n_, 0, arena) {}
+          totalGap_(spec.gap * static_cast<double>(n_ - 1)), children_(n_), order_(n_) {
+        for (std::size_t i = 0; i < n_; ++i) {
+            children_[i].content = engine_.keys_.of(spec_.children[i]);
+        }
+    }
 
     Measured run(Point origin, LayoutNode* out) {
         if (!proposedMain_ || std::isinf(*proposedMain_)) {
@@ -74,53 +106,66 @@ public:
     }
 
 private:
+    // What the steps work out for each child.
+    struct Child {
+        Content content;
+        ProposedSize proposal;
+        Measured size;
+        double crossOffset = 0;
+        double flexibility = 0;
+        double ideal = 0;
+    };
+
     double mainOf(Size s) const { return spec_.horizontal ? s.width : s.height; }
     double crossOf(Size s) const { return spec_.horizontal ? s.height : s.width; }
     ProposedSize make(std::optional<double> main, std::optional<double> cross) const {
         return spec_.horizontal ? ProposedSize{main, cross} : ProposedSize{cross, main};
     }
     Measured measure(std::size_t i, ProposedSize proposal) {
-        return engine_.measure(spec_.children[i], proposal, axis_);
+        return engine_.measure(spec_.children[i], children_[i].content, proposal, axis_);
     }
 
     // Asked for its ideal (or largest) length, every child is asked the same.
     void askEveryChildTheSame() {
         for (std::size_t i = 0; i < n_; ++i) {
-            proposals_[i] = make(proposedMain_, proposedCross_);
-            sizes_[i] = measure(i, proposals_[i]);
+            children_[i].proposal = make(proposedMain_, proposedCross_);
+            children_[i].size = measure(i, children_[i].proposal);
         }
     }
 
-    // Spacers keep their minimum lengths aside and share what the others leave.
+    // Spacers keep their minimum lengths aside and share what the others leave. The others
+    // come first in order_, then the spacers in the order they stand.
     void setSpacersAside() {
+        std::size_t spacer = n_;
         for (std::size_t i = 0; i < n_; ++i) {
             if (spec_.children[i].is<views::Spacer>()) {
-                spacers_.push_back(i);
+                order_[--spacer] = i;
                 spacerMinimums_ += spacerMinimum(spec_.children[i]);
             } else {
-                others_.push_back(i);
+                order_[others_++] = i;
             }
         }
+        std::reverse(&order_[others_], &order_[0] + n_);
     }
 
     // From the least to the most flexible child (flexibility: how much more a child takes
     // when offered everything than when offered nothing), keeping the order among equals.
     void orderByFlexibility() {
-        std::pmr::vector<double> flexibility(n_, 0, arena_);
-        for (std::size_t i : others_) {
+        for (std::size_t k = 0; k < others_; ++k) {
+            const std::size_t i = order_[k];
             const double least = mainOf(measure(i, make(0, proposedCross_)).size);
             const double most = mainOf(measure(i, make(kInfinity, proposedCross_)).size);
-            flexibility[i] = std::isinf(most) ? kInfinity : most - least;
+            children_[i].flexibility = std::isinf(most) ? kInfinity : most - least;
         }
-        // A stable insertion sort: a stack has a handful of children, and std::stable_sort
-        // would take its buffer from the heap.
-        for (std::size_t k = 1; k < others_.size(); ++k) {
-            const std::size_t moving = others_[k];
+        // A stable insertion sort: a stack has a handful of children.
+        for (std::size_t k = 1; k < others_; ++k) {
+            const std::size_t moving = order_[k];
             std::size_t j = k;
-            for (; j > 0 && flexibility[moving] < flexibility[others_[j - 1]]; --j) {
-                others_[j] = others_[j - 1];
+            for (; j > 0 && children_[moving].flexibility < children_[order_[j - 1]].flexibility;
+                 --j) {
+                order_[j] = order_[j - 1];
             }
-            others_[j] = moving;
+            order_[j] = moving;
         }
     }
 
@@ -129,51 +174,53 @@ private:
     // than its own ideal length, so a stack offered its ideal length lays out exactly as at
     // its ideal size. The spacers then share what the others left, their minimums included.
     void shareMainAxis(double available, bool room) {
-        std::pmr::vector<double> ideal(n_, 0, arena_);
         double idealLeft = kInfinity;
         if (room) {
             idealLeft = 0;
-            for (std::size_t i : others_) {
-                ideal[i] = mainOf(measure(i, make(std::nullopt, proposedCross_)).size);
-                idealLeft += ideal[i];
+            for (std::size_t k = 0; k < others_; ++k) {
+                Child& c = children_[order_[k]];
+                c.ideal = mainOf(measure(order_[k], make(std::nullopt, proposedCross_)).size);
+                idealLeft += c.ideal;
             }
         }
         double remaining = available;
-        std::size_t left = others_.size();
-        for (std::size_t i : others_) {
+        std::size_t left = others_;
+        for (std::size_t k = 0; k < others_; ++k) {
+            Child& c = children_[order_[k]];
             double share = std::max(0.0, remaining / static_cast<double>(left));
             if (idealLeft <= remaining + kLengthSlack) {
-                share = std::max(share, ideal[i]);
+                share = std::max(share, c.ideal);
             }
-            proposals_[i] = make(share, proposedCross_);
-            sizes_[i] = measure(i, proposals_[i]);
-            remaining -= mainOf(sizes_[i].size);
-            idealLeft -= ideal[i];
+            c.proposal = make(share, proposedCross_);
+            c.size = measure(order_[k], c.proposal);
+            remaining -= mainOf(c.size.size);
+            idealLeft -= c.ideal;
             --left;
         }
         remaining += spacerMinimums_;
-        left = spacers_.size();
-        for (std::size_t i : spacers_) {
+        left = n_ - others_;
+        for (std::size_t k = others_; k < n_; ++k) {
+            Child& c = children_[order_[k]];
             const double share = std::max(0.0, remaining / static_cast<double>(left));
-            proposals_[i] = make(share, proposedCross_);
-            sizes_[i] = measure(i, proposals_[i]);
-            remaining -= mainOf(sizes_[i].size);
+            c.proposal = make(share, proposedCross_);
+            c.size = measure(order_[k], c.proposal);
+            remaining -= mainOf(c.size.size);
             --left;
         }
     }
 
     double mainAxisTotal() const {
         double total = totalGap_;
-        for (const Measured& m : sizes_) {
-            total += mainOf(m.size);
+        for (std::size_t i = 0; i < n_; ++i) {
+            total += mainOf(children_[i].size.size);
         }
         return total;
     }
 
     double crossAxisTotal() const {
         double total = 0;
-        for (const Measured& m : sizes_) {
-            total = std::max(total, crossOf(m.size));
+        for (std::size_t i = 0; i < n_; ++i) {
+            total = std::max(total, crossOf(children_[i].size.size));
         }
         return total;
     }
@@ -182,9 +229,9 @@ private:
     // height of the row it stands in when the row takes its ideal height.
     void fillCrossAxis(double crossTotal) {
         for (std::size_t i = 0; i < n_; ++i) {
-            proposals_[i] =
-                make(spec_.horizontal ? proposals_[i].width : proposals_[i].height, crossTotal);
-            sizes_[i] = measure(i, proposals_[i]);
+            Child& c = children_[i];
+            c.proposal = make(spec_.horizontal ? c.proposal.width : c.proposal.height, crossTotal);
+            c.size = measure(i, c.proposal);
         }
     }
 
@@ -193,35 +240,40 @@ private:
     double alignAcross(double& crossTotal) {
         if (spec_.horizontal && spec_.rowAlignment == views::VerticalAlignment::firstTextBaseline) {
             double highest = 0;
-            for (const Measured& m : sizes_) {
-                highest = std::max(highest, m.baseline);
+            for (std::size_t i = 0; i < n_; ++i) {
+                highest = std::max(highest, children_[i].size.baseline);
             }
             for (std::size_t i = 0; i < n_; ++i) {
-                crossOffsets_[i] = highest - sizes_[i].baseline;
-                crossTotal = std::max(crossTotal, crossOffsets_[i] + sizes_[i].size.height);
+                Child& c = children_[i];
+                c.crossOffset = highest - c.size.baseline;
+                crossTotal = std::max(crossTotal, c.crossOffset + c.size.size.height);
             }
             return highest;
         }
         for (std::size_t i = 0; i < n_; ++i) {
-            crossOffsets_[i] =
-                spec_.horizontal
-                    ? alignOffset(crossTotal, sizes_[i].size.height, spec_.rowAlignment)
-                    : alignOffset(crossTotal, sizes_[i].size.width, spec_.columnAlignment);
+            Child& c = children_[i];
+            c.crossOffset = spec_.horizontal
+                                ? alignOffset(crossTotal, c.size.size.height, spec_.rowAlignment)
+                                : alignOffset(crossTotal, c.size.size.width, spec_.columnAlignment);
         }
-        return spec_.horizontal ? crossOffsets_[0] + sizes_[0].baseline : sizes_[0].baseline;
+        const Child& first = children_[0];
+        return spec_.horizontal ? first.crossOffset + first.size.baseline : first.size.baseline;
     }
 
     void placeChildren(Point origin, LayoutNode* out) {
         out->children.reserve(out->children.size() + n_);
         double position = 0;
         for (std::size_t i = 0; i < n_; ++i) {
+            const Child& c = children_[i];
             const Point at = spec_.horizontal
-                                 ? Point{origin.x + position, origin.y + crossOffsets_[i]}
-                                 : Point{origin.x + crossOffsets_[i], origin.y + position};
-            engine_.child(spec_.children[i], proposals_[i], at, out, axis_);
-            position += mainOf(sizes_[i].size) + spec_.gap;
+                                 ? Point{origin.x + position, origin.y + c.crossOffset}
+                                 : Point{origin.x + c.crossOffset, origin.y + position};
+            engine_.child(spec_.children[i], c.proposal, at, out, axis_);
+            position += mainOf(c.size.size) + spec_.gap;
         }
     }
+
+    static constexpr std::size_t kInPlace = 12;
 
     LayoutEngine& engine_;
     const StackSpec& spec_;
@@ -230,13 +282,11 @@ private:
     const std::optional<double> proposedMain_;
     const std::optional<double> proposedCross_;
     const double totalGap_;
-    std::pmr::memory_resource* arena_;
-    std::pmr::vector<ProposedSize> proposals_;
-    std::pmr::vector<Measured> sizes_;
-    std::pmr::vector<std::size_t> others_;
-    std::pmr::vector<std::size_t> spacers_;
+    ShortArray<Child, kInPlace> children_;
+    // The children other than spacers, least flexible first once ordered, then the spacers.
+    ShortArray<std::size_t, kInPlace> order_;
+    std::size_t others_ = 0;
     double spacerMinimums_ = 0;
-    std::pmr::vector<double> crossOffsets_;
 };
 
 namespace {
@@ -246,11 +296,7 @@ Measured layOutStack(LayoutEngine& engine, const StackSpec& spec, ProposedSize p
     if (spec.children.empty()) {
         return {};
     }
-    // A stack's scratch lists live on the stack: layout asks for many sizes, and most stacks
-    // have a handful of children.
-    std::array<std::byte, 2048> scratch;
-    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
-    return StackLayout(engine, spec, proposal, &arena).run(origin, out);
+    return StackLayout(engine, spec, proposal).run(origin, out);
 }
 
 } // namespace
@@ -276,14 +322,13 @@ Measured LayoutEngine::layoutZStack(const views::ZStack& stack, ProposedSize pro
     if (stack.children.empty()) {
         return {};
     }
-    std::array<std::byte, 1024> scratch;
-    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
-    std::pmr::vector<Measured> sizes(&arena);
+    const std::size_t n = stack.children.size();
+    ShortArray<Measured, 8> sizes(n);
     Size total;
-    for (const views::Element& element : stack.children) {
-        sizes.push_back(measure(element, proposal));
-        total.width = std::max(total.width, sizes.back().size.width);
-        total.height = std::max(total.height, sizes.back().size.height);
+    for (std::size_t i = 0; i < n; ++i) {
+        sizes[i] = measure(stack.children[i], proposal);
+        total.width = std::max(total.width, sizes[i].size.width);
+        total.height = std::max(total.height, sizes[i].size.height);
     }
     const double firstY = alignOffset(total.height, sizes[0].size.height, stack.alignment.vertical);
     if (out) {
