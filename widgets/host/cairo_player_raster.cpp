@@ -4,6 +4,7 @@
 #include "widgets/host/line_sprites.h"
 #include "widgets/host/picture_file.h"
 #include "widgets/host/pixel_fill.h"
+#include "widgets/host/shape_masks.h"
 #include "widgets/host/shape_sprites.h"
 
 #include <cairo.h>
@@ -25,40 +26,12 @@ namespace {
 
 using detail::ShapeFill;
 
-// Cairo fills a translucent colour over a curved outline at a far higher cost than an opaque
-// one. Filled opaquely into a scratch coverage mask that lies on whole pixels of the bitmap,
-// the path leaves in it the coverage the direct fill applies, and painting the colour
-// through the mask blends it as the direct fill does, to the same bytes.
+// A translucent shape through a mask made for it (shape_masks.h).
 void fillThroughMask(cairo_t* cr, const ShapeFill& shape) {
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    const Rect& bounds = shape.rect;
-    double x0 = bounds.x, y0 = bounds.y, x1 = bounds.maxX(), y1 = bounds.maxY();
-    cairo_user_to_device(cr, &x0, &y0);
-    cairo_user_to_device(cr, &x1, &y1);
-    const int left = static_cast<int>(std::floor(std::min(x0, x1))) - 1;
-    const int top = static_cast<int>(std::floor(std::min(y0, y1))) - 1;
-    const int right = static_cast<int>(std::ceil(std::max(x0, x1))) + 1;
-    const int bottom = static_cast<int>(std::ceil(std::max(y0, y1))) + 1;
-    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top));
-    if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) {
+    if (!detail::fillThroughFreshMask(cr, shape)) {
         // Without scratch memory the shape is drawn directly.
         detail::fillDirectly(cr, shape);
-        return;
     }
-    cairo_t* m = cairo_create(mask.get());
-    matrix.x0 -= left;
-    matrix.y0 -= top;
-    cairo_set_matrix(m, &matrix);
-    detail::addShapeFillPath(m, shape);
-    cairo_set_fill_rule(m, detail::fillRule(shape));
-    cairo_fill(m);
-    cairo_destroy(m);
-    cairo_save(cr);
-    detail::setColour(cr, shape.colour);
-    cairo_identity_matrix(cr);
-    cairo_mask_surface(cr, mask.get(), left, top);
-    cairo_restore(cr);
 }
 
 // Whether a translucent shape is cheaper filled through a mask: a curved outline on a
@@ -85,7 +58,8 @@ void fillWithCairo(cairo_t* cr, const ShapeFill& shape) {
 // `cr` draws into an image surface through a scale alone.
 void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
     if (!detail::fillAlignedRectangle(cr, shape) &&
-        !detail::fillFromSprite(cr, shape, fillWithCairo)) {
+        !detail::fillFromSprite(cr, shape, fillWithCairo) &&
+        !detail::fillThroughKeptMask(cr, shape)) {
         fillWithCairo(cr, shape);
     }
 }

@@ -2,6 +2,7 @@
 #include "widgets/host/host_test_support.h"
 #include "widgets/host/line_sprites.h"
 #include "widgets/host/render.h"
+#include "widgets/host/shape_masks.h"
 #include "widgets/host/shape_sprites.h"
 #include "widgets/timeline/intents.h"
 #include "widgets/views/widget_bundle.h"
@@ -57,6 +58,7 @@ TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
                                              std::string(familyName(family)) + " at scale " +
                                              std::to_string(scale);
                     detail::clearShapeSprites();
+                    detail::clearShapeMasks();
                     TextShaper fresh;
                     const Raster expected =
                         rasterize(paintTree(tree, family, settings, fresh), scale, fresh);
@@ -74,6 +76,52 @@ TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
     }
     EXPECT_GT(detail::shapeSpriteUse().sprites, 0u);
     EXPECT_LE(detail::shapeSpriteUse().bytes, detail::kShapeSpriteBudget);
+    EXPECT_GT(detail::shapeMaskUse().masks, 0u); // the sort widget's button outline
+    EXPECT_LE(detail::shapeMaskUse().bytes, detail::kShapeMaskBudget);
+}
+
+// A translucent outline over pixels of many values (stripes below it) is blended through the
+// mask the process keeps for it from its second drawing on: at places a fraction of a pixel
+// apart, each drawing must leave the bytes Cairo's own fill leaves.
+TEST_F(RasterSpritesTest, OutlinesThroughKeptMasksLeaveTheBytesOfCairosFill) {
+    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+        for (int step = 0; step < 8; ++step) {
+            const double x = 10 + step * 0.29;
+            PaintList list;
+            list.size = {120, 50};
+            std::vector<PaintCommand> commands(15);
+            commands[0] = FillShape{views::ShapeKind::rectangle, {0, 0, 120, 50}, 0, {1, 1, 1, 1}};
+            for (int stripe = 0; stripe < 12; ++stripe) {
+                commands[std::size_t(stripe) + 1] = FillShape{
+                    views::ShapeKind::rectangle, {stripe * 10.0, 0, 5, 50}, 0, {0.2, 0.5, 0.8, 1}};
+            }
+            commands[13] =
+                StrokeShape{views::ShapeKind::capsule, {x, 12.4, 90, 22}, 0, 1, {0, 0, 0, 0.3}};
+            commands[14] = FillShape{
+                views::ShapeKind::roundedRectangle, {x + 4, 30, 60, 12}, 6, {0.9, 0.1, 0.1, 0.5}};
+            list.commands = std::move(commands);
+            std::string what = "at scale ";
+            what += std::to_string(scale);
+            what += ", ";
+            what += std::to_string(x);
+            what += " pt across";
+            SurfacePtr plain(
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120 * scale, 50 * scale));
+            cairo_t* cr = cairo_create(plain.get());
+            cairo_scale(cr, scale, scale);
+            TextShaper shaper;
+            playPaintList(list, cr, shaper);
+            cairo_destroy(cr);
+            cairo_surface_flush(plain.get());
+            const Raster expected(std::move(plain));
+            detail::clearShapeMasks();
+            for (int time = 1; time <= 3; ++time) {
+                EXPECT_EQ(firstDifference(rasterize(list, scale, shaper), expected), "")
+                    << what << ", drawing " << time;
+            }
+            EXPECT_EQ(detail::shapeMaskUse().masks, 2u) << what;
+        }
+    }
 }
 
 // After a to-do is ticked, the shaper that drew the widget before draws it again with the
