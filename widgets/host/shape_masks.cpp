@@ -33,14 +33,13 @@ std::optional<MaskBounds> maskBounds(cairo_t* cr, const ShapeFill& shape) {
           bottom - top < kLimit)) {
         return std::nullopt;
     }
-    return MaskBounds{static_cast<int>(left), static_cast<int>(top),
-                      static_cast<int>(right - left), static_cast<int>(bottom - top)};
+    return MaskBounds{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                      static_cast<int>(bottom - top)};
 }
 
 // Fills `shape` opaquely into `mask`, an A8 surface whose top-left pixel is the device pixel
 // (left, top) of `cr`.
-void drawCoverage(cairo_t* cr, const ShapeFill& shape, cairo_surface_t* mask, int left,
-                  int top) {
+void drawCoverage(cairo_t* cr, const ShapeFill& shape, cairo_surface_t* mask, int left, int top) {
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     cairo_t* m = cairo_create(mask);
@@ -53,8 +52,7 @@ void drawCoverage(cairo_t* cr, const ShapeFill& shape, cairo_surface_t* mask, in
     cairo_destroy(m);
 }
 
-void paintThrough(cairo_t* cr, const ShapeFill& shape, cairo_surface_t* mask, int left,
-                  int top) {
+void paintThrough(cairo_t* cr, const ShapeFill& shape, cairo_surface_t* mask, int left, int top) {
     cairo_save(cr);
     setColour(cr, shape.colour);
     cairo_identity_matrix(cr);
