@@ -76,7 +76,7 @@ TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
     }
     EXPECT_GT(detail::shapeSpriteUse().sprites, 0u);
     EXPECT_LE(detail::shapeSpriteUse().bytes, detail::kShapeSpriteBudget);
-    EXPECT_GT(detail::shapeMaskUse().masks, 0u); // the sort widget's button outline
+    EXPECT_GT(detail::shapeMaskUse().sprites, 0u); // the sort widget's button outline
     EXPECT_LE(detail::shapeMaskUse().bytes, detail::kShapeMaskBudget);
 }
 
@@ -119,7 +119,7 @@ TEST_F(RasterSpritesTest, OutlinesThroughKeptMasksLeaveTheBytesOfCairosFill) {
                 EXPECT_EQ(firstDifference(rasterize(list, scale, shaper), expected), "")
                     << what << ", drawing " << time;
             }
-            EXPECT_EQ(detail::shapeMaskUse().masks, 2u) << what;
+            EXPECT_EQ(detail::shapeMaskUse().sprites, 2u) << what;
         }
     }
 }

@@ -60,15 +60,14 @@ void paintThrough(cairo_t* cr, const ShapeFill& shape, cairo_surface_t* mask, in
     cairo_restore(cr);
 }
 
-std::mutex& masksLock() {
-    static std::mutex lock;
-    return lock;
+// The masks as sprites: an A8 row of `stride` bytes is stride / 4 words.
+SharedSpriteCache& shared() {
+    static SharedSpriteCache cache(kShapeMaskBudget);
+    return cache;
 }
 
-// The masks as sprites: an A8 row of `stride` bytes is stride / 4 words.
 SpriteCache& masks() {
-    static SpriteCache cache(kShapeMaskBudget);
-    return cache;
+    return shared().cache();
 }
 
 // Everything a mask's coverage depends on: the shape and the transform, exactly, and so
@@ -122,7 +121,7 @@ bool fillThroughKeptMask(cairo_t* cr, const ShapeFill& shape) {
     }
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, bounds->width);
     const std::string key = maskKey(shape, matrix);
-    const std::lock_guard<std::mutex> guard(masksLock());
+    const std::lock_guard<std::mutex> guard(shared().lock());
     const Sprite* kept = masks().find(key);
     if (!kept) {
         if (!masks().seenBefore(key)) {
@@ -160,14 +159,12 @@ bool fillThroughKeptMask(cairo_t* cr, const ShapeFill& shape) {
     return true;
 }
 
-ShapeMaskUse shapeMaskUse() {
-    const std::lock_guard<std::mutex> guard(masksLock());
-    return {masks().size(), masks().bytes()};
+SpriteCacheUse shapeMaskUse() {
+    return shared().use();
 }
 
 void clearShapeMasks() {
-    const std::lock_guard<std::mutex> guard(masksLock());
-    masks().clear();
+    shared().clear();
 }
 
 } // namespace host::detail

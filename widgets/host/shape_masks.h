@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/sprite_cache.h"
 
 #include <cairo.h>
 
@@ -30,11 +31,7 @@ bool fillThroughFreshMask(cairo_t* cr, const ShapeFill& shape);
 bool fillThroughKeptMask(cairo_t* cr, const ShapeFill& shape);
 
 // How many masks the process keeps and their bytes; emptying them.
-struct ShapeMaskUse {
-    std::size_t masks = 0;
-    std::size_t bytes = 0;
-};
-ShapeMaskUse shapeMaskUse();
+SpriteCacheUse shapeMaskUse();
 void clearShapeMasks();
 
 } // namespace host::detail

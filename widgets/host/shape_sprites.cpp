@@ -7,14 +7,13 @@
 namespace host::detail {
 namespace {
 
-std::mutex& spritesLock() {
-    static std::mutex lock;
-    return lock;
+SharedSpriteCache& shared() {
+    static SharedSpriteCache cache(kShapeSpriteBudget);
+    return cache;
 }
 
 SpriteCache& sprites() {
-    static SpriteCache cache(kShapeSpriteBudget);
-    return cache;
+    return shared().cache();
 }
 
 // The key holds everything the sprite's pixels depend on: the shape where it lies, its
@@ -89,7 +88,7 @@ bool fillFromSprite(cairo_t* cr, const ShapeFill& shape, ShapeFiller draw) {
     }
 
     const std::string key = spriteKey(shape, matrix, region, *background);
-    const std::lock_guard<std::mutex> guard(spritesLock());
+    const std::lock_guard<std::mutex> guard(shared().lock());
     const Sprite* sprite = sprites().find(key);
     std::optional<Sprite> drawn;
     if (!sprite && !sprites().seenBefore(key)) {
@@ -118,13 +117,11 @@ bool fillFromSprite(cairo_t* cr, const ShapeFill& shape, ShapeFiller draw) {
 }
 
 SpriteCacheUse shapeSpriteUse() {
-    const std::lock_guard<std::mutex> guard(spritesLock());
-    return {sprites().size(), sprites().bytes()};
+    return shared().use();
 }
 
 void clearShapeSprites() {
-    const std::lock_guard<std::mutex> guard(spritesLock());
-    sprites().clear();
+    shared().clear();
 }
 
 } // namespace host::detail

@@ -24,10 +24,6 @@ bool fillFromSprite(cairo_t* cr, const ShapeFill& shape, ShapeFiller draw);
 
 // How many shape sprites the process keeps and their bytes; emptying them, as a process that
 // has drawn nothing yet starts.
-struct SpriteCacheUse {
-    std::size_t sprites = 0;
-    std::size_t bytes = 0;
-};
 SpriteCacheUse shapeSpriteUse();
 void clearShapeSprites();
 

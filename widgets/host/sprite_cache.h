@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,6 +103,32 @@ private:
     // Hashes of the keys asked about, forgotten all at once past kMaxSeen.
     static constexpr std::size_t kMaxSeen = 4096;
     std::unordered_set<std::size_t> seen_;
+};
+
+// How many sprites a cache keeps and their bytes.
+struct SpriteCacheUse {
+    std::size_t sprites = 0;
+    std::size_t bytes = 0;
+};
+
+// A sprite cache the whole process shares: the cache is used with the lock held.
+class SharedSpriteCache {
+public:
+    explicit SharedSpriteCache(std::size_t budgetBytes) : cache_(budgetBytes) {}
+    std::mutex& lock() { return lock_; }
+    SpriteCache& cache() { return cache_; }
+    SpriteCacheUse use() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        return {cache_.size(), cache_.bytes()};
+    }
+    void clear() {
+        const std::lock_guard<std::mutex> guard(lock_);
+        cache_.clear();
+    }
+
+private:
+    std::mutex lock_;
+    SpriteCache cache_;
 };
 
 // Appends the raw bytes of `value` to `key`.
