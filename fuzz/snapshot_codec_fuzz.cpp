@@ -1,6 +1,7 @@
-// Any bytes as the snapshot file: decoding never crashes, and every snapshot that decodes is
-// written and read back to the same value (instants to the whole second, as they are written)
-// and written again to the same bytes.
+// Any bytes as the snapshot file: decoding never crashes, the bytes decode alike whether they
+// are parsed where they lie (a string with room after them) or copied first, and every
+// snapshot that decodes is written and read back to the same value (instants to the whole
+// second, as they are written) and written again to the same bytes.
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_target.h"
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -40,6 +42,12 @@ model::WidgetSnapshot asWritten(model::WidgetSnapshot s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto decoded = model::decodeSnapshot(bytes);
+    // The room after the bytes holds what would close a document cut short.
+    std::string roomy(bytes);
+    roomy.reserve(size + model::kJsonReadAhead);
+    roomy.append(model::kJsonReadAhead, '}');
+    roomy.resize(size);
+    FUZZ_CHECK(model::decodeSnapshot(roomy) == decoded);
     if (!decoded) {
         return 0;
     }
