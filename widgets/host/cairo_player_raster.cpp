@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -156,7 +157,37 @@ const CornerMask& cornerMaskFor(const Size& size, int width, int height, int sca
     return *masks.back().second;
 }
 
+// A pixel scaled by a fraction of 0 to 255 in every channel. Nearly every pixel a corner cuts
+// holds the widget's background, so the results for the last pixel value are kept by
+// fraction.
+class ScaledPixels {
+public:
+    std::uint32_t of(std::uint32_t pixel, std::uint32_t fraction) {
+        if (fraction == 0 || pixel == 0) {
+            return 0;
+        }
+        if (pixel != pixel_) {
+            pixel_ = pixel;
+            known_.fill(false);
+        }
+        if (!known_[fraction]) {
+            scaled_[fraction] = scaleChannel(pixel >> 24, fraction) << 24 |
+                                scaleChannel((pixel >> 16) & 0xFF, fraction) << 16 |
+                                scaleChannel((pixel >> 8) & 0xFF, fraction) << 8 |
+                                scaleChannel(pixel & 0xFF, fraction);
+            known_[fraction] = true;
+        }
+        return scaled_[fraction];
+    }
+
+private:
+    std::uint32_t pixel_ = 0;
+    std::array<bool, 256> known_{};
+    std::array<std::uint32_t, 256> scaled_{};
+};
+
 void applyCornerMask(const CornerMask& mask, cairo_surface_t* surface) {
+    ScaledPixels scaled;
     cairo_surface_flush(surface);
     auto* data = cairo_image_surface_get_data(surface);
     const int width = cairo_image_surface_get_width(surface);
@@ -167,14 +198,7 @@ void applyCornerMask(const CornerMask& mask, cairo_surface_t* surface) {
         auto* pixel = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride) + x;
         const std::uint8_t* keep = mask.keep.data() + run.begin;
         for (int i = 0; i < run.length; ++i) {
-            const std::uint32_t k = keep[i];
-            const std::uint32_t p = pixel[i];
-            if (k == 0 || p == 0) {
-                pixel[i] = 0;
-                continue;
-            }
-            pixel[i] = scaleChannel(p >> 24, k) << 24 | scaleChannel((p >> 16) & 0xFF, k) << 16 |
-                       scaleChannel((p >> 8) & 0xFF, k) << 8 | scaleChannel(p & 0xFF, k);
+            pixel[i] = scaled.of(pixel[i], keep[i]);
         }
     }
     cairo_surface_mark_dirty(surface);

@@ -1,6 +1,8 @@
 #include "widgets/host/pixel_fill.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cwchar>
 #include <optional>
@@ -23,6 +25,28 @@ std::optional<std::uint32_t> pixelValue(const Rgba& colour) {
     cairo_surface_destroy(surface);
     if (!drawn) {
         return std::nullopt;
+    }
+    return pixel;
+}
+
+// The same, remembered for the last few colours asked about on this thread: a widget fills
+// a handful of colours again and again.
+std::optional<std::uint32_t> rememberedPixelValue(const Rgba& colour) {
+    struct Known {
+        Rgba colour;
+        std::uint32_t pixel = 0;
+    };
+    thread_local std::array<std::optional<Known>, 8> known;
+    thread_local std::size_t next = 0;
+    for (const std::optional<Known>& k : known) {
+        if (k && k->colour == colour) {
+            return k->pixel;
+        }
+    }
+    const std::optional<std::uint32_t> pixel = pixelValue(colour);
+    if (pixel) {
+        known[next] = Known{colour, *pixel};
+        next = (next + 1) % known.size();
     }
     return pixel;
 }
@@ -61,7 +85,7 @@ bool fillAlignedRectangle(cairo_t* cr, const ShapeFill& shape) {
         *bottom > cairo_image_surface_get_height(target) || *left >= *right || *top >= *bottom) {
         return false;
     }
-    const std::optional<std::uint32_t> pixel = pixelValue(shape.colour);
+    const std::optional<std::uint32_t> pixel = rememberedPixelValue(shape.colour);
     if (!pixel) {
         return false;
     }
