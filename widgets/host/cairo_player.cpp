@@ -32,22 +32,6 @@ std::optional<double> circularFallback(const Rect& r, double radius) {
     return std::nullopt;
 }
 
-// Control points of the usual three-Bézier approximation, per unit of radius, for the
-// top-right corner of a rectangle.
-void addCornerCurve(cairo_t* cr, const Corner& c, double radius) {
-    const double control[3][6] = {
-        {1.08849323, 0, 0.86840689, 0.02305394, 0.63149399, 0.07491100},
-        {0.36840689, 0.17035305, 0.17035305, 0.36840689, 0.07491100, 0.63149399},
-        {0.02305394, 0.86840689, 0, 1.08849323, 0, kCornerStart},
-    };
-    for (const auto& k : control) {
-        const Point a = c.at(k[0], k[1], radius);
-        const Point b = c.at(k[2], k[3], radius);
-        const Point e = c.at(k[4], k[5], radius);
-        cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
-    }
-}
-
 void setColour(cairo_t* cr, const Rgba& c) {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
 }
@@ -101,6 +85,15 @@ bool isRing(const ShapeFill& shape) {
     return shape.kind == views::ShapeKind::circle && shape.band.has_value();
 }
 
+bool builtFromCorner(const ShapeFill& shape) {
+    if (isRing(shape)) {
+        return true;
+    }
+    return shape.kind == views::ShapeKind::roundedRectangle && !shape.band &&
+           shape.cornerRadius > 0 && shape.rect.width > 0 && shape.rect.height > 0 &&
+           !circularFallback(shape.rect, shape.cornerRadius);
+}
+
 namespace {
 
 bool uniformScale(const cairo_matrix_t& m) {
@@ -138,9 +131,37 @@ void addCircleFrom(cairo_t* cr, Point corner, Point centre, double radius) {
     cairo_close_path(cr);
 }
 
+// A rectangle with continuous corners, each point of the outline put through `place`; one
+// too small for them has circular corners (and takes no `place`: only a shape whose
+// continuous corners fit is built from its corner).
+template <typename Place = AsGiven>
+void addContinuousRoundedRect(cairo_t* cr, Rect r, double radius, Place place = {}) {
+    radius = std::max(0.0, radius);
+    if (const std::optional<double> arc = circularFallback(r, radius)) {
+        const double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x1 - *arc, y0 + *arc, *arc, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - *arc, y1 - *arc, *arc, 0, M_PI / 2);
+        cairo_arc(cr, x0 + *arc, y1 - *arc, *arc, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + *arc, y0 + *arc, *arc, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        return;
+    }
+    const std::array<Corner, 4> corners = cornersOf(r);
+    cairo_new_sub_path(cr);
+    const Point first = place(corners[3].at(0, kCornerStart, radius)); // leaving the top-left
+    cairo_move_to(cr, first.x, first.y);
+    for (const Corner& c : corners) {
+        const Point start = place(c.at(kCornerStart, 0, radius));
+        cairo_line_to(cr, start.x, start.y);
+        addCornerCurve(cr, c, radius, place);
+    }
+    cairo_close_path(cr);
+}
+
 } // namespace
 
-Point ringCorner(const ShapeFill& shape, const cairo_matrix_t& matrix) {
+Point pixelCorner(const ShapeFill& shape, const cairo_matrix_t& matrix) {
     return {std::round(shape.rect.x * matrix.xx + matrix.x0),
             std::round(shape.rect.y * matrix.yy + matrix.y0)};
 }
@@ -154,10 +175,21 @@ void addShapeFillPath(cairo_t* cr, const ShapeFill& shape) {
         const double outer = std::min(r.width, r.height) / 2;
         const double width = std::min(*shape.band, outer);
         const Point centre{r.width / 2 * scale, r.height / 2 * scale};
-        const Point corner = ringCorner(shape, matrix);
+        const Point corner = pixelCorner(shape, matrix);
         cairo_identity_matrix(cr);
         addCircleFrom(cr, corner, centre, outer * scale);
         addCircleFrom(cr, corner, centre, (outer - width) * scale);
+        cairo_set_matrix(cr, &matrix);
+        return;
+    }
+    if (builtFromCorner(shape) && uniformScale(matrix)) {
+        const double scale = matrix.xx;
+        const Point corner = pixelCorner(shape, matrix);
+        const Rect inPixels{0, 0, shape.rect.width * scale, shape.rect.height * scale};
+        cairo_identity_matrix(cr);
+        addContinuousRoundedRect(cr, inPixels, shape.cornerRadius * scale, [&](Point p) {
+            return Point{corner.x + onCairoGrid(p.x), corner.y + onCairoGrid(p.y)};
+        });
         cairo_set_matrix(cr, &matrix);
         return;
     }
@@ -220,7 +252,7 @@ double snapped(double value, double scale, double offset) {
 } // namespace
 
 void snapToPixels(cairo_t* cr, ShapeFill& shape) {
-    if (isRing(shape)) {
+    if (builtFromCorner(shape)) {
         cairo_matrix_t m;
         cairo_get_matrix(cr, &m);
         if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
@@ -277,30 +309,6 @@ void playCommands(const PaintList& list, cairo_t* cr, TextShaper& shaper, ShapeF
 
 namespace {
 
-void addContinuousRoundedRect(cairo_t* cr, Rect r, double radius) {
-    radius = std::max(0.0, radius);
-    if (const std::optional<double> arc = detail::circularFallback(r, radius)) {
-        const double x0 = r.x, y0 = r.y, x1 = r.maxX(), y1 = r.maxY();
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x1 - *arc, y0 + *arc, *arc, -M_PI / 2, 0);
-        cairo_arc(cr, x1 - *arc, y1 - *arc, *arc, 0, M_PI / 2);
-        cairo_arc(cr, x0 + *arc, y1 - *arc, *arc, M_PI / 2, M_PI);
-        cairo_arc(cr, x0 + *arc, y0 + *arc, *arc, M_PI, 3 * M_PI / 2);
-        cairo_close_path(cr);
-        return;
-    }
-    const std::array<detail::Corner, 4> corners = detail::cornersOf(r);
-    cairo_new_sub_path(cr);
-    const Point first = corners[3].at(0, detail::kCornerStart, radius); // leaving the top-left
-    cairo_move_to(cr, first.x, first.y);
-    for (const detail::Corner& c : corners) {
-        const Point start = c.at(detail::kCornerStart, 0, radius);
-        cairo_line_to(cr, start.x, start.y);
-        detail::addCornerCurve(cr, c, radius);
-    }
-    cairo_close_path(cr);
-}
-
 platform::Result<void, std::string> surfaceStatus(cairo_surface_t* surface, std::string_view path) {
     const cairo_status_t status = cairo_surface_status(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
@@ -335,7 +343,7 @@ void addShapePath(cairo_t* cr, views::ShapeKind kind, Rect rect, double cornerRa
         return;
     }
     case views::ShapeKind::roundedRectangle:
-        addContinuousRoundedRect(cr, rect, cornerRadius);
+        detail::addContinuousRoundedRect(cr, rect, cornerRadius);
         return;
     }
 }

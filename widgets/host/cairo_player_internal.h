@@ -34,9 +34,30 @@ std::array<Corner, 4> cornersOf(const Rect& r);
 // The radius circular corners fall back to when a rectangle is too small for the smooth
 // transition; nothing when the continuous corner fits.
 std::optional<double> circularFallback(const Rect& r, double radius);
-// The curve of one corner, from the incoming edge to the outgoing one; the current point
-// is where the curve starts.
-void addCornerCurve(cairo_t* cr, const Corner& c, double radius);
+// Where a point of an outline goes on the context: as it is, in user space.
+struct AsGiven {
+    Point operator()(Point p) const { return p; }
+};
+
+// The control points of the usual three-Bézier approximation, per unit of radius, for the
+// top-right corner of a rectangle.
+inline constexpr double kCornerControls[3][6] = {
+    {1.08849323, 0, 0.86840689, 0.02305394, 0.63149399, 0.07491100},
+    {0.36840689, 0.17035305, 0.17035305, 0.36840689, 0.07491100, 0.63149399},
+    {0.02305394, 0.86840689, 0, 1.08849323, 0, kCornerStart},
+};
+
+// The curve of one corner, from the incoming edge to the outgoing one, each point put
+// through `place`; the current point is where the curve starts.
+template <typename Place = AsGiven>
+void addCornerCurve(cairo_t* cr, const Corner& c, double radius, Place place = {}) {
+    for (const auto& k : kCornerControls) {
+        const Point a = place(c.at(k[0], k[1], radius));
+        const Point b = place(c.at(k[2], k[3], radius));
+        const Point e = place(c.at(k[4], k[5], radius));
+        cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
+    }
+}
 // Clears what lies outside the rounded outline: the four small regions between each corner
 // of the rectangle and its curve.
 void cutCorners(cairo_t* cr, const Rect& bounds, double radius);
@@ -57,14 +78,17 @@ struct ShapeFill {
 
 ShapeFill shapeFill(const FillShape& fill);
 ShapeFill shapeFill(const StrokeShape& stroke);
-// A stroked circle (a tick ring). It lies on whole device pixels (snapToPixels), and its
-// path is built in device pixels from that corner, every point on Cairo's grid of 1/256
-// pixel, so the same ring anywhere on the pixel grid is the same path moved by whole pixels
-// and leaves the same pixels.
+// A stroked circle (a tick ring).
 bool isRing(const ShapeFill& shape);
-// The device pixel at the corner of a ring's bounds, for a transform of one scale and no
-// rotation: the ring's path is built from it.
-Point ringCorner(const ShapeFill& shape, const cairo_matrix_t& matrix);
+// A ring, or a filled rounded rectangle whose continuous corners fit it (a project's badge).
+// Such a shape lies on whole device pixels (snapToPixels), and its path is built in device
+// pixels from that corner, every point on Cairo's grid of 1/256 pixel, so the same shape
+// anywhere on the pixel grid is the same path moved by whole pixels and leaves the same
+// pixels.
+bool builtFromCorner(const ShapeFill& shape);
+// The device pixel at the corner of a shape's bounds, for a transform of one scale and no
+// rotation: the path of a shape built from its corner starts from it.
+Point pixelCorner(const ShapeFill& shape, const cairo_matrix_t& matrix);
 void addShapeFillPath(cairo_t* cr, const ShapeFill& shape);
 cairo_fill_rule_t fillRule(const ShapeFill& shape);
 // The plain fill: the path, the colour, one cairo_fill.
@@ -77,11 +101,12 @@ void showLayout(cairo_t* cr, const DrawText& text, PangoLayout* layout);
 
 // Hairlines and strokes on whole device pixels, as native toolkits draw them: a filled
 // rectangle, and the outline and line width of a stroked shape with straight edges, are
-// moved to the nearest pixel edges of `cr`'s scale, never thinner than one pixel. A ring
-// keeps its size and line width and is moved, by at most half a pixel each way, so that its
-// bounds start on a pixel edge: every ring of a size then lies the same way on the grid and
-// leaves the same pixels, where rings a fraction of a pixel apart differed by coverage
-// levels along their edges. Filled circles keep their geometry.
+// moved to the nearest pixel edges of `cr`'s scale, never thinner than one pixel. A ring or
+// a badge (builtFromCorner) keeps its size and line width and is moved, by at most half a
+// pixel each way, so that its bounds start on a pixel edge: every one of a size then lies
+// the same way on the grid and leaves the same pixels, where badges a fraction of a pixel
+// apart differed by coverage levels along their edges. Filled circles and capsules keep
+// their geometry.
 void snapToPixels(cairo_t* cr, ShapeFill& shape);
 
 // Draws every command in order on `cr`, shapes snapped and filled through `fill`, texts

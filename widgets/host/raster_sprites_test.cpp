@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,23 +233,37 @@ std::vector<std::uint32_t> pixelsIn(const Raster& raster, const PixelRegion& reg
     return pixels;
 }
 
-// A tick ring lies on whole pixels: at 40 places a fraction of a pixel apart, each ring must
-// leave the pixels the first one left (read from the pixel its bounds start on), drawn
-// afresh; and drawn from the process's sprites, the bytes of a fresh drawing, every place
-// after the first two copied from the one sprite. Opaque and translucent rings take different
-// paths through Cairo (a translucent one is filled through a mask); a ring of 13.5 points is
-// a fraction of a pixel across at scales 1 and 3.
-TEST_F(RasterSpritesTest, RingsAFractionOfAPixelApartLeaveTheSamePixels) {
+// Tick rings and project badges lie on whole pixels: at 40 places a fraction of a pixel
+// apart, each must leave the pixels the first one left (read from the pixel its bounds start
+// on), drawn afresh; and drawn from the process's sprites, the bytes of a fresh drawing,
+// every place after the first two copied from the one sprite. Opaque and translucent shapes
+// take different paths through Cairo (a translucent one is filled through a mask); a shape of
+// 13.5 points is a fraction of a pixel across at scales 1 and 3.
+TEST_F(RasterSpritesTest, RingsAndBadgesAFractionOfAPixelApartLeaveTheSamePixels) {
     struct Case {
         std::string_view what;
-        double diameter;
-        double lineWidth;
+        views::ShapeKind kind;
+        double size;
+        double cornerRadius;
+        std::optional<double> lineWidth; // none: filled
         Rgba colour;
     };
     const Case cases[] = {
-        {"translucent", 16, 1.5, {0, 0, 0, 0.42}},
-        {"opaque", 16, 1.5, {0.2, 0.4, 0.9, 1}},
-        {"odd size", 13.5, 1, {0, 0, 0, 0.42}},
+        {"translucent ring", views::ShapeKind::circle, 16, 0, 1.5, {0, 0, 0, 0.42}},
+        {"opaque ring", views::ShapeKind::circle, 16, 0, 1.5, {0.2, 0.4, 0.9, 1}},
+        {"ring of odd size", views::ShapeKind::circle, 13.5, 0, 1, {0, 0, 0, 0.42}},
+        {"opaque badge",
+         views::ShapeKind::roundedRectangle,
+         11,
+         3,
+         std::nullopt,
+         {0.9, 0.4, 0.2, 1}},
+        {"translucent badge of odd size",
+         views::ShapeKind::roundedRectangle,
+         13.5,
+         4,
+         std::nullopt,
+         {0.1, 0.5, 0.6, 0.6}},
     };
     for (const Case& c : cases) {
         for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
@@ -257,32 +272,34 @@ TEST_F(RasterSpritesTest, RingsAFractionOfAPixelApartLeaveTheSamePixels) {
             list.size = {60, 60};
             list.commands = {
                 FillShape{views::ShapeKind::rectangle, {0, 0, 60, 60}, 0, {1, 1, 1, 1}},
-                StrokeShape{views::ShapeKind::circle,
-                            {5.3, 4, c.diameter, c.diameter},
-                            0,
-                            c.lineWidth,
-                            c.colour}};
-            auto ringAt = [&](double down) {
-                std::get<StrokeShape>(list.commands[1]).rect.y = down;
-                const int across = static_cast<int>(std::ceil(c.diameter * scale)) + 2;
+                FillShape{}};
+            auto shapeAt = [&](double down) {
+                const Rect rect{5.3, down, c.size, c.size};
+                if (c.lineWidth) {
+                    list.commands[1] =
+                        StrokeShape{c.kind, rect, c.cornerRadius, *c.lineWidth, c.colour};
+                } else {
+                    list.commands[1] = FillShape{c.kind, rect, c.cornerRadius, c.colour};
+                }
+                const int across = static_cast<int>(std::ceil(c.size * scale)) + 2;
                 return PixelRegion{static_cast<int>(std::round(5.3 * scale)) - 1,
                                    static_cast<int>(std::round(down * scale)) - 1, across, across};
             };
             TextShaper shaper;
             detail::clearShapeSprites();
             const std::vector<std::uint32_t> first =
-                pixelsIn(rasterize(list, scale, shaper), ringAt(4));
+                pixelsIn(rasterize(list, scale, shaper), shapeAt(4));
             for (int step = 0; step <= 40; ++step) {
                 const double down = 4 + step * 0.37 / scale;
-                const PixelRegion ring = ringAt(down);
+                const PixelRegion shape = shapeAt(down);
                 detail::clearShapeSprites();
                 const Raster fresh = rasterize(list, scale, shaper);
-                EXPECT_EQ(pixelsIn(fresh, ring), first) << what << ", " << down << " pt down";
+                EXPECT_EQ(pixelsIn(fresh, shape), first) << what << ", " << down << " pt down";
                 for (int time = 0; time < 2; ++time) {
-                    ringAt(4);
+                    shapeAt(4);
                     rasterize(list, scale, shaper);
                 }
-                ringAt(down);
+                shapeAt(down);
                 EXPECT_EQ(firstDifference(rasterize(list, scale, shaper), fresh), "")
                     << what << ", " << down << " pt down";
                 EXPECT_EQ(detail::shapeSpriteUse().sprites, 1u) << what;

@@ -21,15 +21,16 @@ SpriteCache& sprites() {
 // pixels below. (The same shape moved by a whole number of pixels would leave the same
 // pixels in exact arithmetic; but the outline is computed where the shape lies, and its last
 // bits differ with the position, enough to change a pixel's coverage by one level now and
-// then.) A ring's path is built from the pixel at its corner (cairo_player_internal.h), so
-// where that pixel lies in the sprite stands for where the ring lies.
+// then.) The path of a ring or a badge is built from the pixel at its corner
+// (cairo_player_internal.h), so where that pixel lies in the sprite stands for where the
+// shape lies.
 std::string spriteKey(const ShapeFill& shape, const cairo_matrix_t& matrix,
                       const PixelRegion& region, std::uint32_t background) {
     std::string key;
     key.reserve(112);
     appendKey(key, static_cast<int>(shape.kind));
-    if (isRing(shape)) {
-        const Point corner = ringCorner(shape, matrix);
+    if (builtFromCorner(shape)) {
+        const Point corner = pixelCorner(shape, matrix);
         appendKey(key, corner.x - region.left);
         appendKey(key, corner.y - region.top);
     } else {
@@ -45,7 +46,7 @@ std::string spriteKey(const ShapeFill& shape, const cairo_matrix_t& matrix,
     appendKey(key, shape.colour.blue);
     appendKey(key, shape.colour.alpha);
     appendKey(key, matrix.xx);
-    if (!isRing(shape)) {
+    if (!builtFromCorner(shape)) {
         appendKey(key, matrix.x0 - region.left);
         appendKey(key, matrix.y0 - region.top);
     }
