@@ -75,25 +75,32 @@ void CleanPixels::touched(const std::optional<PixelRegion>& region) {
     if (copy_.empty()) {
         return;
     }
-    const std::vector<std::uint32_t> now = pixelsOf(surface_);
+    // Only the rows that changed since the last note are looked at, and kept again.
+    cairo_surface_flush(surface_);
     const int width = cairo_image_surface_get_width(surface_);
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (now[i] == copy_[i]) {
+    const int height = cairo_image_surface_get_height(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    bool reported = false;
+    for (int y = 0; y < height; ++y) {
+        const auto* now = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        std::uint32_t* before = copy_.data() + std::size_t(y) * std::size_t(width);
+        if (std::memcmp(now, before, rowBytes) == 0) {
             continue;
         }
-        const PixelRegion pixel{static_cast<int>(i % std::size_t(width)),
-                                static_cast<int>(i / std::size_t(width)), 1, 1};
-        if (!overlap(pixel, *region)) {
-            const std::lock_guard<std::mutex> guard(auditLock);
-            auditFailuresSeen.push_back(
-                "pixel " + std::to_string(pixel.left) + "," + std::to_string(pixel.top) +
-                " changed outside " + std::to_string(region->left) + "," +
-                std::to_string(region->top) + " " + std::to_string(region->width) + "x" +
-                std::to_string(region->height));
-            break;
+        for (int x = 0; x < width && !reported; ++x) {
+            if (now[x] != before[x] && !overlap(PixelRegion{x, y, 1, 1}, *region)) {
+                const std::lock_guard<std::mutex> guard(auditLock);
+                auditFailuresSeen.push_back(
+                    "pixel " + std::to_string(x) + "," + std::to_string(y) + " changed outside " +
+                    std::to_string(region->left) + "," + std::to_string(region->top) + " " +
+                    std::to_string(region->width) + "x" + std::to_string(region->height));
+                reported = true;
+            }
         }
+        std::memcpy(before, now, rowBytes);
     }
-    copy_ = now;
 }
 
 std::optional<std::uint32_t> CleanPixels::backgroundOf(const PixelRegion& region) const {

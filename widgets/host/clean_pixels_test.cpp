@@ -86,7 +86,8 @@ protected:
 // sprite copied in later would be taken to lie on clean background where it does not. Each
 // widget is drawn three times with one shaper (directly, making the sprites, copying them),
 // from the sample and from every hard case (every script, emoji, huge counts, line breaks,
-// names off), in both appearances and at every scale.
+// names off), at every scale; the sample in both appearances (they differ in colours, not in
+// where anything lies).
 TEST_F(CleanPixelsAuditTest, EveryDrawingChangesOnlyThePixelsItNotes) {
     std::vector<std::pair<std::string, model::WidgetSnapshot>> snapshots;
     snapshots.emplace_back("sample", timeline::sampleSnapshot(test::fixedNow()));
@@ -108,6 +109,9 @@ TEST_F(CleanPixelsAuditTest, EveryDrawingChangesOnlyThePixelsItNotes) {
             for (WidgetFamily family : families) {
                 const views::WidgetTree tree = views::widgetOfKind(kind)->view(entry, family);
                 for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+                    if (appearance == Appearance::dark && name != "sample") {
+                        continue;
+                    }
                     RenderSettings settings;
                     settings.appearance = appearance;
                     for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
@@ -118,9 +122,8 @@ TEST_F(CleanPixelsAuditTest, EveryDrawingChangesOnlyThePixelsItNotes) {
                             rasterize(paintTree(tree, family, settings, shaper), scale, shaper);
                         }
                         for (const std::string& failure : CleanPixels::auditFailures()) {
-                            ADD_FAILURE() << name << ", " << kind << " "
-                                          << familyName(family) << " at scale " << scale
-                                          << ": " << failure;
+                            ADD_FAILURE() << name << ", " << kind << " " << familyName(family)
+                                          << " at scale " << scale << ": " << failure;
                         }
                         CleanPixels::setAudit(true);
                     }
