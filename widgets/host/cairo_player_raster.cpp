@@ -1,6 +1,7 @@
 #include "widgets/host/cairo_player.h"
 
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/clean_pixels.h"
 #include "widgets/host/line_sprites.h"
 #include "widgets/host/picture_file.h"
 #include "widgets/host/pixel_fill.h"
@@ -56,13 +57,51 @@ void fillWithCairo(cairo_t* cr, const ShapeFill& shape) {
     }
 }
 
+// What a fill leaves of the bitmap's clean pixels (clean_pixels.h): a rectangle on whole
+// pixels over all of it leaves every pixel one value; any other fill may change the pixels
+// its outline's antialiasing reaches, a pixel beyond its bounds (two for safety).
+void noteFill(cairo_t* cr, const ShapeFill& shape, bool aligned) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    const Rect& r = shape.rect;
+    const std::optional<PixelRegion> region =
+        deviceRegion(cr, r.x, r.y, r.width, r.height, aligned ? 0 : 2);
+    if (aligned && region && region->left <= 0 && region->top <= 0 &&
+        region->left + region->width >= cairo_image_surface_get_width(target) &&
+        region->top + region->height >= cairo_image_surface_get_height(target)) {
+        const unsigned char* data = cairo_image_surface_get_data(target);
+        CleanPixels::begin(target, *reinterpret_cast<const std::uint32_t*>(data));
+        return;
+    }
+    if (CleanPixels* clean = CleanPixels::of(target)) {
+        clean->touched(region);
+    }
+}
+
 // `cr` draws into an image surface through a scale alone.
 void fillOnBitmap(cairo_t* cr, const ShapeFill& shape) {
-    if (!detail::fillAlignedRectangle(cr, shape) &&
-        !detail::fillFromSprite(cr, shape, fillWithCairo) &&
+    const bool aligned = detail::fillAlignedRectangle(cr, shape);
+    if (!aligned && !detail::fillFromSprite(cr, shape, fillWithCairo) &&
         !detail::fillThroughKeptMask(cr, shape)) {
         fillWithCairo(cr, shape);
     }
+    noteFill(cr, shape, aligned);
+}
+
+// A text may change the pixels of its ink box and a few beyond, for the rounding of each
+// glyph to a whole pixel and its antialiased edges: a text's sprite holds its ink box and
+// three pixels about it (line_sprites.cpp), and one more is noted for safety.
+void noteText(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
+    CleanPixels* clean = CleanPixels::of(cairo_get_target(cr));
+    if (!clean) {
+        return;
+    }
+    constexpr int kTextMargin = 4;
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    const double x = text.frame.x + static_cast<double>(ink.x - logical.x) / PANGO_SCALE;
+    const double y = text.frame.y + static_cast<double>(ink.y - logical.y) / PANGO_SCALE;
+    clean->touched(deviceRegion(cr, x, y, static_cast<double>(ink.width) / PANGO_SCALE,
+                                static_cast<double>(ink.height) / PANGO_SCALE, kTextMargin));
 }
 
 // A text the shaper has drawn before where it lies now is copied from the shaper's sprites.
@@ -74,6 +113,7 @@ void drawTextOnBitmap(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     if (!shaper.lineSprites().draw(cr, text, layout)) {
         detail::showLayout(cr, text, layout);
     }
+    noteText(cr, text, layout);
     g_object_unref(layout);
 }
 
@@ -243,6 +283,7 @@ Raster rasterize(const PaintList& list, int scale, TextShaper& shaper) {
     cairo_scale(cr, scale, scale);
     detail::playCommands(list, cr, shaper, fillOnBitmap, drawTextOnBitmap);
     cairo_destroy(cr);
+    CleanPixels::end(surface.get());
     const double radius = std::max(0.0, list.cornerRadius);
     if (radius > 0 && width > 0 && height > 0 &&
         cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS) {

@@ -1,5 +1,7 @@
 #include "widgets/host/sprite_cache.h"
 
+#include "widgets/host/clean_pixels.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,6 +44,11 @@ std::optional<std::uint32_t> uniformPixel(cairo_surface_t* surface, const PixelR
 std::optional<std::uint32_t> backgroundUnder(cairo_surface_t* surface, const PixelRegion& region) {
     if (!insideSurface(surface, region)) {
         return std::nullopt;
+    }
+    if (const CleanPixels* clean = CleanPixels::of(surface)) {
+        if (const std::optional<std::uint32_t> background = clean->backgroundOf(region)) {
+            return background;
+        }
     }
     cairo_surface_flush(surface);
     return uniformPixel(surface, region);

@@ -1,0 +1,155 @@
+#include "widgets/host/clean_pixels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace host {
+namespace {
+
+const cairo_user_data_key_t kNote{};
+std::atomic<bool> auditing{false};
+std::mutex auditLock;
+std::vector<std::string> auditFailuresSeen;
+
+bool overlap(const PixelRegion& a, const PixelRegion& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+std::vector<std::uint32_t> pixelsOf(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(pixels.data() + std::size_t(y) * std::size_t(width),
+                    data + std::ptrdiff_t(y) * stride, std::size_t(width) * 4);
+    }
+    return pixels;
+}
+
+} // namespace
+
+CleanPixels::CleanPixels(cairo_surface_t* surface, std::uint32_t background)
+    : surface_(surface), background_(background) {
+    if (auditing) {
+        copy_ = pixelsOf(surface);
+    }
+}
+
+void CleanPixels::begin(cairo_surface_t* surface, std::uint32_t background) {
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        return;
+    }
+    auto* note = new CleanPixels(surface, background);
+    if (cairo_surface_set_user_data(surface, &kNote, note, [](void* p) {
+            delete static_cast<CleanPixels*>(p);
+        }) != CAIRO_STATUS_SUCCESS) {
+        delete note;
+    }
+}
+
+CleanPixels* CleanPixels::of(cairo_surface_t* surface) {
+    return static_cast<CleanPixels*>(cairo_surface_get_user_data(surface, &kNote));
+}
+
+void CleanPixels::end(cairo_surface_t* surface) {
+    if (of(surface)) {
+        cairo_surface_set_user_data(surface, &kNote, nullptr, nullptr);
+    }
+}
+
+void CleanPixels::touched(const std::optional<PixelRegion>& region) {
+    if (!region) {
+        everything_ = true;
+        touched_.clear();
+        return;
+    }
+    touched_.push_back(*region);
+    if (copy_.empty()) {
+        return;
+    }
+    // Only the rows that changed since the last note are looked at, and kept again.
+    cairo_surface_flush(surface_);
+    const int width = cairo_image_surface_get_width(surface_);
+    const int height = cairo_image_surface_get_height(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    bool reported = false;
+    for (int y = 0; y < height; ++y) {
+        const auto* now = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        std::uint32_t* before = copy_.data() + std::size_t(y) * std::size_t(width);
+        if (std::memcmp(now, before, rowBytes) == 0) {
+            continue;
+        }
+        for (int x = 0; x < width && !reported; ++x) {
+            if (now[x] != before[x] && !overlap(PixelRegion{x, y, 1, 1}, *region)) {
+                const std::lock_guard<std::mutex> guard(auditLock);
+                auditFailuresSeen.push_back(
+                    "pixel " + std::to_string(x) + "," + std::to_string(y) + " changed outside " +
+                    std::to_string(region->left) + "," + std::to_string(region->top) + " " +
+                    std::to_string(region->width) + "x" + std::to_string(region->height));
+                reported = true;
+            }
+        }
+        std::memcpy(before, now, rowBytes);
+    }
+}
+
+std::optional<std::uint32_t> CleanPixels::backgroundOf(const PixelRegion& region) const {
+    if (everything_) {
+        return std::nullopt;
+    }
+    for (const PixelRegion& t : touched_) {
+        if (overlap(t, region)) {
+            return std::nullopt;
+        }
+    }
+    return background_;
+}
+
+void CleanPixels::setAudit(bool on) {
+    const std::lock_guard<std::mutex> guard(auditLock);
+    auditing = on;
+    auditFailuresSeen.clear();
+}
+
+std::vector<std::string> CleanPixels::auditFailures() {
+    const std::lock_guard<std::mutex> guard(auditLock);
+    return auditFailuresSeen;
+}
+
+std::optional<PixelRegion> deviceRegion(cairo_t* cr, double x, double y, double width,
+                                        double height, int margin) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) {
+        return std::nullopt;
+    }
+    double x0 = m.xx * x + m.x0, x1 = m.xx * (x + width) + m.x0;
+    double y0 = m.yy * y + m.y0, y1 = m.yy * (y + height) + m.y0;
+    if (x1 < x0) {
+        std::swap(x0, x1);
+    }
+    if (y1 < y0) {
+        std::swap(y0, y1);
+    }
+    constexpr double kLimit = 1 << 24;
+    if (!(std::abs(x0) < kLimit && std::abs(x1) < kLimit && std::abs(y0) < kLimit &&
+          std::abs(y1) < kLimit)) {
+        return std::nullopt;
+    }
+    const int left = static_cast<int>(std::floor(x0)) - margin;
+    const int top = static_cast<int>(std::floor(y0)) - margin;
+    return PixelRegion{left, top, static_cast<int>(std::ceil(x1)) + margin - left,
+                       static_cast<int>(std::ceil(y1)) + margin - top};
+}
+
+} // namespace host

@@ -1,0 +1,137 @@
+#include "widgets/host/clean_pixels.h"
+
+#include "platform/file.h"
+#include "widgets/host/cairo_player.h"
+#include "widgets/host/host_test_support.h"
+#include "widgets/host/render.h"
+#include "widgets/host/shape_masks.h"
+#include "widgets/host/shape_sprites.h"
+#include "widgets/model/snapshot_codec.h"
+#include "widgets/views/widget_bundle.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+TEST(CleanPixelsTest, ARegionHoldsTheBackgroundUntilADrawingNotesItsPixels) {
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30),
+                       cairo_surface_destroy);
+    EXPECT_EQ(CleanPixels::of(surface.get()), nullptr);
+    CleanPixels::begin(surface.get(), 0xFFFFFFFF);
+    CleanPixels* clean = CleanPixels::of(surface.get());
+    ASSERT_NE(clean, nullptr);
+    EXPECT_EQ(clean->backgroundOf({0, 0, 40, 30}), 0xFFFFFFFFu);
+
+    clean->touched(PixelRegion{10, 10, 5, 5});
+    struct Case {
+        PixelRegion region;
+        bool clean;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 30}, true},  // ends where the drawing starts
+        {{15, 10, 5, 5}, true},  // starts where it ends
+        {{10, 15, 5, 5}, true},  // just below
+        {{14, 14, 1, 1}, false}, // its last pixel
+        {{0, 0, 11, 11}, false}, // its first
+        {{5, 5, 30, 20}, false}, // around it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(clean->backgroundOf(c.region).has_value(), c.clean)
+            << c.region.left << "," << c.region.top << " " << c.region.width << "x"
+            << c.region.height;
+    }
+
+    // A drawing that could not say where it drew leaves nothing known to be clean, until
+    // the bitmap is filled again.
+    clean->touched(std::nullopt);
+    EXPECT_FALSE(clean->backgroundOf({30, 0, 10, 10}));
+    CleanPixels::begin(surface.get(), 0xFF000000);
+    EXPECT_EQ(CleanPixels::of(surface.get())->backgroundOf({10, 10, 5, 5}), 0xFF000000u);
+    CleanPixels::end(surface.get());
+    EXPECT_EQ(CleanPixels::of(surface.get()), nullptr);
+}
+
+TEST(CleanPixelsTest, DeviceRegionsHoldEveryPixelARectangleReaches) {
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10),
+                       cairo_surface_destroy);
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_scale(cr, 2, 2);
+    cairo_translate(cr, 0.25, 0);
+    EXPECT_EQ(deviceRegion(cr, 1, 1.2, 2, 0.1, 0), (PixelRegion{2, 2, 5, 1}));
+    EXPECT_EQ(deviceRegion(cr, 1, 1, 2, 2, 1), (PixelRegion{1, 1, 7, 6}));
+    cairo_rotate(cr, 0.5);
+    EXPECT_FALSE(deviceRegion(cr, 1, 1, 2, 2, 0));
+    cairo_destroy(cr);
+}
+
+class CleanPixelsAuditTest : public test::FixedZone {
+protected:
+    void TearDown() override {
+        CleanPixels::setAudit(false);
+        FixedZone::TearDown();
+    }
+};
+
+// Every drawing on a widget's bitmap must change no pixel outside the region it notes, or a
+// sprite copied in later would be taken to lie on clean background where it does not. Each
+// widget is drawn three times with one shaper (directly, making the sprites, copying them),
+// from the sample and from every hard case (every script, emoji, huge counts, line breaks,
+// names off), at every scale; the sample in both appearances (they differ in colours, not in
+// where anything lies).
+TEST_F(CleanPixelsAuditTest, EveryDrawingChangesOnlyThePixelsItNotes) {
+    std::vector<std::pair<std::string, model::WidgetSnapshot>> snapshots;
+    snapshots.emplace_back("sample", timeline::sampleSnapshot(test::fixedNow()));
+    for (const auto& file : std::filesystem::directory_iterator(TAVLIN_HARD_CASES_DIR)) {
+        auto bytes = platform::readFile(file.path().string());
+        ASSERT_TRUE(bytes) << file.path();
+        std::optional<model::WidgetSnapshot> snapshot = model::decodeSnapshot(*bytes);
+        ASSERT_TRUE(snapshot) << file.path();
+        snapshots.emplace_back(file.path().filename().string(), std::move(*snapshot));
+    }
+    ASSERT_GT(snapshots.size(), 1u);
+    CleanPixels::setAudit(true);
+    const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};
+    const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
+                                     WidgetFamily::systemLarge};
+    for (const auto& [name, snapshot] : snapshots) {
+        const timeline::Entry entry{test::fixedNow(), snapshot};
+        for (std::string_view kind : kinds) {
+            for (WidgetFamily family : families) {
+                const views::WidgetTree tree = views::widgetOfKind(kind)->view(entry, family);
+                for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+                    if (appearance == Appearance::dark && name != "sample") {
+                        continue;
+                    }
+                    RenderSettings settings;
+                    settings.appearance = appearance;
+                    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+                        detail::clearShapeSprites();
+                        detail::clearShapeMasks();
+                        TextShaper shaper;
+                        for (int time = 0; time < 3; ++time) {
+                            rasterize(paintTree(tree, family, settings, shaper), scale, shaper);
+                        }
+                        for (const std::string& failure : CleanPixels::auditFailures()) {
+                            ADD_FAILURE() << name << ", " << kind << " " << familyName(family)
+                                          << " at scale " << scale << ": " << failure;
+                        }
+                        CleanPixels::setAudit(true);
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace host
