@@ -1,19 +1,16 @@
 #include "widgets/host/clean_pixels.h"
 
-#include "platform/file.h"
 #include "widgets/host/cairo_player.h"
 #include "widgets/host/host_test_support.h"
 #include "widgets/host/render.h"
 #include "widgets/host/shape_masks.h"
 #include "widgets/host/shape_sprites.h"
-#include "widgets/model/snapshot_codec.h"
 #include "widgets/views/widget_bundle.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,15 +86,7 @@ protected:
 // names off), at every scale; the sample in both appearances (they differ in colours, not in
 // where anything lies).
 TEST_F(CleanPixelsAuditTest, EveryDrawingChangesOnlyThePixelsItNotes) {
-    std::vector<std::pair<std::string, model::WidgetSnapshot>> snapshots;
-    snapshots.emplace_back("sample", timeline::sampleSnapshot(test::fixedNow()));
-    for (const auto& file : std::filesystem::directory_iterator(TAVLIN_HARD_CASES_DIR)) {
-        auto bytes = platform::readFile(file.path().string());
-        ASSERT_TRUE(bytes) << file.path();
-        std::optional<model::WidgetSnapshot> snapshot = model::decodeSnapshot(*bytes);
-        ASSERT_TRUE(snapshot) << file.path();
-        snapshots.emplace_back(file.path().filename().string(), std::move(*snapshot));
-    }
+    const auto snapshots = test::widgetSnapshots();
     ASSERT_GT(snapshots.size(), 1u);
     CleanPixels::setAudit(true);
     const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};

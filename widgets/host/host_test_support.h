@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/file.h"
 #include "platform/time_zone_test_support.h"
 #include "widgets/command_line/program_test_support.h"
 #include "widgets/host/layout_tree.h"
+#include "widgets/model/snapshot_codec.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/golden_test_support.h"
 
@@ -12,13 +14,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Helpers for the host's tests: finding nodes in a laid-out tree, golden files, a fixed
@@ -28,6 +33,32 @@ namespace host::test {
 // 2026-12-31T10:00:00Z, read in UTC.
 inline platform::Instant fixedNow() {
     return platform::instantFromSeconds(1798711200);
+}
+
+// The snapshots a drawing is checked against: the sample, then every hard case in
+// docs/pictures/hard-cases (every script, emoji, huge counts, line breaks, names off), by
+// name. A hard case that cannot be read fails the test.
+inline std::vector<std::pair<std::string, model::WidgetSnapshot>> widgetSnapshots() {
+    std::vector<std::pair<std::string, model::WidgetSnapshot>> snapshots;
+    snapshots.emplace_back("sample", timeline::sampleSnapshot(fixedNow()));
+    std::vector<std::filesystem::path> files;
+    for (const auto& file : std::filesystem::directory_iterator(TAVLIN_HARD_CASES_DIR)) {
+        files.push_back(file.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        auto bytes = platform::readFile(file.string());
+        std::optional<model::WidgetSnapshot> snapshot;
+        if (bytes) {
+            snapshot = model::decodeSnapshot(*bytes);
+        }
+        if (!snapshot) {
+            ADD_FAILURE() << "cannot read the hard case " << file;
+            continue;
+        }
+        snapshots.emplace_back(file.filename().string(), std::move(*snapshot));
+    }
+    return snapshots;
 }
 
 // Runs each test in UTC, applied at once; TZ is put back afterwards.

@@ -41,36 +41,43 @@ std::string firstDifference(const Raster& actual, const Raster& expected) {
 class RasterSpritesTest : public test::FixedZone {};
 
 // Shapes and texts drawn again come from sprites: the process's for shapes, the shaper's for
-// texts. Every sample widget drawn a first time (directly), a second (making the sprites) and
-// a third (copying them) must leave the bytes of a process and a shaper that draw it afresh.
+// texts. Every widget of the sample and of every hard case drawn a first time (directly), a
+// second (making the sprites) and a third (copying them) must leave the bytes of a process and
+// a shaper that draw it afresh.
 TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
-    const timeline::Entry entry{test::fixedNow(), timeline::sampleSnapshot(test::fixedNow())};
     const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};
     const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
                                      WidgetFamily::systemLarge};
-    for (std::string_view kind : kinds) {
-        for (WidgetFamily family : families) {
-            const views::WidgetTree tree = views::widgetOfKind(kind)->view(entry, family);
-            for (Appearance appearance : {Appearance::light, Appearance::dark}) {
-                RenderSettings settings;
-                settings.appearance = appearance;
-                for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
-                    const std::string what = std::string(kind) + " " +
-                                             std::string(familyName(family)) + " at scale " +
-                                             std::to_string(scale);
-                    detail::clearShapeSprites();
-                    detail::clearShapeMasks();
-                    TextShaper fresh;
-                    const Raster expected =
-                        rasterize(paintTree(tree, family, settings, fresh), scale, fresh);
-                    TextShaper kept;
-                    for (int time = 1; time <= 3; ++time) {
-                        const Raster again =
-                            rasterize(paintTree(tree, family, settings, kept), scale, kept);
-                        EXPECT_EQ(firstDifference(again, expected), "")
-                            << what << ", drawing " << time;
+    for (const auto& [name, snapshot] : test::widgetSnapshots()) {
+        const timeline::Entry entry{test::fixedNow(), snapshot};
+        for (std::string_view kind : kinds) {
+            for (WidgetFamily family : families) {
+                const views::WidgetTree tree = views::widgetOfKind(kind)->view(entry, family);
+                for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+                    // The hard cases in the light appearance only: the dark one moves nothing.
+                    if (appearance == Appearance::dark && name != "sample") {
+                        continue;
                     }
-                    EXPECT_GT(kept.lineSprites().size(), 0u) << what;
+                    RenderSettings settings;
+                    settings.appearance = appearance;
+                    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+                        const std::string what = name + ", " + std::string(kind) + " " +
+                                                 std::string(familyName(family)) + " at scale " +
+                                                 std::to_string(scale);
+                        detail::clearShapeSprites();
+                        detail::clearShapeMasks();
+                        TextShaper fresh;
+                        const Raster expected =
+                            rasterize(paintTree(tree, family, settings, fresh), scale, fresh);
+                        TextShaper kept;
+                        for (int time = 1; time <= 3; ++time) {
+                            const Raster again =
+                                rasterize(paintTree(tree, family, settings, kept), scale, kept);
+                            EXPECT_EQ(firstDifference(again, expected), "")
+                                << what << ", drawing " << time;
+                        }
+                        EXPECT_GT(kept.lineSprites().size(), 0u) << what;
+                    }
                 }
             }
         }
