@@ -119,9 +119,7 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
         return false;
     }
     const Point origin = layoutOrigin(text, logical);
-    if (glyphOnHalfPixel(layout, matrix, origin, logical)) {
-        return false;
-    }
+    const bool onHalfPixel = glyphOnHalfPixel(layout, matrix, origin, logical);
     // Where the baseline lies on the bitmap, and the whole pixel Cairo puts it on.
     const double baseline =
         matrix.yy *
@@ -133,8 +131,9 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     const double baselineRow = std::round(baseline);
     // A fraction of exactly one half may be rounded either way by the arithmetic of Pango and
     // Cairo; such a text keeps the exact key.
-    const bool wholePixelsApart =
-        std::abs(std::abs(baseline - baselineRow) - 0.5) > kTieMargin && movesByWholePixels(layout);
+    const bool wholePixelsApart = !onHalfPixel &&
+                                  std::abs(std::abs(baseline - baselineRow) - 0.5) > kTieMargin &&
+                                  movesByWholePixels(layout);
 
     // Everything the pixels depend on: the text as set (the shaper's layout, which lives as
     // long as the sprites made from it), where it lies (across, exactly; down, to the pixel
@@ -185,6 +184,13 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     appendKey(key, *background);
 
     const Sprite* sprite = sprites_.find(key);
+    if (!sprite && onHalfPixel) {
+        // Drawn where it lies and its pixels read back: the sprite holds exactly what the
+        // bitmap's own arithmetic leaves, for the same text at the same place.
+        detail::showLayout(cr, text, layout);
+        sprites_.insert(std::move(key), spriteOf(target, region));
+        return true;
+    }
     if (!sprite) {
         // The bitmap's transform moved by whole pixels to the sprite's corner.
         const cairo_matrix_t local{

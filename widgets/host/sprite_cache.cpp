@@ -54,6 +54,20 @@ std::optional<std::uint32_t> backgroundUnder(cairo_surface_t* surface, const Pix
     return uniformPixel(surface, region);
 }
 
+Sprite spriteOf(cairo_surface_t* surface, const PixelRegion& region) {
+    cairo_surface_flush(surface);
+    Sprite sprite;
+    sprite.width = region.width;
+    sprite.height = region.height;
+    sprite.pixels.resize(std::size_t(region.width) * std::size_t(region.height));
+    for (int y = 0; y < region.height; ++y) {
+        std::memcpy(sprite.pixels.data() + std::size_t(y) * std::size_t(region.width),
+                    rowOf(surface, region.top + y) + region.left,
+                    std::size_t(region.width) * sizeof(std::uint32_t));
+    }
+    return sprite;
+}
+
 void copySprite(const Sprite& sprite, cairo_surface_t* surface, int left, int top) {
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);

@@ -48,6 +48,9 @@ std::optional<std::uint32_t> uniformPixel(cairo_surface_t* surface, const PixelR
 // or its pixels differ.
 std::optional<std::uint32_t> backgroundUnder(cairo_surface_t* surface, const PixelRegion& region);
 
+// The pixels of `region` (inside the image surface) as a sprite.
+Sprite spriteOf(cairo_surface_t* surface, const PixelRegion& region);
+
 // Copies `sprite` into the surface with its top-left pixel at (left, top), inside the surface,
 // and marks those pixels dirty.
 void copySprite(const Sprite& sprite, cairo_surface_t* surface, int left, int top);
