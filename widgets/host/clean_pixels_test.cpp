@@ -86,40 +86,20 @@ protected:
 // names off), at every scale; the sample in both appearances (they differ in colours, not in
 // where anything lies).
 TEST_F(CleanPixelsAuditTest, EveryDrawingChangesOnlyThePixelsItNotes) {
-    const auto snapshots = test::widgetSnapshots();
-    ASSERT_GT(snapshots.size(), 1u);
     CleanPixels::setAudit(true);
-    const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};
-    const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
-                                     WidgetFamily::systemLarge};
-    for (const auto& [name, snapshot] : snapshots) {
-        const timeline::Entry entry{test::fixedNow(), snapshot};
-        for (std::string_view kind : kinds) {
-            for (WidgetFamily family : families) {
-                const views::WidgetTree tree = views::widgetOfKind(kind)->view(entry, family);
-                for (Appearance appearance : {Appearance::light, Appearance::dark}) {
-                    if (appearance == Appearance::dark && name != "sample") {
-                        continue;
-                    }
-                    RenderSettings settings;
-                    settings.appearance = appearance;
-                    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
-                        detail::clearShapeSprites();
-                        detail::clearShapeMasks();
-                        TextShaper shaper;
-                        for (int time = 0; time < 3; ++time) {
-                            rasterize(paintTree(tree, family, settings, shaper), scale, shaper);
-                        }
-                        for (const std::string& failure : CleanPixels::auditFailures()) {
-                            ADD_FAILURE() << name << ", " << kind << " " << familyName(family)
-                                          << " at scale " << scale << ": " << failure;
-                        }
-                        CleanPixels::setAudit(true);
-                    }
-                }
-            }
+    test::forEachWidgetDrawing([](const std::string& what, const views::WidgetTree& tree,
+                                  WidgetFamily family, const RenderSettings& settings, int scale) {
+        detail::clearShapeSprites();
+        detail::clearShapeMasks();
+        TextShaper shaper;
+        for (int time = 0; time < 3; ++time) {
+            rasterize(paintTree(tree, family, settings, shaper), scale, shaper);
         }
-    }
+        for (const std::string& failure : CleanPixels::auditFailures()) {
+            ADD_FAILURE() << what << ": " << failure;
+        }
+        CleanPixels::setAudit(true);
+    });
 }
 
 } // namespace

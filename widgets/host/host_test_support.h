@@ -3,10 +3,13 @@
 #include "platform/file.h"
 #include "platform/time_zone_test_support.h"
 #include "widgets/command_line/program_test_support.h"
+#include "widgets/host/cairo_player.h"
 #include "widgets/host/layout_tree.h"
+#include "widgets/host/render.h"
 #include "widgets/model/snapshot_codec.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/golden_test_support.h"
+#include "widgets/views/widget_bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,39 @@ inline std::vector<std::pair<std::string, model::WidgetSnapshot>> widgetSnapshot
         snapshots.emplace_back(file.filename().string(), std::move(*snapshot));
     }
     return snapshots;
+}
+
+// Every widget of every kind and family drawn from each of widgetSnapshots(), at every
+// scale: the sample in both appearances, the hard cases in the light one (the dark one
+// moves nothing). `what` names the case for a failure.
+inline void forEachWidgetDrawing(
+    const std::function<void(const std::string& what, const views::WidgetTree& tree,
+                             WidgetFamily family, const RenderSettings& settings, int scale)>&
+        draw) {
+    const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};
+    const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
+                                     WidgetFamily::systemLarge};
+    for (const auto& [name, snapshot] : widgetSnapshots()) {
+        const timeline::Entry entry{fixedNow(), snapshot};
+        for (std::string_view kind : kinds) {
+            for (WidgetFamily family : families) {
+                const views::WidgetTree tree = views::widgetOfKind(kind)->view(entry, family);
+                for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+                    if (appearance == Appearance::dark && name != "sample") {
+                        continue;
+                    }
+                    RenderSettings settings;
+                    settings.appearance = appearance;
+                    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
+                        draw(name + ", " + std::string(kind) + " " +
+                                 std::string(familyName(family)) + " at scale " +
+                                 std::to_string(scale),
+                             tree, family, settings, scale);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Runs each test in UTC, applied at once; TZ is put back afterwards.

@@ -45,43 +45,19 @@ class RasterSpritesTest : public test::FixedZone {};
 // second (making the sprites) and a third (copying them) must leave the bytes of a process and
 // a shaper that draw it afresh.
 TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
-    const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};
-    const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
-                                     WidgetFamily::systemLarge};
-    for (const auto& [name, snapshot] : test::widgetSnapshots()) {
-        const timeline::Entry entry{test::fixedNow(), snapshot};
-        for (std::string_view kind : kinds) {
-            for (WidgetFamily family : families) {
-                const views::WidgetTree tree = views::widgetOfKind(kind)->view(entry, family);
-                for (Appearance appearance : {Appearance::light, Appearance::dark}) {
-                    // The hard cases in the light appearance only: the dark one moves nothing.
-                    if (appearance == Appearance::dark && name != "sample") {
-                        continue;
-                    }
-                    RenderSettings settings;
-                    settings.appearance = appearance;
-                    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
-                        const std::string what = name + ", " + std::string(kind) + " " +
-                                                 std::string(familyName(family)) + " at scale " +
-                                                 std::to_string(scale);
-                        detail::clearShapeSprites();
-                        detail::clearShapeMasks();
-                        TextShaper fresh;
-                        const Raster expected =
-                            rasterize(paintTree(tree, family, settings, fresh), scale, fresh);
-                        TextShaper kept;
-                        for (int time = 1; time <= 3; ++time) {
-                            const Raster again =
-                                rasterize(paintTree(tree, family, settings, kept), scale, kept);
-                            EXPECT_EQ(firstDifference(again, expected), "")
-                                << what << ", drawing " << time;
-                        }
-                        EXPECT_GT(kept.lineSprites().size(), 0u) << what;
-                    }
-                }
-            }
+    test::forEachWidgetDrawing([](const std::string& what, const views::WidgetTree& tree,
+                                  WidgetFamily family, const RenderSettings& settings, int scale) {
+        detail::clearShapeSprites();
+        detail::clearShapeMasks();
+        TextShaper fresh;
+        const Raster expected = rasterize(paintTree(tree, family, settings, fresh), scale, fresh);
+        TextShaper kept;
+        for (int time = 1; time <= 3; ++time) {
+            const Raster again = rasterize(paintTree(tree, family, settings, kept), scale, kept);
+            EXPECT_EQ(firstDifference(again, expected), "") << what << ", drawing " << time;
         }
-    }
+        EXPECT_GT(kept.lineSprites().size(), 0u) << what;
+    });
     EXPECT_GT(detail::shapeSpriteUse().sprites, 0u);
     EXPECT_LE(detail::shapeSpriteUse().bytes, detail::kShapeSpriteBudget);
     EXPECT_GT(detail::shapeMaskUse().sprites, 0u); // the sort widget's button outline
