@@ -2,6 +2,7 @@
 
 #include "widgets/host/cairo_player_internal.h"
 #include "widgets/host/clean_pixels.h"
+#include "widgets/host/glyph_blend.h"
 #include "widgets/host/line_sprites.h"
 #include "widgets/host/picture_file.h"
 #include "widgets/host/pixel_fill.h"
@@ -110,7 +111,7 @@ void drawTextOnBitmap(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
     if (!layout) {
         return;
     }
-    if (!shaper.lineSprites().draw(cr, text, layout)) {
+    if (!shaper.lineSprites().draw(cr, text, layout) && !blendGlyphs(cr, text, layout)) {
         detail::showLayout(cr, text, layout);
     }
     noteText(cr, text, layout);

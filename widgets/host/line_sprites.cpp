@@ -1,6 +1,7 @@
 #include "widgets/host/line_sprites.h"
 
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/placed_glyphs.h"
 
 #include <pango/pangocairo.h>
 
@@ -47,51 +48,15 @@ bool movesByWholePixels(PangoLayout* layout) {
 }
 
 // Whether a glyph of the layout, drawn from `origin` through `matrix`, lies within rounding of
-// half a pixel, across or down. Cairo puts each glyph on the whole pixel nearest to where it
-// lies, and the sprite's arithmetic (its transform moved by whole pixels, from the current
-// point Cairo keeps on its grid of 1/256 pixel) differs from the bitmap's in the last bits: at
-// a half pixel the two may round opposite ways, which moved a glyph by a pixel.
+// half a pixel, across or down. The sprite's arithmetic (its transform moved by whole pixels,
+// from the current point Cairo keeps on its grid of 1/256 pixel) differs from the bitmap's in
+// the last bits: at a half pixel the two may round opposite ways, which moved a glyph by a
+// pixel.
 bool glyphOnHalfPixel(PangoLayout* layout, const cairo_matrix_t& matrix, Point origin,
                       const PangoRectangle& logical) {
-    constexpr double kMargin = 1e-4;
-    auto onHalf = [&](double at) { return std::abs(at - std::floor(at) - 0.5) < kMargin; };
-    // The current point, where Cairo keeps it.
-    const double startX = std::round((matrix.xx * origin.x + matrix.x0) * 256) / 256;
-    const double startY = std::round((matrix.yy * origin.y + matrix.y0) * 256) / 256;
-    // The runs of a line in visual order, from `x` along its baseline.
-    auto lineOnHalf = [&](const PangoLayoutLine* line, int x, int baseline) {
-        for (GSList* r = line->runs; r; r = r->next) {
-            const auto* run = static_cast<const PangoGlyphItem*>(r->data);
-            const int runBaseline = baseline - run->y_offset;
-            for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
-                const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
-                if (onHalf(startX + matrix.xx * static_cast<double>(x + glyph.geometry.x_offset) /
-                                        PANGO_SCALE) ||
-                    onHalf(startY + matrix.yy *
-                                        static_cast<double>(runBaseline + glyph.geometry.y_offset) /
-                                        PANGO_SCALE)) {
-                    return true;
-                }
-                x += glyph.geometry.width;
-            }
-        }
-        return false;
-    };
-    if (pango_layout_get_line_count(layout) == 1) {
-        // One line starts where the layout's logical box does.
-        return lineOnHalf(pango_layout_get_line_readonly(layout, 0), logical.x,
-                          pango_layout_get_baseline(layout));
-    }
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
-    bool tie = false;
-    do {
-        PangoRectangle line;
-        pango_layout_iter_get_line_extents(iter, nullptr, &line);
-        tie = lineOnHalf(pango_layout_iter_get_line_readonly(iter), line.x,
-                         pango_layout_iter_get_baseline(iter));
-    } while (!tie && pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
-    return tie;
+    return !forEachPlacedGlyph(layout, matrix, origin, logical, [](const PlacedGlyph& glyph) {
+        return !nearHalfPixel(glyph.x) && !nearHalfPixel(glyph.y);
+    });
 }
 
 } // namespace

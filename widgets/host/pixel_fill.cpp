@@ -10,7 +10,8 @@
 namespace host::detail {
 namespace {
 
-// What Cairo writes for an opaque colour: asked of Cairo itself, on one pixel.
+// What Cairo writes for a colour on a transparent pixel (for an opaque colour, on any pixel):
+// asked of Cairo itself, on one pixel.
 std::optional<std::uint32_t> pixelValue(const Rgba& colour) {
     std::uint32_t pixel = 0;
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
@@ -29,8 +30,10 @@ std::optional<std::uint32_t> pixelValue(const Rgba& colour) {
     return pixel;
 }
 
-// The same, remembered for the last few colours asked about on this thread: a widget fills
-// a handful of colours again and again.
+} // namespace
+
+// Remembered for the last few colours asked about on this thread: a widget fills a handful
+// of colours again and again.
 std::optional<std::uint32_t> rememberedPixelValue(const Rgba& colour) {
     struct Known {
         Rgba colour;
@@ -50,6 +53,8 @@ std::optional<std::uint32_t> rememberedPixelValue(const Rgba& colour) {
     }
     return pixel;
 }
+
+namespace {
 
 // `value` in device pixels when it lies on a whole one.
 std::optional<int> wholePixel(double value) {
