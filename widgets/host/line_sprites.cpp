@@ -1,6 +1,7 @@
 #include "widgets/host/line_sprites.h"
 
 #include "widgets/host/cairo_player_internal.h"
+#include "widgets/host/glyph_blend.h"
 #include "widgets/host/placed_glyphs.h"
 
 #include <pango/pangocairo.h>
@@ -152,7 +153,9 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     if (!sprite && onHalfPixel) {
         // Drawn where it lies and its pixels read back: the sprite holds exactly what the
         // bitmap's own arithmetic leaves, for the same text at the same place.
-        detail::showLayout(cr, text, layout);
+        if (!blendGlyphs(cr, text, layout)) {
+            detail::showLayout(cr, text, layout);
+        }
         sprites_.insert(std::move(key), spriteOf(target, region));
         return true;
     }
@@ -165,7 +168,9 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
         if (!on) {
             return false;
         }
-        detail::showLayout(on, text, layout);
+        if (!blendGlyphs(on, text, layout)) {
+            detail::showLayout(on, text, layout);
+        }
         std::optional<Sprite> drawn = canvas.finish();
         if (!drawn) {
             return false;
