@@ -150,17 +150,20 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     appendKey(key, *background);
 
     const Sprite* sprite = sprites_.find(key);
-    if (!sprite && onHalfPixel) {
-        // Drawn where it lies and its pixels read back: the sprite holds exactly what the
-        // bitmap's own arithmetic leaves, for the same text at the same place.
-        if (!blendGlyphs(cr, text, layout)) {
-            detail::showLayout(cr, text, layout);
-        }
-        sprites_.insert(std::move(key), spriteOf(target, region));
-        return true;
-    }
     if (!sprite) {
-        // The bitmap's transform moved by whole pixels to the sprite's corner.
+        // Blended where it lies, or drawn there when a glyph lies on a half pixel, and its
+        // pixels read back: the sprite holds exactly what the bitmap's own arithmetic leaves
+        // for the same text at the same place.
+        const bool blended = blendGlyphs(cr, text, layout);
+        if (blended || onHalfPixel) {
+            if (!blended) {
+                detail::showLayout(cr, text, layout);
+            }
+            sprites_.insert(std::move(key), spriteOf(target, region));
+            return true;
+        }
+        // Drawn by Cairo on a sprite of the background: the bitmap's transform moved by whole
+        // pixels to the sprite's corner.
         const cairo_matrix_t local{
             matrix.xx, 0, 0, matrix.yy, matrix.x0 - region.left, matrix.y0 - region.top};
         SpriteCanvas canvas(region.width, region.height, *background, local);
@@ -168,9 +171,7 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
         if (!on) {
             return false;
         }
-        if (!blendGlyphs(on, text, layout)) {
-            detail::showLayout(on, text, layout);
-        }
+        detail::showLayout(on, text, layout);
         std::optional<Sprite> drawn = canvas.finish();
         if (!drawn) {
             return false;
