@@ -1,4 +1,5 @@
 #include "widgets/host/cairo_player.h"
+#include "widgets/host/host_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <sstream>
 #include <string>
 
 namespace host {
@@ -28,41 +27,6 @@ SurfacePtr clearedByCairo(const PaintList& list, int scale, TextShaper& shaper) 
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return surface;
-}
-
-// Empty when both bitmaps hold the same bytes in every pixel; else how many pixels differ
-// and the first of them.
-std::string differences(cairo_surface_t* actual, cairo_surface_t* expected) {
-    const int width = cairo_image_surface_get_width(expected);
-    const int height = cairo_image_surface_get_height(expected);
-    if (cairo_image_surface_get_width(actual) != width ||
-        cairo_image_surface_get_height(actual) != height) {
-        return "the sizes differ";
-    }
-    cairo_surface_flush(actual);
-    int count = 0;
-    std::ostringstream first;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t a, e;
-            std::memcpy(&a,
-                        cairo_image_surface_get_data(actual) +
-                            std::ptrdiff_t(y) * cairo_image_surface_get_stride(actual) + 4 * x,
-                        4);
-            std::memcpy(&e,
-                        cairo_image_surface_get_data(expected) +
-                            std::ptrdiff_t(y) * cairo_image_surface_get_stride(expected) + 4 * x,
-                        4);
-            if (a != e && count++ == 0) {
-                first << std::hex << "; first at (" << std::dec << x << "," << y
-                      << "): " << std::hex << a << " for " << e;
-            }
-        }
-    }
-    if (count == 0) {
-        return {};
-    }
-    return std::to_string(count) + " pixels differ" + first.str();
 }
 
 TEST(CornerCutTest, BitmapCornersMatchCairoClearingOutsideTheOutline) {
@@ -93,7 +57,7 @@ TEST(CornerCutTest, BitmapCornersMatchCairoClearingOutsideTheOutline) {
                 views::ShapeKind::rectangle, {0, 0, c.size.width, c.size.height}, 0, c.colour});
             const Raster raster = rasterize(list, scale, shaper);
             const SurfacePtr expected = clearedByCairo(list, scale, shaper);
-            EXPECT_EQ(differences(raster.surface(), expected.get()), "")
+            EXPECT_EQ(test::differences(raster.surface(), expected.get()), "")
                 << c.size.width << "×" << c.size.height << " radius " << c.radius << " at scale "
                 << scale;
         }
@@ -123,7 +87,7 @@ TEST(RasterFastPathTest, TranslucentCurvedShapesMatchTheDirectFill) {
     for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
         const Raster raster = rasterize(list, scale, shaper);
         const SurfacePtr expected = clearedByCairo(list, scale, shaper);
-        EXPECT_EQ(differences(raster.surface(), expected.get()), "") << "at scale " << scale;
+        EXPECT_EQ(test::differences(raster.surface(), expected.get()), "") << "at scale " << scale;
     }
 }
 

@@ -13,11 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +38,55 @@
 namespace host::test {
 
 // 2026-12-31T10:00:00Z, read in UTC.
+// Where two bitmaps differ: how many pixels, the box around them and the first one's two
+// values; empty when both hold the same bytes in every pixel.
+inline std::string differences(cairo_surface_t* actual, cairo_surface_t* expected) {
+    const int width = cairo_image_surface_get_width(expected);
+    const int height = cairo_image_surface_get_height(expected);
+    if (cairo_image_surface_get_width(actual) != width ||
+        cairo_image_surface_get_height(actual) != height) {
+        return "the sizes differ";
+    }
+    cairo_surface_flush(actual);
+    cairo_surface_flush(expected);
+    int count = 0, left = 0, right = 0, top = 0, bottom = 0;
+    std::uint32_t firstActual = 0, firstExpected = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* rowA = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(actual) +
+            std::ptrdiff_t(y) * cairo_image_surface_get_stride(actual));
+        const auto* rowE = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(expected) +
+            std::ptrdiff_t(y) * cairo_image_surface_get_stride(expected));
+        for (int x = 0; x < width; ++x) {
+            if (rowA[x] == rowE[x]) {
+                continue;
+            }
+            if (count++ == 0) {
+                left = right = x;
+                top = y;
+                firstActual = rowA[x];
+                firstExpected = rowE[x];
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = y;
+        }
+    }
+    if (count == 0) {
+        return {};
+    }
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%d pixels differ within x %d..%d, y %d..%d; the first holds %08x for %08x",
+                  count, left, right, top, bottom, firstActual, firstExpected);
+    return text;
+}
+
+inline std::string differences(const Raster& actual, const Raster& expected) {
+    return differences(actual.surface(), expected.surface());
+}
+
 inline platform::Instant fixedNow() {
     return platform::instantFromSeconds(1798711200);
 }

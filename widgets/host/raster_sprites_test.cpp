@@ -21,23 +21,6 @@
 namespace host {
 namespace {
 
-// The first pixel where two bitmaps of the same size differ; empty when none does.
-std::string firstDifference(const Raster& actual, const Raster& expected) {
-    if (actual.width() != expected.width() || actual.height() != expected.height()) {
-        return "the sizes differ";
-    }
-    const int stride = cairo_image_surface_get_stride(expected.surface());
-    const unsigned char* a = cairo_image_surface_get_data(actual.surface());
-    const unsigned char* e = cairo_image_surface_get_data(expected.surface());
-    for (int y = 0; y < expected.height(); ++y) {
-        if (std::memcmp(a + std::ptrdiff_t(y) * stride, e + std::ptrdiff_t(y) * stride,
-                        std::size_t(expected.width()) * 4) != 0) {
-            return "row " + std::to_string(y) + " differs";
-        }
-    }
-    return {};
-}
-
 class RasterSpritesTest : public test::FixedZone {};
 
 // Shapes and texts drawn again come from sprites: the process's for shapes, the shaper's for
@@ -54,7 +37,7 @@ TEST_F(RasterSpritesTest, DrawingAgainFromSpritesLeavesTheSameBytes) {
         TextShaper kept;
         for (int time = 1; time <= 3; ++time) {
             const Raster again = rasterize(paintTree(tree, family, settings, kept), scale, kept);
-            EXPECT_EQ(firstDifference(again, expected), "") << what << ", drawing " << time;
+            EXPECT_EQ(test::differences(again, expected), "") << what << ", drawing " << time;
         }
         EXPECT_GT(kept.lineSprites().size(), 0u) << what;
     });
@@ -100,7 +83,7 @@ TEST_F(RasterSpritesTest, OutlinesThroughKeptMasksLeaveTheBytesOfCairosFill) {
             const Raster expected(std::move(plain));
             detail::clearShapeMasks();
             for (int time = 1; time <= 3; ++time) {
-                EXPECT_EQ(firstDifference(rasterize(list, scale, shaper), expected), "")
+                EXPECT_EQ(test::differences(rasterize(list, scale, shaper), expected), "")
                     << what << ", drawing " << time;
             }
             EXPECT_EQ(detail::shapeMaskUse().sprites, 2u) << what;
@@ -136,7 +119,7 @@ TEST_F(RasterSpritesTest, DrawingAfterATickLeavesTheBytesOfAFreshDrawing) {
                 }
                 const Raster again = rasterize(
                     paintTree(todos.view(after, family), family, settings, kept), scale, kept);
-                EXPECT_EQ(firstDifference(again, expected), "") << what;
+                EXPECT_EQ(test::differences(again, expected), "") << what;
             }
         }
     }
@@ -192,7 +175,7 @@ TEST_F(RasterSpritesTest, TextsMovedByFractionsOfAPixelLeaveTheSameBytes) {
                 std::get<DrawText>(list.commands[1]).frame.y = down;
                 TextShaper fresh;
                 const Raster expected = rasterize(list, scale, fresh);
-                EXPECT_EQ(firstDifference(rasterize(list, scale, kept), expected), "")
+                EXPECT_EQ(test::differences(rasterize(list, scale, kept), expected), "")
                     << c.what << " at scale " << scale << ", " << down << " pt down";
             }
             if (c.oneSprite) {
@@ -283,7 +266,7 @@ TEST_F(RasterSpritesTest, RingsAndBadgesAFractionOfAPixelApartLeaveTheSamePixels
                     rasterize(list, scale, shaper);
                 }
                 shapeAt(down);
-                EXPECT_EQ(firstDifference(rasterize(list, scale, shaper), fresh), "")
+                EXPECT_EQ(test::differences(rasterize(list, scale, shaper), fresh), "")
                     << what << ", " << down << " pt down";
                 EXPECT_EQ(detail::shapeSpriteUse().sprites, 1u) << what;
             }
