@@ -420,8 +420,12 @@ bool blendGlyphs(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     }
     // A pixel two glyphs cover is left to Cairo, whose result there depends on how it groups
     // the glyphs; a glyph whose box meets another's writes only the pixels it covers.
+    // Glyphs from left to right: only those that start before one ends can meet it.
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.left < b.left; });
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+        const int end = placed[i].left + placed[i].mask->width;
+        for (std::size_t j = i + 1; j < placed.size() && placed[j].left < end; ++j) {
             if (meet(placed[i], placed[j])) {
                 if (shareAPixel(placed[i], placed[j])) {
                     return false;
