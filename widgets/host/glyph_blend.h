@@ -7,15 +7,15 @@
 
 #include <cstddef>
 
-// A text blended straight into a bitmap where every pixel it covers still holds the
-// background: each glyph's coverage, as Cairo draws that glyph, is kept by the process, and a
-// pixel's new value follows from its coverage alone, so a table of 256 values per colour and
-// background replaces Cairo's compositing of every glyph.
+// A text blended straight into a bitmap where every pixel it covers holds one value (the
+// widget's background, mostly): each glyph's coverage, as Cairo draws that glyph, is kept by
+// the process, and a pixel's new value follows from its coverage alone, so a table of 256
+// values per colour and value below replaces Cairo's compositing of every glyph.
 namespace host {
 
 // Draws `text`, set as `layout`, on the image surface under `cr` (a scale and a translation)
-// so when the pixels it covers all hold the bitmap's background and no two of its glyphs
-// cover the same pixel; false, having drawn nothing, otherwise. It leaves the bytes Cairo's
+// so when the pixels it covers all hold one value and no two of its glyphs cover the same
+// pixel; false, having drawn nothing, otherwise. It leaves the bytes Cairo's
 // own drawing of the layout leaves.
 bool blendGlyphs(cairo_t* cr, const DrawText& text, PangoLayout* layout);
 
