@@ -1,6 +1,5 @@
 #include "widgets/host/glyph_blend.h"
 
-#include "widgets/host/cairo_player_internal.h"
 #include "widgets/host/pixel_fill.h"
 #include "widgets/host/placed_glyphs.h"
 #include "widgets/host/sprite_cache.h"
@@ -12,7 +11,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -38,13 +36,6 @@ struct GlyphMask {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> levels;
-};
-
-// The scaled font Cairo draws a layout's font with through one scale, with a reference held.
-struct DrawingFont {
-    cairo_scaled_font_t* font = nullptr;
-    double scaleX = 0;
-    double scaleY = 0;
 };
 
 // The glyph coverage the process keeps, for every thread, behind one lock.
@@ -73,7 +64,7 @@ public:
     cairo_scaled_font_t* drawingFont(cairo_scaled_font_t* font, double sx, double sy) {
         const auto key = std::make_tuple(font, sx, sy);
         if (auto found = fonts_.find(key); found != fonts_.end()) {
-            return found->second.font;
+            return found->second;
         }
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         cairo_t* cr = cairo_create(surface);
@@ -87,7 +78,7 @@ public:
             return nullptr;
         }
         cairo_scaled_font_reference(font);
-        fonts_.emplace(key, DrawingFont{drawing, sx, sy});
+        fonts_.emplace(key, drawing);
         bytes_ += 64;
         return drawing;
     }
@@ -113,7 +104,7 @@ private:
     void clear() {
         masks_.clear();
         for (auto& [key, drawing] : fonts_) {
-            cairo_scaled_font_destroy(drawing.font);
+            cairo_scaled_font_destroy(drawing);
             cairo_scaled_font_destroy(std::get<0>(key));
         }
         fonts_.clear();
@@ -201,7 +192,8 @@ private:
         return mask;
     }
 
-    std::map<std::tuple<cairo_scaled_font_t*, double, double>, DrawingFont> fonts_;
+    // The font Cairo draws with for a layout's font at a scale; both hold a reference.
+    std::map<std::tuple<cairo_scaled_font_t*, double, double>, cairo_scaled_font_t*> fonts_;
     std::unordered_map<std::pair<cairo_scaled_font_t*, unsigned long>, GlyphMask, KeyHash> masks_;
     std::size_t bytes_ = 0;
 };
