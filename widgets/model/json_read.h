@@ -68,12 +68,7 @@ inline bool instant(element value, platform::Instant& out) {
     if (value.get_string().get(view) != simdjson::SUCCESS) {
         return false;
     }
-    auto parsed = model::parseInstant(view);
-    if (!parsed) {
-        return false;
-    }
-    out = *parsed;
-    return true;
+    return model::readInstant(view, out);
 }
 
 // An optional value: missing (never called) or `null` gives none, else `read` must succeed.

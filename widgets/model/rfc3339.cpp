@@ -47,13 +47,13 @@ void putDigits(char* out, int value, int n) {
 // Each way of failing is marked unlikely: without that, GCC judges the path of a well-formed
 // instant, after so many early returns, to be cold and compiles its divisions by constants
 // into divide instructions.
-std::optional<platform::Instant> parseInstant(std::string_view text) {
+bool readInstant(std::string_view text, platform::Instant& out) {
     using namespace std::chrono;
     // 0    5  8  11 14 17 19
     // YYYY-MM-DDTHH:MM:SS[.fraction](Z|+hh:mm|-hh:mm)
     const std::size_t size = text.size();
     if (size < 20) [[unlikely]] {
-        return std::nullopt;
+        return false;
     }
     const char* p = text.data();
     const int century = twoDigits(p);
@@ -65,12 +65,12 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
     const int second = twoDigits(p + 17);
     if ((century | yearInCentury | month | day | hour | minute | second) < 0 || p[4] != '-' ||
         p[7] != '-' || p[10] != 'T' || p[13] != ':' || p[16] != ':') [[unlikely]] {
-        return std::nullopt;
+        return false;
     }
     const int year = century * 100 + yearInCentury;
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
         minute > 59 || second > 59) [[unlikely]] {
-        return std::nullopt;
+        return false;
     }
     std::size_t at = 19;
     long long micros = 0;
@@ -83,7 +83,7 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
             ++at;
         }
         if (at == first) [[unlikely]] {
-            return std::nullopt;
+            return false;
         }
         for (std::size_t n = at - first; n < 6; ++n) {
             micros *= 10;
@@ -94,20 +94,20 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
         ++at;
     } else if (at < size && (p[at] == '+' || p[at] == '-')) {
         if (size - at < 6) [[unlikely]] {
-            return std::nullopt;
+            return false;
         }
         const int hh = twoDigits(p + at + 1);
         const int mm = twoDigits(p + at + 4);
         if (hh < 0 || mm < 0 || p[at + 3] != ':' || hh > 23 || mm > 59) [[unlikely]] {
-            return std::nullopt;
+            return false;
         }
         offsetMinutes = p[at] == '-' ? -(hh * 60 + mm) : hh * 60 + mm;
         at += 6;
     } else {
-        return std::nullopt;
+        return false;
     }
     if (at != size) [[unlikely]] {
-        return std::nullopt;
+        return false;
     }
     const long long seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 +
                               second - offsetMinutes * 60;
@@ -117,6 +117,15 @@ std::optional<platform::Instant> parseInstant(std::string_view text) {
     static constexpr sys_days earliest{std::chrono::year{0} / 1 / 1};
     static constexpr sys_days pastLatest{std::chrono::year{10000} / 1 / 1};
     if (instant < earliest || instant >= pastLatest) [[unlikely]] {
+        return false;
+    }
+    out = instant;
+    return true;
+}
+
+std::optional<platform::Instant> parseInstant(std::string_view text) {
+    platform::Instant instant;
+    if (!readInstant(text, instant)) {
         return std::nullopt;
     }
     return instant;

@@ -17,6 +17,11 @@ namespace model {
 // offset moves the instant outside the years 0000...9999 in UTC (it could not be written).
 std::optional<platform::Instant> parseInstant(std::string_view text);
 
+// The same reading, into `out` (left unchanged when it gives false). The snapshot's readers
+// call it for every date: an optional returned by value goes through the stack in parts, and
+// reading it back whole stalls the processor on every call.
+bool readInstant(std::string_view text, platform::Instant& out);
+
 // `t` in UTC to whole seconds with "Z" (the fraction of a second is dropped). Nothing when the
 // year falls outside 0000...9999, which the four-digit form cannot hold.
 std::optional<std::string> formatInstant(platform::Instant t);
