@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -113,26 +114,50 @@ void BM_LayoutAndDraw(benchmark::State& state) {
     g_object_unref(context);
 }
 
+// Every text the widget draws, with the width it is drawn at.
+std::vector<host::DrawText> drawnTexts(const views::WidgetTree& tree, WidgetFamily family) {
+    std::vector<host::DrawText> texts;
+    host::TextShaper shaper;
+    const host::LayoutTree layout = host::layoutWidget(tree, family, shaper);
+    for (const host::PaintCommand& command :
+         host::paintWidget(layout, host::Appearance::light).commands) {
+        if (const auto* text = std::get_if<host::DrawText>(&command)) {
+            texts.push_back(*text);
+        }
+    }
+    return texts;
+}
+
 // The floor: every text the widget draws, set once by Pango at the width it is drawn at,
 // and nothing else.
 void BM_PangoShapingFloor(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
-    const views::WidgetTree tree = treeFor(c);
-    std::vector<host::DrawText> texts;
-    {
-        host::TextShaper shaper;
-        const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
-        for (const host::PaintCommand& command :
-             host::paintWidget(layout, host::Appearance::light).commands) {
-            if (const auto* text = std::get_if<host::DrawText>(&command)) {
-                texts.push_back(*text);
-            }
-        }
-    }
+    const std::vector<host::DrawText> texts = drawnTexts(treeFor(c), c.family);
     for (auto _ : state) {
         shapingFloor(texts);
     }
     state.SetLabel(label(c) + ", " + std::to_string(texts.size()) + " texts");
+}
+
+// The floor of a re-render after a tick: the texts the ticked widget draws that the widget
+// before did not draw at any width (the text or its style new), set once by Pango as above.
+// No re-render can set them for less. (A text drawn before at another width may need setting
+// again too; leaving those out keeps this a floor.)
+void BM_PangoShapingFloorAfterTick(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    const std::vector<host::DrawText> before = drawnTexts(treeFor(c), c.family);
+    std::vector<host::DrawText> fresh;
+    for (const host::DrawText& text : drawnTexts(treeFor(c, /*ticked=*/true), c.family)) {
+        const bool drawnBefore = std::any_of(
+            before.begin(), before.end(), [&](const auto& old) { return old.style == text.style; });
+        if (!drawnBefore) {
+            fresh.push_back(text);
+        }
+    }
+    for (auto _ : state) {
+        shapingFloor(fresh);
+    }
+    state.SetLabel(label(c) + ", " + std::to_string(fresh.size()) + " new texts");
 }
 
 BENCHMARK(BM_LayoutAndDraw)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
@@ -194,6 +219,9 @@ BENCHMARK(BM_RerenderUnchanged)
     ->DenseRange(0, std::size(kCases) - 1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RerenderAfterTick)->DenseRange(0, kTodosCases - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PangoShapingFloorAfterTick)
+    ->DenseRange(0, kTodosCases - 1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayoutAndDrawAfterTick)->DenseRange(0, kTodosCases - 1)->Unit(benchmark::kMicrosecond);
 
 // The two halves of BM_LayoutAndDraw, apart: layout with a fresh shaper, and drawing an
