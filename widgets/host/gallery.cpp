@@ -51,7 +51,7 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path folder(request.folder);
-    fs::create_directories(folder, error);
+    fs::create_directory(folder, error); // only the last folder, as a picture's must exist
     if (error || !fs::is_directory(folder)) {
         return platform::Err{"cannot make the folder " + request.folder +
                              (error ? ": " + error.message() : "")};
