@@ -137,12 +137,7 @@ platform::Result<Chosen, CommandFailure> chooseAndAsk(const CommandInvocation& i
 } // namespace
 
 CommandResult runRender(const CommandInvocation& invocation) {
-    auto parsed = parseArguments(invocation.name, invocation.args,
-                                 {{"--kind", true},
-                                  {"--family", true},
-                                  {"--out", true},
-                                  {"--appearance", true},
-                                  {"--scale", true}});
+    auto parsed = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
 
@@ -189,9 +184,7 @@ CommandResult runRender(const CommandInvocation& invocation) {
 }
 
 CommandResult runTap(const CommandInvocation& invocation) {
-    auto parsed = parseArguments(
-        invocation.name, invocation.args,
-        {{"--kind", true}, {"--family", true}, {"--x", true}, {"--y", true}, {"--open", false}});
+    auto parsed = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
     host::Point point;
@@ -236,7 +229,7 @@ CommandResult runTap(const CommandInvocation& invocation) {
 }
 
 CommandResult runGallery(const CommandInvocation& invocation) {
-    auto parsed = parseArguments(invocation.name, invocation.args, {{"--out", true}});
+    auto parsed = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(parsed);
     const std::optional<std::string_view> out = parsed.value().value("--out");
     if (!out || out->empty()) {

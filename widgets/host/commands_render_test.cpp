@@ -171,26 +171,57 @@ TEST_F(RenderCommandTest, AnOutputOrExtensionThatCannotServeIsNamedBeforeAnythin
     EXPECT_FALSE(fs::exists(dir_ / "w.png"));
     EXPECT_TRUE(fs::is_empty(dir_ / "folder.png"));
 }
-// Each command's help names every option it takes, with the choices and defaults.
+// Each command's help names every option it takes, with the choices and defaults, and of the
+// common options only those that apply; it fits 80 columns and its usage line names the
+// options it lists. The program answers -h and --version too.
 TEST_F(RenderCommandTest, HelpNamesEveryOptionWithItsDefault) {
-    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+    struct Help {
+        std::string command;
+        std::vector<std::string> says;
+        std::vector<std::string> lacks;
+    };
+    const Help helps[] = {
         {"render",
          {"--kind K", "app.tavlin.meetings", "--family F", "small, medium or large", "--out FILE",
           "--appearance light|dark", "(default: light)", "--scale 1|2|3", "(default: 2)",
-          "--extension PATH"}},
-        {"tap", {"--kind K", "--family F", "--x X --y Y", "in points", "--open", "xdg-open"}},
-        {"gallery", {"--out DIR", "made\n                   when missing"}},
-        {"board", {"--widget KIND:FAMILY", "repeatable", "widget-board.ini"}},
+          "--extension PATH", "--now INSTANT"},
+         {}},
+        {"tap",
+         {"--kind K", "--family F", "--x X", "--y Y", "in points", "--open", "xdg-open",
+          "Prints one line: intent done id=ID"},
+         {}},
+        {"gallery", {"--out DIR", "made when missing (its parent must exist)"}, {}},
+        {"board",
+         {"--widget KIND:FAMILY", "repeatable", "widget-board.ini", "--sample", "--extension"},
+         {"--now"}},
     };
-    for (const auto& [command, words] : commands) {
-        const Outcome o = run({"help", command});
-        ASSERT_EQ(o.status, 0) << command << o.err;
-        EXPECT_EQ(run({command, "--help"}).out, o.out) << command;
-        for (const std::string& word : words) {
-            EXPECT_NE(o.out.find(word), std::string::npos) << command << ": " << word << "\n"
-                                                           << o.out;
+    for (const Help& h : helps) {
+        SCOPED_TRACE(h.command);
+        const Outcome o = run({"help", h.command});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(run({h.command, "--help"}).out, o.out);
+        EXPECT_EQ(run({h.command, "-h"}).out, o.out);
+        const std::string words = program_test::flattened(o.out);
+        for (const std::string& word : h.says) {
+            EXPECT_NE(words.find(word), std::string::npos) << word << "\n" << o.out;
         }
+        for (const std::string& word : h.lacks) {
+            EXPECT_EQ(words.find(word), std::string::npos) << word << "\n" << o.out;
+        }
+        EXPECT_EQ(program_test::helpProblems(o.out), std::vector<std::string>{}) << o.out;
     }
+    const Outcome help = run({"-h"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out, run({"--help"}).out);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_TRUE(
+        std::regex_match(version.out, std::regex("tavlin-widget-host [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
 }
 
 TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
