@@ -7,11 +7,11 @@
 #include "platform/file_error.h"
 #include "widgets/command_line/cli.h"
 #include "widgets/host/gallery.h"
-#include "widgets/host/hit_testing.h"
 #include "widgets/host/host_extension.h"
-#include "widgets/host/layout.h"
 #include "widgets/host/render.h"
 #include "widgets/host/url_opener.h"
+#include "widgets/layout/layout.h"
+#include "widgets/paint/hit_testing.h"
 
 #include <unistd.h>
 
@@ -188,10 +188,10 @@ CommandResult runRender(const CommandInvocation& invocation) {
     }
     auto chosen = chooseAndAsk(invocation, args);
     TAVLIN_RETURN_IF_ERROR(chosen);
-    host::TextShaper shaper;
+    host::RenderCaches caches;
     // A failed write leaves no picture of this run behind (picture_file.h).
     auto written = host::renderToFile(chosen.value().entry.view, chosen.value().family, settings,
-                                      path, shaper);
+                                      path, caches);
     if (!written) {
         return platform::Err{CommandFailure{written.error(), exitFailure}};
     }
@@ -232,9 +232,9 @@ CommandResult runTap(const CommandInvocation& invocation) {
 
     auto chosen = chooseAndAsk(invocation, args);
     TAVLIN_RETURN_IF_ERROR(chosen);
-    host::TextShaper shaper;
+    host::LayoutCaches caches;
     const host::LayoutTree layout =
-        host::layoutWidget(chosen.value().entry.view, chosen.value().family, shaper);
+        host::layoutWidget(chosen.value().entry.view, chosen.value().family, caches);
     const host::TapResult result = host::hitTest(layout, point);
 
     const bool fromContainer = !invocation.options.sample && !invocation.options.snapshotFile;
@@ -301,8 +301,8 @@ CommandResult runGallery(const CommandInvocation& invocation) {
         request.widgets.push_back(std::move(drawn));
     }
 
-    host::TextShaper shaper;
-    auto pictures = host::writeGallery(request, shaper);
+    host::RenderCaches caches;
+    auto pictures = host::writeGallery(request, caches);
     if (!pictures) {
         return platform::Err{CommandFailure{pictures.error(), exitFailure}};
     }

@@ -2,7 +2,7 @@
 // below a scratch XDG_DATA_HOME, with the extension of the build tree.
 
 #include "widgets/host/host_test_support.h"
-#include "widgets/host/layout.h"
+#include "widgets/layout/layout.h"
 #include "widgets/model/action_codec.h"
 #include "widgets/model/snapshot_codec.h"
 #include "widgets/views/todos_view.h"
@@ -37,8 +37,8 @@ std::vector<Point> storedTicks(const std::string& stored = kStored) {
     const views::WidgetTree tree =
         views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(stored)},
                          WidgetFamily::systemMedium);
-    TextShaper shaper;
-    const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
+    LayoutCaches caches;
+    const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, caches);
     std::vector<Point> centres;
     for (const LayoutNode* node : test::nodesOf<views::IntentButton>(layout.root)) {
         centres.push_back(test::centre(node->frame));
