@@ -308,6 +308,39 @@ void BM_FallbackTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_FallbackTitle)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// The cost of a title far longer than a widget shows: the small and medium to-dos widgets
+// drawn from scratch with the first title of a hundred characters, of 100,000 line breaks,
+// and of a megabyte of words on one line. The shaper sets only what the title's two lines
+// (one in the medium widget) can show, so all three cost about the same.
+void BM_LongTitle(benchmark::State& state) {
+    static const std::vector<std::string> kTitles = [] {
+        std::string breaks = "Call the printer";
+        for (int i = 0; i < 100000; ++i) {
+            breaks += "\nagain";
+        }
+        std::string megabyte;
+        while (megabyte.size() < (1 << 20)) {
+            megabyte += "Send the launch checklist to everyone on the team ";
+        }
+        const std::string hundred = megabyte.substr(0, 100);
+        return std::vector<std::string>{hundred, breaks, megabyte};
+    }();
+    static const char* const kNames[] = {"100 characters", "100,000 line breaks", "1 MB"};
+    const WidgetFamily family =
+        state.range(1) == 0 ? WidgetFamily::systemSmall : WidgetFamily::systemMedium;
+    ::setenv("TZ", "UTC", 1);
+    model::WidgetSnapshot snap = timeline::sampleSnapshot(kNow);
+    snap.todos.front().title = kTitles[static_cast<std::size_t>(state.range(0))];
+    const views::WidgetTree tree =
+        views::widgetOfKind("app.tavlin.todos")->view(timeline::Entry{kNow, snap}, family);
+    warmUp(tree, family);
+    for (auto _ : state) {
+        coldRender(tree, family);
+    }
+    state.SetLabel(std::string(kNames[state.range(0)]) + " " + std::string(familyName(family)));
+}
+BENCHMARK(BM_LongTitle)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_LayoutOnly)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawOnly)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
 

@@ -188,6 +188,53 @@ TEST_F(LayoutTest, LineAndParagraphSeparatorsBreakLines) {
     }
 }
 
+// A row whose title is empty is as tall as the row with a title: the empty line keeps the
+// height of a line, in the small, medium and large to-dos widgets.
+TEST_F(LayoutTest, AnEmptyTitleKeepsItsRowsHeight) {
+    const auto rowHeights = [&](WidgetFamily family, const std::string& title) {
+        model::WidgetSnapshot snap = timeline::sampleSnapshot(test::fixedNow());
+        snap.todos.resize(3);
+        for (model::WidgetSnapshot::Todo& todo : snap.todos) {
+            todo.project = "Kestrel";
+        }
+        // The small widget shows the first to-do alone; the others show three.
+        snap.todos[family == WidgetFamily::systemSmall ? 0 : 1].title = title;
+        const WidgetTree tree = TodosView(timeline::Entry{test::fixedNow(), snap}, family);
+        LayoutCaches fresh;
+        const LayoutTree layout = layoutWidget(tree, family, fresh);
+        std::vector<double> heights;
+        for (const LayoutNode* button : nodesOf<IntentButton>(layout.root)) {
+            heights.push_back(button->frame.y);
+        }
+        // Where the title's text node stands, and how tall it is, beside the row tops.
+        const LayoutNode* empty = textNode(layout.root, title);
+        heights.push_back(empty ? empty->frame.height : -1);
+        return heights;
+    };
+    for (WidgetFamily family : {WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+        const std::vector<double> titled = rowHeights(family, "Call the printer");
+        const std::vector<double> untitled = rowHeights(family, "");
+        ASSERT_EQ(titled.size(), 4u);
+        EXPECT_EQ(untitled, titled) << familyName(family);
+        EXPECT_GT(untitled.back(), 10);
+    }
+    const std::vector<double> small = rowHeights(WidgetFamily::systemSmall, "");
+    EXPECT_EQ(small, rowHeights(WidgetFamily::systemSmall, "Call the printer"));
+    EXPECT_GT(small.back(), 10);
+}
+
+// A line limit holds at a text's fixed size too: its paragraphs past the limit are cut.
+TEST_F(LayoutTest, AFixedSizeTextKeepsItsLineLimit) {
+    const LayoutNode& one = lay(line("No more\ntoday", 1, true), {300, 100});
+    EXPECT_EQ(one.text->metrics.lines, 1);
+    EXPECT_TRUE(one.text->metrics.truncated);
+    const LayoutNode& plain = lay(line("No more…", std::nullopt, true), {300, 100});
+    EXPECT_EQ(one.frame.width, plain.frame.width);
+    EXPECT_EQ(one.frame.height, plain.frame.height);
+    const LayoutNode& free = lay(line("No more\ntoday", std::nullopt, true), {300, 100});
+    EXPECT_EQ(free.text->metrics.lines, 2);
+}
+
 TEST_F(LayoutTest, StackOfferedItsIdealWidthSqueezesNothing) {
     // A sub line of a meeting row: the pill is the less flexible child, and an even split of
     // exactly the ideal width would have wrapped it.

@@ -1,4 +1,5 @@
 #include "widgets/layout/layout_engine.h"
+#include "widgets/layout/text_cut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,29 +10,53 @@ namespace host::detail {
 
 namespace {
 
-// U+2028 and U+2029 break lines as a line feed does; on a text of one line they are spaces.
-std::string withLineSeparators(std::string text, std::optional<int> lineLimit) {
-    // Both are E2 80 A8 / E2 80 A9 in UTF-8.
-    if (text.find("\xE2\x80") == std::string::npos) {
-        return text;
+// What a text shows, as the shaper reads it: U+2028 and U+2029 break lines as a line feed
+// does, and on a text of one line are spaces. Only the start the shaper reads (shapedPart) is
+// kept, so that a title of a megabyte is not copied at every measuring.
+std::string shapedText(const views::Text& text) {
+    std::string filled;
+    std::string_view shown = text.source.value;
+    if (text.source.localizable) {
+        filled = text.source.shown();
+        shown = filled;
     }
-    const char replacement = lineLimit == 1 ? ' ' : '\n';
+    // One character past what the shaper reads, so that it knows the text goes on.
+    constexpr std::size_t kEnough = detail::kMostShapedBytes + 4;
+    // Both are E2 80 A8 / E2 80 A9 in UTF-8.
+    if (shown.size() <= kEnough && shown.find("\xE2\x80") == std::string_view::npos) {
+        return std::string(shown);
+    }
+    const char replacement = text.lineLimit == 1 ? ' ' : '\n';
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 3, "\u2028") == 0 || text.compare(i, 3, "\u2029") == 0) {
-            out += replacement;
-            i += 2;
-        } else {
-            out += text[i];
+    out.reserve(std::min(shown.size(), kEnough + 4));
+    std::size_t i = 0;
+    while (i < shown.size() && out.size() < kEnough) {
+        const std::size_t window = std::min(shown.size() - i, kEnough - out.size() + 2);
+        const std::size_t found = shown.substr(i, window).find("\xE2\x80");
+        const std::size_t lead = found == std::string_view::npos ? i + window : i + found;
+        const std::size_t copied = std::min(lead - i, kEnough - out.size());
+        out.append(shown.substr(i, copied));
+        i += copied;
+        if (i != lead || found == std::string_view::npos) {
+            continue;
         }
+        if (shown.compare(i, 3, "\u2028") == 0 || shown.compare(i, 3, "\u2029") == 0) {
+            out += replacement;
+            i += 3;
+        } else {
+            out.append(shown.substr(i, 2));
+            i += 2;
+        }
+    }
+    while (i < shown.size() && (static_cast<unsigned char>(shown[i]) & 0xC0) == 0x80) {
+        out += shown[i++];
     }
     return out;
 }
 
 TextStyle textStyle(const views::Text& text) {
     TextStyle style;
-    style.text = withLineSeparators(text.source.shown(), text.lineLimit);
+    style.text = shapedText(text);
     style.font = views::fontSpec(text.font);
     if (text.weight) {
         style.font.weight = *text.weight;
@@ -72,14 +97,17 @@ TextMetrics LayoutEngine::shrinkToFit(TextStyle& style, double wrapWidth, double
     }
 }
 
-// What a text's layout reads: everything but its colour. It wraps at the width it is
-// offered, unless at its fixed size, and takes the height its lines need.
+// What a text's layout reads: everything but its colour, and of its source the part of the
+// shown text the shaper reads (with the form of the source, not its arguments' whole text).
+// It wraps at the width it is offered, unless at its fixed size, and takes the height its
+// lines need.
 Content layoutContent(const views::Text& text, ContentKeys& keys) {
     [[maybe_unused]] const auto& [source, font, colour, weight, lineLimit, fixedSize, tracking,
                                   minimumScaleFactor, multilineAlignment] = text;
     ContentBuilder b(keys, text);
-    b.add(source, font, weight, lineLimit, fixedSize, tracking, minimumScaleFactor,
-          multilineAlignment);
+    b.add(std::string_view(shapedText(text)), source.localizable,
+          std::uint64_t(source.arguments.size()), font, weight, lineLimit, fixedSize, tracking,
+          minimumScaleFactor, multilineAlignment);
     return b.done(ProposalReads::uniform(!fixedSize, false));
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/layout/text_shaper.h"
 
 #include "widgets/layout/emoji_ranges.h"
+#include "widgets/layout/text_cut.h"
 
 #include <pango/pangocairo.h>
 
@@ -53,7 +54,8 @@ void configureContext(PangoContext* context) {
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
-// The text followed by the raw bytes of everything else that shapes it.
+// The part of the text the shaper reads followed by the raw bytes of everything else that
+// shapes it.
 std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
     struct Packed {
         double size;
@@ -70,7 +72,7 @@ std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
              style.lineLimit.value_or(0),
              static_cast<int>(style.alignment),
              style.font.monospacedDigits ? 1 : 0};
-    std::string key = style.text;
+    std::string key(detail::shapedPart(style.text));
     key.append(reinterpret_cast<const char*>(&packed), sizeof packed);
     return key;
 }
@@ -98,13 +100,10 @@ int interLineHeight(PangoContext* context, const TextStyle& style) {
 
 } // namespace
 
-void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth) {
-    const bool fallback = needsFallbackFonts(style.text);
-    PangoFontDescription* description =
-        fontDescription(fallback ? kFontFamilies.data() : kFontFamily.data(), style);
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
+namespace detail {
 
+void setLayoutText(PangoLayout* layout, const TextStyle& style, std::string_view text,
+                   bool fallback) {
     PangoAttrList* attributes = pango_attr_list_new();
     // A line keeps the height of the widget's font whatever fonts its letters come from: the
     // fallback fonts for other scripts have far taller lines (Arabic's twice Inter's), which
@@ -120,7 +119,7 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
     if (style.font.monospacedDigits) {
         pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
     }
-    for (const ByteRange& range : emojiRanges(style.text)) {
+    for (const ByteRange& range : emojiRanges(text)) {
         PangoAttribute* emoji = pango_attr_family_new(kEmojiFamily.data());
         emoji->start_index = static_cast<guint>(range.begin);
         emoji->end_index = static_cast<guint>(range.end);
@@ -128,8 +127,18 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
     }
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+}
 
-    pango_layout_set_text(layout, style.text.data(), static_cast<int>(style.text.size()));
+void configureLayoutFor(PangoLayout* layout, const TextStyle& style,
+                        std::optional<double> wrapWidth, std::string_view text,
+                        std::optional<int> lines, bool fallback) {
+    PangoFontDescription* description =
+        fontDescription(fallback ? kFontFamilies.data() : kFontFamily.data(), style);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+
+    setLayoutText(layout, style, text, fallback);
     // Every paragraph takes the context's direction, not that of its first strong letter.
     pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_alignment(layout, pangoAlignment(style.alignment));
@@ -137,9 +146,9 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
         const double width = std::max(0.0, *wrapWidth);
         pango_layout_set_width(layout, static_cast<int>(std::ceil(width * PANGO_SCALE)));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        if (style.lineLimit) {
+        if (lines) {
             pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-            pango_layout_set_height(layout, -std::max(1, *style.lineLimit));
+            pango_layout_set_height(layout, -std::max(1, *lines));
         } else {
             pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
             pango_layout_set_height(layout, -1);
@@ -150,77 +159,18 @@ void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<
     }
 }
 
-namespace {
+} // namespace detail
 
-// The length of `text` without the white space and line breaks at its end.
-std::size_t withoutTrailingSpace(std::string_view text) {
-    static constexpr std::string_view kSpaces[] = {" ",      "\t",     "\n",     "\r",
-                                                   "\u00a0", "\u2028", "\u2029", "\u3000"};
-    for (bool trimmed = true; trimmed;) {
-        trimmed = false;
-        for (std::string_view space : kSpaces) {
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                trimmed = true;
-            }
-        }
-    }
-    return text.size();
+void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth) {
+    detail::configureLayoutFor(layout, style, wrapWidth, style.text, style.lineLimit,
+                               needsFallbackFonts(style.text));
 }
-
-// Sets `kept` followed by an ellipsis as the layout's text.
-void endWithEllipsis(PangoLayout* layout, std::string_view kept) {
-    std::string text(kept.substr(0, withoutTrailingSpace(kept)));
-    text += "\u2026";
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-}
-
-// Pango's ellipsis keeps the space before it ("Alexandria Octavia …"): where the text it
-// kept ends in white space, the layout is set again as the kept text, trimmed, and an
-// ellipsis, which is narrower still and so fits where Pango's did.
-bool trimSpaceBeforeEllipsis(PangoLayout* layout) {
-    if (!pango_layout_is_ellipsized(layout)) {
-        return false;
-    }
-    const std::string_view text = pango_layout_get_text(layout);
-    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
-        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
-            const auto* run = static_cast<PangoGlyphItem*>(r->data);
-            if (!(run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)) {
-                continue;
-            }
-            const std::string_view kept =
-                text.substr(0, static_cast<std::size_t>(run->item->offset));
-            if (withoutTrailingSpace(kept) == kept.size()) {
-                return false;
-            }
-            endWithEllipsis(layout, std::string(kept));
-            return true;
-        }
-    }
-    return false;
-}
-
-// Pango limits the lines of each paragraph, not of the whole text: a text with line breaks
-// is cut after its last allowed line and ends in an ellipsis there.
-bool limitParagraphs(PangoLayout* layout, const TextStyle& style, int limit) {
-    limit = std::max(1, limit);
-    if (pango_layout_get_line_count(layout) <= limit) {
-        return false;
-    }
-    PangoLayoutLine* last = pango_layout_get_line_readonly(layout, limit - 1);
-    endWithEllipsis(layout,
-                    std::string_view(style.text)
-                        .substr(0, static_cast<std::size_t>(last->start_index + last->length)));
-    return true;
-}
-
-} // namespace
 
 struct TextShaper::Impl {
     struct Shaped {
         TextMetrics metrics;
         PangoLayout* layout = nullptr; // owned
+        bool bounded = false;          // cut at the shaper's limits (see setBounded)
     };
     PangoContext* context = nullptr;
     std::unordered_map<std::string, Shaped> cache;
@@ -259,9 +209,7 @@ struct TextShaper::Impl {
             }
         }
         PangoLayout* layout = pango_layout_new(context);
-        configureLayout(layout, style, wrapWidth);
-        bool cut = style.lineLimit && wrapWidth && limitParagraphs(layout, style, *style.lineLimit);
-        cut = trimSpaceBeforeEllipsis(layout) || cut;
+        const detail::CutOutcome set = detail::setCutText(layout, style, wrapWidth);
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         TextMetrics metrics;
@@ -273,8 +221,9 @@ struct TextShaper::Impl {
         metrics.firstBaseline =
             static_cast<double>(pango_layout_get_baseline(layout) - logical.y) / PANGO_SCALE;
         metrics.lines = pango_layout_get_line_count(layout);
-        metrics.truncated = cut || pango_layout_is_ellipsized(layout);
-        const Shaped& shaped = cache.emplace(std::move(key), Shaped{metrics, layout}).first->second;
+        metrics.truncated = set.cut;
+        const Shaped& shaped =
+            cache.emplace(std::move(key), Shaped{metrics, layout, set.bounded}).first->second;
         if (widths && !metrics.truncated) {
             widths->emplace_back(*wrapWidth, &shaped);
         }
@@ -321,10 +270,16 @@ std::uint64_t TextShaper::generation() const {
 
 namespace {
 
-bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
+// Whether the text set unwrapped is what it shows at `wrapWidth`. Cut to its line limit by its
+// paragraphs, it is: at any width its kept paragraphs fit in, the same paragraphs are kept.
+// Cut at the shaper's limits, it serves no width but none.
+bool fitsUnwrapped(const TextMetrics& ideal, bool bounded, const TextStyle& style,
                    std::optional<double> wrapWidth) {
     if (!wrapWidth) {
         return true;
+    }
+    if (bounded) {
+        return false;
     }
     // Widths are sums and differences of measured widths, so a text offered exactly its own
     // width may be offered a hair less; that hair must not wrap it.
@@ -337,12 +292,10 @@ bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
 
 // A text that fits on its lines unwrapped is set exactly as it is at any wider width, so it
 // is shaped once, unwrapped, and that answer serves every width it fits in.
+// An empty text is one empty line, as tall as a line of its font.
 TextMetrics TextShaper::measure(const TextStyle& style, std::optional<double> wrapWidth) {
-    if (style.text.empty()) {
-        return {};
-    }
     const Impl::Shaped& ideal = impl_->shape(style, std::nullopt);
-    if (fitsUnwrapped(style, ideal.metrics, wrapWidth)) {
+    if (style.text.empty() || fitsUnwrapped(ideal.metrics, ideal.bounded, style, wrapWidth)) {
         return ideal.metrics;
     }
     if (*wrapWidth <= 0) {
@@ -363,8 +316,9 @@ PangoLayout* TextShaper::drawingLayout(const TextStyle& style, std::optional<dou
         return nullptr;
     }
     const Impl::Shaped& ideal = impl_->shape(style, std::nullopt);
-    const Impl::Shaped& shaped =
-        fitsUnwrapped(style, ideal.metrics, wrapWidth) ? ideal : impl_->shape(style, wrapWidth);
+    const Impl::Shaped& shaped = fitsUnwrapped(ideal.metrics, ideal.bounded, style, wrapWidth)
+                                     ? ideal
+                                     : impl_->shape(style, wrapWidth);
     return PANGO_LAYOUT(g_object_ref(shaped.layout));
 }
 

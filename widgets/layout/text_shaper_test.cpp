@@ -317,7 +317,30 @@ TEST(TextShaperTest, MetricsFollowTheWrapWidthAndLineLimit) {
     const TextMetrics cut = shaper.measure(twoLines, 200);
     EXPECT_EQ(cut.lines, 1);
     EXPECT_TRUE(cut.truncated);
-    EXPECT_EQ(shaper.measure(style("", 12, views::FontWeight::regular), 50), TextMetrics{});
+}
+
+// An empty text is one empty line: as tall as a line of its font, with its baseline, so that a
+// row with an empty title keeps the height of its neighbours. Nothing is drawn for it.
+TEST(TextShaperTest, AnEmptyTextKeepsTheHeightOfALine) {
+    TextShaper shaper;
+    for (double size : {10.5, 12.5, 32.0}) {
+        TextStyle empty = style("", size, views::FontWeight::medium);
+        const TextMetrics letter =
+            shaper.measure(style("x", size, views::FontWeight::medium), std::nullopt);
+        for (const std::optional<int> lines : {std::optional<int>(), std::optional<int>(1)}) {
+            empty.lineLimit = lines;
+            for (const std::optional<double> width :
+                 {std::optional<double>(), std::optional<double>(0), std::optional<double>(80)}) {
+                const TextMetrics metrics = shaper.measure(empty, width);
+                EXPECT_EQ(metrics.width, 0);
+                EXPECT_EQ(metrics.height, letter.height) << size;
+                EXPECT_EQ(metrics.firstBaseline, letter.firstBaseline) << size;
+                EXPECT_EQ(metrics.lines, 1);
+                EXPECT_FALSE(metrics.truncated);
+                EXPECT_EQ(shaper.drawingLayout(empty, width), nullptr);
+            }
+        }
+    }
 }
 
 // A shaper kept for long (a live board's) keeps at most its limit of set texts, and answers
