@@ -62,8 +62,7 @@ bool colourFont(PangoFont* font) {
         return false;
     }
     hb_face_t* face = hb_font_get_face(hb);
-    return hb_ot_color_has_png(face) || hb_ot_color_has_svg(face) ||
-           hb_ot_color_has_layers(face);
+    return hb_ot_color_has_png(face) || hb_ot_color_has_svg(face) || hb_ot_color_has_layers(face);
 }
 
 // The font Cairo draws with when a context of scale (sx, sy) is given `font` (a layout's
@@ -217,7 +216,7 @@ const GlyphMask* GlyphMasks::mask(const Font& font, cairo_scaled_font_t* layoutF
 bool GlyphMasks::textCoverage(const cairo_matrix_t& matrix, const DrawText& text,
                               PangoLayout* layout, TextCoverage& out) {
     out.width = out.height = 0;
-    out.levels.clear();
+    out.glyphs.clear();
     out.pictures.clear();
     if (!onlyGlyphAttributes(layout)) {
         return false;
@@ -228,7 +227,6 @@ bool GlyphMasks::textCoverage(const cairo_matrix_t& matrix, const DrawText& text
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     const Point origin = layoutOrigin(text, logical);
-    placed_.clear();
     const PangoGlyphItem* lastRun = nullptr;
     cairo_scaled_font_t* layoutFont = nullptr;
     const Font* runFont = nullptr;
@@ -269,23 +267,23 @@ bool GlyphMasks::textCoverage(const cairo_matrix_t& matrix, const DrawText& text
                 const GlyphSpot whole = glyphSpot(std::floor(glyph.x + 0.5), glyph.y);
                 out.pictures.push_back({pangoFont, *glyph.glyph, whole.x, whole.y});
             } else if (mask->width > 0) {
-                placed_.push_back({mask, spot.x + mask->left, spot.y + mask->top});
+                out.glyphs.push_back({mask, spot.x + mask->left, spot.y + mask->top});
             }
             return true;
         });
     if (!all) {
         return false;
     }
-    if (placed_.empty()) {
+    if (out.glyphs.empty()) {
         return true;
     }
     int left = std::numeric_limits<int>::max(), top = left;
     int right = std::numeric_limits<int>::min(), bottom = right;
-    for (const Placed& p : placed_) {
+    for (const PlacedMask& p : out.glyphs) {
         left = std::min(left, p.left);
         top = std::min(top, p.top);
-        right = std::max(right, p.left + p.mask->width);
-        bottom = std::max(bottom, p.top + p.mask->height);
+        right = std::max(right, p.right());
+        bottom = std::max(bottom, p.bottom());
     }
     if (!(double(right - left) * double(bottom - top) <= kMaxTextPixels)) {
         return false;
@@ -294,19 +292,24 @@ bool GlyphMasks::textCoverage(const cairo_matrix_t& matrix, const DrawText& text
     out.top = top;
     out.width = right - left;
     out.height = bottom - top;
-    out.levels.assign(std::size_t(out.width) * std::size_t(out.height), 0);
-    for (const Placed& p : placed_) {
+    return true;
+}
+
+void addUpCoverage(const TextCoverage& coverage, std::vector<std::uint8_t>& levels) {
+    levels.assign(std::size_t(coverage.width) * std::size_t(coverage.height), 0);
+    for (const PlacedMask& p : coverage.glyphs) {
         const GlyphMask& mask = *p.mask;
         const std::uint8_t* from = mask.levels.data();
-        std::uint8_t* to = out.levels.data() + std::size_t(p.top - top) * std::size_t(out.width) +
-                           std::size_t(p.left - left);
-        for (int y = 0; y < mask.height; ++y, from += mask.width, to += out.width) {
+        std::uint8_t* to = levels.data() +
+                           std::size_t(p.top - coverage.top) * std::size_t(coverage.width) +
+                           std::size_t(p.left - coverage.left);
+        for (int y = 0; y < mask.height; ++y, from += mask.width, to += coverage.width) {
             for (int x = 0; x < mask.width; ++x) {
-                to[x] = static_cast<std::uint8_t>(std::min(255, to[x] + from[x]));
+                const unsigned sum = unsigned(to[x]) + from[x];
+                to[x] = static_cast<std::uint8_t>(sum > 255 ? 255 : sum);
             }
         }
     }
-    return true;
 }
 
 std::optional<std::uint32_t> pixelValueOf(const Rgba& colour) {
@@ -327,21 +330,23 @@ std::optional<std::uint32_t> pixelValueOf(const Rgba& colour) {
     return pixel;
 }
 
-void compositeCoverage(cairo_surface_t* target, const TextCoverage& coverage,
-                       std::uint32_t source) {
+void compositeCoverage(cairo_surface_t* target, const TextCoverage& coverage, std::uint32_t source,
+                       std::vector<std::uint8_t>& scratch) {
     const int left = std::max(0, coverage.left);
     const int top = std::max(0, coverage.top);
-    const int right = std::min(cairo_image_surface_get_width(target), coverage.left + coverage.width);
+    const int right =
+        std::min(cairo_image_surface_get_width(target), coverage.left + coverage.width);
     const int bottom =
         std::min(cairo_image_surface_get_height(target), coverage.top + coverage.height);
     if (left >= right || top >= bottom) {
         return;
     }
+    addUpCoverage(coverage, scratch);
     cairo_surface_flush(target);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
     for (int y = top; y < bottom; ++y) {
-        const std::uint8_t* from = coverage.levels.data() +
+        const std::uint8_t* from = scratch.data() +
                                    std::size_t(y - coverage.top) * std::size_t(coverage.width) +
                                    std::size_t(left - coverage.left);
         auto* to = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
@@ -405,7 +410,8 @@ bool drawTextFromCoverage(cairo_t* cr, const DrawText& text, PangoLayout* layout
     if (!source) {
         return false;
     }
-    compositeCoverage(cairo_get_target(cr), coverage, *source);
+    std::vector<std::uint8_t> levels;
+    compositeCoverage(cairo_get_target(cr), coverage, *source, levels);
     drawPictureGlyphs(cr, coverage, text.colour);
     return true;
 }

@@ -140,24 +140,42 @@ struct PictureGlyph {
     int y;
 };
 
-// What the glyphs of a text leave on a bitmap: the coverage of its outline glyphs over a
-// rectangle of device pixels, added (saturating) where two glyphs cover one pixel, and the
-// glyphs drawn as pictures over it afterwards.
+// One glyph's coverage where it lies on the bitmap: its mask's first pixel at (left, top).
+struct PlacedMask {
+    const GlyphMask* mask;
+    int left;
+    int top;
+    int right() const { return left + mask->width; }
+    int bottom() const { return top + mask->height; }
+    // The glyph's level at a device pixel inside its box.
+    std::uint8_t at(int x, int y) const {
+        return mask
+            ->levels[std::size_t(y - top) * std::size_t(mask->width) + std::size_t(x - left)];
+    }
+};
+
+// What the glyphs of a text leave on a bitmap: the coverage of its outline glyphs, which
+// lies within a rectangle of device pixels, added (saturating) where two glyphs cover one
+// pixel; and the glyphs drawn as pictures over it afterwards. The masks are the GlyphMasks'
+// that worked it out, valid until they work out another text.
 struct TextCoverage {
     int left = 0;
     int top = 0;
     int width = 0; // none: no outline glyph inks a pixel
     int height = 0;
-    std::vector<std::uint8_t> levels; // width × height
+    std::vector<PlacedMask> glyphs;
     std::vector<PictureGlyph> pictures;
 };
+
+// The text's coverage over its rectangle, row after row, into `levels`.
+void addUpCoverage(const TextCoverage& coverage, std::vector<std::uint8_t>& levels);
 
 // Glyph coverage made by this renderer, one mask per font, scale, glyph and phase: the glyph's
 // outline filled by Cairo at that offset on an 8-bit mask. Kept within kBudget: past it,
 // everything is forgotten before the next text. Not thread-safe: one drawing at a time.
 class GlyphMasks {
 public:
-    static constexpr std::size_t kBudget = std::size_t(6) << 20;
+    static constexpr std::size_t kBudget = std::size_t(4) << 20;
 
     GlyphMasks() = default;
     ~GlyphMasks();
@@ -202,12 +220,6 @@ private:
     // A glyph drawn as a picture keeps an empty entry with no levels and a width of -1.
     std::unordered_map<MaskKey, GlyphMask, MaskKeyHash> masks_;
     std::size_t bytes_ = 0;
-    struct Placed {
-        const GlyphMask* mask;
-        int left;
-        int top;
-    };
-    std::vector<Placed> placed_; // scratch, kept for its capacity
 };
 
 // The premultiplied pixel Cairo leaves when it paints `colour` over a transparent pixel: what
@@ -236,8 +248,9 @@ inline std::uint32_t overAtLevel(std::uint32_t source, std::uint32_t level, std:
 
 // Composites `source` through the coverage onto the image surface (ARGB32), pixel by pixel
 // over what lies below, leaving out what falls outside the surface; marks the pixels dirty.
-void compositeCoverage(cairo_surface_t* target, const TextCoverage& coverage,
-                       std::uint32_t source);
+// `scratch` holds the added-up levels.
+void compositeCoverage(cairo_surface_t* target, const TextCoverage& coverage, std::uint32_t source,
+                       std::vector<std::uint8_t>& scratch);
 
 // Draws the coverage's pictures on `cr` in `colour`, each on its whole pixel.
 void drawPictureGlyphs(cairo_t* cr, const TextCoverage& coverage, const Rgba& colour);

@@ -23,7 +23,9 @@ std::vector<double> stemCentres(const TextStyle& style, double left, int scale) 
     PaintList list;
     list.size = {std::ceil(left + metrics.width + 4), std::ceil(metrics.height + 4)};
     list.commands = {
-        FillShape{views::ShapeKind::rectangle, {0, 0, list.size.width, list.size.height}, 0,
+        FillShape{views::ShapeKind::rectangle,
+                  {0, 0, list.size.width, list.size.height},
+                  0,
                   {1, 1, 1, 1}},
         DrawText{{left, 2.3, metrics.width, metrics.height}, style, std::nullopt, {0, 0, 0, 1}},
     };

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // A text drawn straight into a bitmap from the coverage of its glyphs at their phases
 // (../cairo_player_glyphs.h), kept between pictures: where every pixel it covers holds one
@@ -35,7 +36,11 @@ public:
 
 private:
     GlyphMasks masks_;
-    TextCoverage text_; // scratch, kept for its capacity
+    // Scratch, kept for its capacity.
+    TextCoverage text_;
+    std::vector<std::uint8_t> levels_;
+    std::vector<PlacedMask> byLeft_;
+    std::vector<std::size_t> near_;
     std::size_t blendedTexts_ = 0;
     detail::PixelValues pixelValues_;
     struct KnownTable {
