@@ -46,8 +46,9 @@ CommandResult runBoardCommand(const CommandInvocation& invocation) {
     } else {
         settings.path = host::defaultExtensionPath().value_or(expectedExtensionPath(exe));
     }
-    const char* wait = std::getenv("TAVLIN_EXTENSION_WAIT_MS");
-    settings.wait = wait ? extensionWait(wait) : kBoardWait;
+    auto wait = extensionWait(environmentSetting(extensionWaitVariable), kBoardWait);
+    TAVLIN_RETURN_IF_ERROR(wait);
+    settings.wait = wait.value();
     settings.source.snapshotFile = invocation.options.snapshotFile;
     settings.source.sample = invocation.options.sample;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/board/widget_reading.h"
-#include "widgets/host/colours.h"
+#include "widgets/paint/colours.h"
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
 #include "widgets/board/widget_picture.h"
 
-#include "widgets/host/layout.h"
-#include "widgets/host/painter.h"
+#include "widgets/layout/layout.h"
+#include "widgets/paint/painter.h"
 
 namespace board {
 
@@ -24,14 +24,14 @@ const host::LayoutNode* innermostTarget(const host::LayoutNode& node, host::Poin
 } // namespace
 
 void WidgetPicture::show(const views::WidgetTree& tree, std::uint64_t generation,
-                         WidgetFamily family, host::TextShaper& shaper) {
+                         WidgetFamily family, host::RenderCaches& caches) {
     if (layout_ && generation == generation_ && family == family_) {
         return;
     }
     generation_ = generation;
     family_ = family;
     tree_ = tree;
-    layout_ = host::layoutWidget(tree_, family_, shaper);
+    layout_ = host::layoutWidget(tree_, family_, caches.layout);
     bitmap_.reset();
 }
 
@@ -40,12 +40,12 @@ host::Size WidgetPicture::size() const {
 }
 
 cairo_surface_t* WidgetPicture::bitmap(host::Appearance appearance, int scale,
-                                       host::TextShaper& shaper) {
+                                       host::RenderCaches& caches) {
     if (!layout_) {
         return nullptr;
     }
     if (!bitmap_ || bitmapAppearance_ != appearance || bitmapScale_ != scale) {
-        bitmap_.emplace(host::rasterize(host::paintWidget(*layout_, appearance), scale, shaper));
+        bitmap_.emplace(host::rasterize(host::paintWidget(*layout_, appearance), scale, caches));
         bitmapAppearance_ = appearance;
         bitmapScale_ = scale;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/host/geometry.h"
-#include "widgets/host/hit_testing.h"
-#include "widgets/host/layout_tree.h"
+#include "widgets/layout/geometry.h"
+#include "widgets/layout/layout_tree.h"
+#include "widgets/paint/hit_testing.h"
 
 #include <optional>
 #include <string>

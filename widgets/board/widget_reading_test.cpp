@@ -1,6 +1,7 @@
 #include "widgets/board/widget_reading.h"
 
-#include "widgets/host/layout.h"
+#include "widgets/layout/layout.h"
+#include "widgets/layout/layout_caches.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/widget_bundle.h"
 
@@ -25,7 +26,7 @@ struct Laid {
 // Kept alive for the layouts that point into them.
 const Laid& laid(std::string_view kind, WidgetFamily family, const model::WidgetSnapshot& snap) {
     static std::vector<std::unique_ptr<Laid>> kept;
-    static host::TextShaper shaper;
+    static host::LayoutCaches shaper;
     auto made = std::make_unique<Laid>();
     made->tree = views::widgetOfKind(kind)->view(timeline::Entry{kNow, snap}, family);
     made->layout = host::layoutWidget(made->tree, family, shaper);
@@ -171,7 +172,7 @@ TEST(WidgetReading, DecorationsAndBlanksAreNotRead) {
                         text("\u00b7\u00b7\u00b7", FontToken::fontSmall, ColourToken::ink),
                         text("", FontToken::fontSmall, ColourToken::ink)}),
                 text("  two\u2028lines  ", FontToken::fontBody, ColourToken::ink)});
-    host::TextShaper shaper;
+    host::LayoutCaches shaper;
     const host::LayoutTree layout = host::layoutWidget(tree, WidgetFamily::systemMedium, shaper);
     const WidgetReading reading = readWidget(layout, "");
     EXPECT_EQ(reading.label, "Title: Ann Bell, two lines");

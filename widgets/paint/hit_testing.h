@@ -1,0 +1,36 @@
+#pragma once
+
+#include "widgets/elements/element.h"
+#include "widgets/layout/geometry.h"
+#include "widgets/layout/layout_tree.h"
+
+#include <string>
+#include <variant>
+
+// What a tap on a laid-out widget does. The innermost interactive element under the point
+// takes it: an intent button (only inside its hit shape, when its label has one) runs its
+// intent; a link opens its URL; anywhere else the widget URL applies, when there is one.
+namespace host {
+
+struct TapNothing {
+    bool operator==(const TapNothing&) const = default;
+};
+struct TapOpen {
+    std::string url;
+    bool operator==(const TapOpen&) const = default;
+};
+struct TapIntent {
+    views::IntentRef intent;
+    bool operator==(const TapIntent&) const = default;
+};
+using TapResult = std::variant<TapNothing, TapOpen, TapIntent>;
+
+// `point` in widget points from the widget's top-left corner. A point outside the widget
+// hits nothing.
+TapResult hitTest(const LayoutTree& tree, Point point);
+
+// The one line `tap` prints: "intent done id=…", "intent file key=… project=…", "open URL"
+// or "nothing".
+std::string describeTap(const TapResult& result);
+
+} // namespace host
