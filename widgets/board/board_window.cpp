@@ -429,8 +429,11 @@ BoardWindow::Slot* BoardWindow::focusedSlot() const {
 void BoardWindow::moveFocus(bool forward) {
     std::vector<std::size_t> counts;
     std::optional<FocusPosition> from;
+    // The focus GTK gives the window when it opens shows no ring: the first Tab starts at the
+    // first target (Shift+Tab at the last), where the person can see it.
+    const bool shown = gtk_window_get_focus_visible(window_);
     for (const auto& slot : slots_) {
-        if (const std::optional<std::size_t> focused = slot->targets->focused()) {
+        if (const std::optional<std::size_t> focused = slot->targets->focused(); focused && shown) {
             from = FocusPosition{counts.size(), *focused};
         }
         counts.push_back(slot->targets->size());
@@ -444,12 +447,12 @@ void BoardWindow::moveFocus(bool forward) {
 gboolean BoardWindow::keyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state,
                                  void* data) {
     auto* self = static_cast<BoardWindow*>(data);
-    // Only while the focus is on the board's own targets, or nowhere: the menu's items keep
-    // their own keys.
-    Slot* slot = self->focusedSlot();
-    if (!slot && gtk_root_get_focus(GTK_ROOT(self->window_))) {
+    // Not while the focus is in the menu: its items keep their own keys.
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(self->window_));
+    if (focus && gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER)) {
         return FALSE;
     }
+    Slot* slot = self->focusedSlot();
     const bool shift = (state & GDK_SHIFT_MASK) != 0;
     const bool other = (state & (GDK_CONTROL_MASK | GDK_ALT_MASK | GDK_SUPER_MASK)) != 0;
     if (other) {
