@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (double x : {-1.0, 0.0, 20.0, 85.0, 180.0, 400.0}) {
         for (double y : {-1.0, 0.0, 20.0, 85.0, 200.0, 400.0}) {
-            const host::TapResult tap = host::hitTest(layout, {x, y});
-            FUZZ_CHECK(!host::describeTap(tap).empty());
+            const host::TapTarget tap = host::hitTest(layout, {x, y});
+            FUZZ_CHECK(!host::describeTap(tap.result).empty());
+            FUZZ_CHECK(!tap.frame || tap.frame->contains({x, y}));
         }
     }
     return 0;

@@ -1,7 +1,7 @@
 // `tavlin-widget-host board [--widget KIND:FAMILY]...`: the live board, asking the extension
 // named by --extension (else the bundle's, else the build tree's) for every timeline.
 
-#include "widgets/board/commands_board.h"
+#include "widgets/host/commands.h"
 
 #include "platform/bundle_layout.h"
 #include "platform/paths.h"

@@ -235,7 +235,7 @@ CommandResult runTap(const CommandInvocation& invocation) {
     host::LayoutCaches caches;
     const host::LayoutTree layout =
         host::layoutWidget(chosen.value().entry.view, chosen.value().family, caches);
-    const host::TapResult result = host::hitTest(layout, point);
+    const host::TapResult result = host::hitTest(layout, point).result;
 
     const bool fromContainer = !invocation.options.sample && !invocation.options.snapshotFile;
     if (const auto* intent = std::get_if<host::TapIntent>(&result)) {

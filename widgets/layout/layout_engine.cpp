@@ -108,6 +108,52 @@ Measured LayoutEngine::dispatch(const views::Element& element, ProposedSize prop
         element.node);
 }
 
+// What a shape's layout reads: nothing of its own (its kind, corners, colour and stroke are
+// drawn, not laid out); it takes what it is offered.
+Content layoutContent(const views::Shape& shape, ContentKeys& keys) {
+    [[maybe_unused]] const auto& [kind, cornerRadius, colour, strokeWidth] = shape;
+    return ContentBuilder(keys, shape).done(ProposalReads::uniform(true, true));
+}
+
+// A spacer's minimum, and the axis of the stack it stands in.
+Content layoutContent(const views::Spacer& spacer, ContentKeys& keys) {
+    const auto& [minLength] = spacer;
+    ContentBuilder b(keys, spacer);
+    b.add(minLength);
+    return b.done(ProposalReads::spacer());
+}
+
+// These take their content's layout unchanged; what they add is drawn or tapped.
+Content layoutContent(const views::Background& background, ContentKeys& keys) {
+    [[maybe_unused]] const auto& [content, shape] = background;
+    ContentBuilder b(keys, background);
+    return b.done(b.element(*content).reads);
+}
+
+Content layoutContent(const views::HitShape& hit, ContentKeys& keys) {
+    [[maybe_unused]] const auto& [content, kind, cornerRadius] = hit;
+    ContentBuilder b(keys, hit);
+    return b.done(b.element(*content).reads);
+}
+
+Content layoutContent(const views::Opacity& opacity, ContentKeys& keys) {
+    [[maybe_unused]] const auto& [content, value] = opacity;
+    ContentBuilder b(keys, opacity);
+    return b.done(b.element(*content).reads);
+}
+
+Content layoutContent(const views::Link& link, ContentKeys& keys) {
+    [[maybe_unused]] const auto& [label, url] = link;
+    ContentBuilder b(keys, link);
+    return b.done(b.element(*label).reads);
+}
+
+Content layoutContent(const views::IntentButton& button, ContentKeys& keys) {
+    [[maybe_unused]] const auto& [label, intent, help] = button;
+    ContentBuilder b(keys, button);
+    return b.done(b.element(*label).reads);
+}
+
 // A shape takes all it is offered; asked for its ideal size it is small.
 Measured LayoutEngine::layoutShape(ProposedSize proposal) {
     const Size size{proposal.width.value_or(kShapeIdealLength),

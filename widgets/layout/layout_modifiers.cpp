@@ -28,6 +28,61 @@ double frameLength(std::optional<double> fixed, bool infinite, std::optional<dou
 
 } // namespace
 
+// What a frame's layout reads: all of it. A fixed length is all the content is offered along
+// it; a maximum of all the space takes the whole offer.
+Content layoutContent(const views::Frame& frame, ContentKeys& keys) {
+    const auto& [content, width, height, maxWidthInfinity, maxHeightInfinity, alignment] = frame;
+    ContentBuilder b(keys, frame);
+    const Content inner = b.element(*content);
+    b.add(width, height, maxWidthInfinity, maxHeightInfinity, alignment);
+    return b.done(ProposalReads::uniform(
+        !width && (maxWidthInfinity || inner.reads.width(StackAxis::none)),
+        !height && (maxHeightInfinity || inner.reads.height(StackAxis::none))));
+}
+
+// A padding hands its proposal on, less its edges, to its content.
+Content layoutContent(const views::Padding& padding, ContentKeys& keys) {
+    const auto& [content, top, leading, bottom, trailing] = padding;
+    ContentBuilder b(keys, padding);
+    const Content inner = b.element(*content);
+    b.add(top, leading, bottom, trailing);
+    return b.done(inner.reads);
+}
+
+// An offset moves where its content is placed, not its size.
+Content layoutContent(const views::Offset& offset, ContentKeys& keys) {
+    const auto& [content, dx, dy] = offset;
+    ContentBuilder b(keys, offset);
+    const Content inner = b.element(*content);
+    b.add(dx, dy);
+    return b.done(inner.reads);
+}
+
+// The overlay is offered exactly the size its content takes.
+Content layoutContent(const views::Overlay& overlay, ContentKeys& keys) {
+    const auto& [content, over, alignment] = overlay;
+    ContentBuilder b(keys, overlay);
+    const Content inner = b.element(*content);
+    b.element(*over);
+    b.add(alignment);
+    return b.done(inner.reads);
+}
+
+// Fixed along a dimension, the content is offered nothing there.
+Content layoutContent(const views::FixedSize& fixed, ContentKeys& keys) {
+    const auto& [content, horizontal, vertical] = fixed;
+    ContentBuilder b(keys, fixed);
+    ProposalReads reads = b.element(*content).reads;
+    b.add(horizontal, vertical);
+    if (horizontal) {
+        reads = reads.withoutWidth();
+    }
+    if (vertical) {
+        reads = reads.withoutHeight();
+    }
+    return b.done(reads);
+}
+
 Measured LayoutEngine::layoutFrame(const views::Frame& frame, ProposedSize proposal, Point origin,
                                    LayoutNode* out) {
     ProposedSize inner{frame.width ? frame.width : proposal.width,

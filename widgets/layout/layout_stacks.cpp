@@ -301,6 +301,30 @@ Measured layOutStack(LayoutEngine& engine, const StackSpec& spec, ProposedSize p
 
 } // namespace
 
+// What a stack's layout reads: its alignment, its spacing and its children, each offered a
+// part of the stack's proposal along its axis and its breadth across.
+Content layoutContent(const views::VStack& stack, ContentKeys& keys) {
+    const auto& [alignment, spacing, children] = stack;
+    ContentBuilder b(keys, stack);
+    b.add(alignment, spacing);
+    return b.done(b.children(children, StackAxis::vertical));
+}
+
+Content layoutContent(const views::HStack& stack, ContentKeys& keys) {
+    const auto& [alignment, spacing, children] = stack;
+    ContentBuilder b(keys, stack);
+    b.add(alignment, spacing);
+    return b.done(b.children(children, StackAxis::horizontal));
+}
+
+// A layered stack offers every child its whole proposal.
+Content layoutContent(const views::ZStack& stack, ContentKeys& keys) {
+    const auto& [alignment, children] = stack;
+    ContentBuilder b(keys, stack);
+    b.add(alignment);
+    return b.done(b.children(children, StackAxis::none));
+}
+
 Measured LayoutEngine::layoutStack(const views::VStack& stack, ProposedSize proposal, Point origin,
                                    LayoutNode* out) {
     const StackSpec spec{false, stack.children, stack.spacing.value_or(kDefaultSpacing),

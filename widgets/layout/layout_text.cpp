@@ -72,6 +72,17 @@ TextMetrics LayoutEngine::shrinkToFit(TextStyle& style, double wrapWidth, double
     }
 }
 
+// What a text's layout reads: everything but its colour. It wraps at the width it is
+// offered, unless at its fixed size, and takes the height its lines need.
+Content layoutContent(const views::Text& text, ContentKeys& keys) {
+    [[maybe_unused]] const auto& [source, font, colour, weight, lineLimit, fixedSize, tracking,
+                                  minimumScaleFactor, multilineAlignment] = text;
+    ContentBuilder b(keys, text);
+    b.add(source, font, weight, lineLimit, fixedSize, tracking, minimumScaleFactor,
+          multilineAlignment);
+    return b.done(ProposalReads::uniform(!fixedSize, false));
+}
+
 // A text wraps at the width it is offered, up to its line limit, and ends in "…" when it
 // still does not fit. At its fixed size, or when offered no width or unlimited width, it
 // keeps each paragraph on one line.

@@ -61,7 +61,7 @@ bool takesTap(const LayoutNode& node, Point p) {
     return node.frame.contains(p);
 }
 
-std::optional<TapResult> hit(const LayoutNode& node, Point p) {
+std::optional<TapTarget> hit(const LayoutNode& node, Point p) {
     // Later children are drawn over earlier ones and see the tap first.
     for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
         if (auto result = hit(*child, p)) {
@@ -73,11 +73,11 @@ std::optional<TapResult> hit(const LayoutNode& node, Point p) {
     }
     if (const auto* button = node.element->getIf<views::IntentButton>()) {
         if (takesTap(node, p)) {
-            return TapResult{TapIntent{button->intent}};
+            return TapTarget{TapIntent{button->intent}, node.frame};
         }
     } else if (const auto* link = node.element->getIf<views::Link>()) {
         if (takesTap(node, p)) {
-            return TapResult{TapOpen{link->url}};
+            return TapTarget{TapOpen{link->url}, node.frame};
         }
     }
     return std::nullopt;
@@ -85,18 +85,18 @@ std::optional<TapResult> hit(const LayoutNode& node, Point p) {
 
 } // namespace
 
-TapResult hitTest(const LayoutTree& tree, Point point) {
+TapTarget hitTest(const LayoutTree& tree, Point point) {
     const Rect bounds{0, 0, tree.size.width, tree.size.height};
     if (!bounds.contains(point)) {
-        return TapNothing{};
+        return {TapNothing{}, std::nullopt};
     }
-    if (auto result = hit(tree.root, point)) {
-        return *result;
+    if (auto target = hit(tree.root, point)) {
+        return *target;
     }
     if (tree.widgetURL) {
-        return TapOpen{*tree.widgetURL};
+        return {TapOpen{*tree.widgetURL}, std::nullopt};
     }
-    return TapNothing{};
+    return {TapNothing{}, std::nullopt};
 }
 
 namespace {

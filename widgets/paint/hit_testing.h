@@ -4,6 +4,7 @@
 #include "widgets/layout/geometry.h"
 #include "widgets/layout/layout_tree.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -25,9 +26,17 @@ struct TapIntent {
 };
 using TapResult = std::variant<TapNothing, TapOpen, TapIntent>;
 
+// What a tap lands on: what it does, and the frame of the button or link that takes it (none
+// when the widget's URL takes it, or nothing does).
+struct TapTarget {
+    TapResult result;
+    std::optional<Rect> frame;
+    bool operator==(const TapTarget&) const = default;
+};
+
 // `point` in widget points from the widget's top-left corner. A point outside the widget
 // hits nothing.
-TapResult hitTest(const LayoutTree& tree, Point point);
+TapTarget hitTest(const LayoutTree& tree, Point point);
 
 // The one line `tap` prints: "intent done id=…", "intent file key=… project=…", "open URL"
 // or "nothing".

@@ -80,8 +80,11 @@ TEST_F(TapTest, TickOnTheSecondRowMarksThatToDoDone) {
     ASSERT_TRUE(textNode(before.root, second.title));
     const auto ticks = nodesOf<views::IntentButton>(before.root);
     ASSERT_EQ(ticks.size(), 3u);
-    const TapResult tap = hitTest(before, centre(ticks[1]->frame));
+    const TapTarget target = hitTest(before, centre(ticks[1]->frame));
+    const TapResult& tap = target.result;
     ASSERT_EQ(tap, TapResult(TapIntent{views::IntentRef::done(second.id)}));
+    // The frame of the button that took the tap, for drawing it pressed.
+    EXPECT_EQ(target.frame, ticks[1]->frame);
     EXPECT_EQ(describeTap(tap), "intent done id=" + second.id);
 
     views::performIntent(std::get<TapIntent>(tap).intent, shared_);
@@ -98,8 +101,8 @@ TEST_F(TapTest, TickTakesTapsOnlyInsideItsCircle) {
     const Rect tick = nodesOf<views::IntentButton>(tree.root).front()->frame;
     // The corner of the tick's square lies outside the ring: the widget URL applies there.
     EXPECT_EQ(hitTest(tree, {tick.x + 0.5, tick.y + 0.5}),
-              TapResult(TapOpen{std::string(views::kTodosURL)}));
-    EXPECT_TRUE(std::holds_alternative<TapIntent>(hitTest(tree, {tick.x + 2, tick.y + 8})));
+              (TapTarget{TapOpen{std::string(views::kTodosURL)}, std::nullopt}));
+    EXPECT_TRUE(std::holds_alternative<TapIntent>(hitTest(tree, {tick.x + 2, tick.y + 8}).result));
 }
 
 TEST_F(TapTest, RowsOpenTheirLinkAndEmptySpaceOpensTheWidgetURL) {
@@ -109,14 +112,16 @@ TEST_F(TapTest, RowsOpenTheirLinkAndEmptySpaceOpensTheWidgetURL) {
     const LayoutTree tree = layout(views::TodosView, WidgetFamily::systemMedium);
     const LayoutNode* title = textNode(tree.root, snapshot.todos[0].title);
     ASSERT_TRUE(title);
-    EXPECT_EQ(describeTap(hitTest(tree, centre(title->frame))),
-              "open tavlin://widget/todos?id=a%2D1");
+    const TapTarget row = hitTest(tree, centre(title->frame));
+    EXPECT_EQ(describeTap(row.result), "open tavlin://widget/todos?id=a%2D1");
+    ASSERT_TRUE(row.frame);
+    EXPECT_TRUE(row.frame->contains(centre(title->frame)));
     // Below the list, inside the margins and on the margin itself.
     for (Point empty : {Point{40, 150}, Point{4, 4}}) {
-        EXPECT_EQ(describeTap(hitTest(tree, empty)), "open tavlin://widget/todos");
+        EXPECT_EQ(describeTap(hitTest(tree, empty).result), "open tavlin://widget/todos");
     }
     // Off the widget altogether.
-    EXPECT_EQ(hitTest(tree, {400, 20}), TapResult(TapNothing{}));
+    EXPECT_EQ(hitTest(tree, {400, 20}), (TapTarget{TapNothing{}, std::nullopt}));
 }
 
 TEST_F(TapTest, FileButtonQueuesTheRowIntoItsSuggestedProject) {
@@ -131,7 +136,7 @@ TEST_F(TapTest, FileButtonQueuesTheRowIntoItsSuggestedProject) {
     const LayoutTree tree = layout(views::SortView, WidgetFamily::systemMedium);
     const auto buttons = nodesOf<views::IntentButton>(tree.root);
     ASSERT_EQ(buttons.size(), 1u);
-    const TapResult tap = hitTest(tree, centre(buttons[0]->frame));
+    const TapResult tap = hitTest(tree, centre(buttons[0]->frame)).result;
     EXPECT_EQ(describeTap(tap), "intent file key=row-1 project=p-kestrel");
     views::performIntent(std::get<TapIntent>(tap).intent, shared_);
     EXPECT_NE(queue().find("\"project\":\"p-kestrel\""), std::string::npos) << queue();
@@ -140,14 +145,14 @@ TEST_F(TapTest, FileButtonQueuesTheRowIntoItsSuggestedProject) {
     // The row's dots link and its text open the sort link.
     const LayoutNode* dots = textNode(tree.root, "\u00B7\u00B7\u00B7");
     ASSERT_TRUE(dots);
-    EXPECT_EQ(describeTap(hitTest(tree, centre(dots->frame))), "open tavlin://widget/sort");
+    EXPECT_EQ(describeTap(hitTest(tree, centre(dots->frame)).result), "open tavlin://widget/sort");
 }
 
 TEST_F(TapTest, NotYetOpensNothing) {
     // No snapshot file at all.
     const LayoutTree tree = layout(views::TodosView, WidgetFamily::systemSmall);
     for (Point p : {Point{20, 20}, Point{85, 85}, Point{160, 160}}) {
-        EXPECT_EQ(describeTap(hitTest(tree, p)), "nothing");
+        EXPECT_EQ(describeTap(hitTest(tree, p).result), "nothing");
     }
 }
 
