@@ -279,7 +279,11 @@ WidgetReading readWidget(const host::LayoutTree& layout, std::string_view widget
     std::vector<const LayoutNode*> ancestors;
     collectTargets(layout.root, ancestors, found);
     for (ReachableTarget& target : found) {
-        if (host::hitTest(layout, target.point) == target.tap) {
+        // The same tap and the same frame a click there gets (the background has none).
+        const host::TapTarget hit = host::hitTest(layout, target.point);
+        const std::optional<host::Rect> frame =
+            target.showsPressed ? std::optional<host::Rect>(target.frame) : std::nullopt;
+        if (hit.result == target.tap && hit.frame == frame) {
             reading.targets.push_back(std::move(target));
         }
     }

@@ -23,7 +23,8 @@
 //
 // The targets are the widget's intent buttons and links in reading order, and first of all
 // the widget itself when a tap on its background opens its URL. A target is listed only where
-// hit testing gives it the tap: what can be reached is exactly what can be clicked.
+// hit testing gives it its tap and its frame: what can be reached is exactly what can be
+// clicked.
 namespace board {
 
 struct ReachableTarget {

@@ -149,8 +149,11 @@ TEST(WidgetReading, EveryButtonAndLinkIsReachableWhereItIsClicked) {
                 std::vector<host::TapResult> reached;
                 for (const ReachableTarget& target : reading.targets) {
                     reached.push_back(target.tap);
-                    EXPECT_EQ(host::hitTest(widget.layout, target.point), target.tap)
-                        << kind << " " << target.name;
+                    const host::TapTarget hit = host::hitTest(widget.layout, target.point);
+                    EXPECT_EQ(hit.result, target.tap) << kind << " " << target.name;
+                    if (target.showsPressed) {
+                        EXPECT_EQ(hit.frame, target.frame) << kind << " " << target.name;
+                    }
                     EXPECT_FALSE(target.name.empty()) << kind;
                 }
                 EXPECT_EQ(reached, interactive) << kind << " " << familyName(family);
