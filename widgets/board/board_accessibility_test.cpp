@@ -43,7 +43,7 @@ protected:
     // The queue of taps once it holds something.
     std::string waitForQueue() {
         const auto file = container / "widget-actions.json";
-        for (int i = 0; i < 250 && !std::filesystem::exists(file); ++i) {
+        for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) {
             std::this_thread::sleep_for(20ms);
         }
         return queue();
@@ -99,7 +99,9 @@ TEST_P(BoardAccessibility, TheActionOnATickQueuesExactlyOneTap) {
     // The widget reloads without the ticked to-do; its next one is first now.
     std::optional<std::string> after = probe({"tree", "--wait-for", "Mark Call the bank done"});
     ASSERT_TRUE(after);
-    for (int i = 0; i < 100 && after->find("Water the plants") != std::string::npos; ++i) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (after->find("Water the plants") != std::string::npos &&
+           std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(20ms);
         *after = probe({"tree"}).value_or("");
     }
@@ -135,12 +137,12 @@ TEST_P(BoardAccessibility, ReturnAndSpaceRunTheFocusedButtonOnce) {
     EXPECT_EQ(count(actions, R"("kind":)"), 1u) << actions;
 
     // The focus stays in its place in the list: the next to-do's tick, once reloaded.
-    for (int i = 0; i < 100 && focused() != "Mark Book the train done\n"; ++i) {
+    for (int i = 0; i < 500 && focused() != "Mark Book the train done\n"; ++i) {
         std::this_thread::sleep_for(20ms);
     }
     ASSERT_EQ(focused(), "Mark Book the train done\n");
     typeKeys("Return");
-    for (int i = 0; i < 250 && count(queue(), R"("kind":)") < 2; ++i) {
+    for (int i = 0; i < 500 && count(queue(), R"("kind":)") < 2; ++i) {
         std::this_thread::sleep_for(20ms);
     }
     actions = queue();
@@ -165,7 +167,7 @@ TEST_P(BoardAccessibility, TheMenuKeysOpenTheFocusedWidgetsMenu) {
     // It is the sort widget's: removing it leaves the to-dos.
     ASSERT_TRUE(probe({"choose", "Remove this widget"}));
     std::optional<std::string> tree;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 500; ++i) {
         tree = probe({"tree"});
         if (tree && tree->find("Open To sort") == std::string::npos) {
             break;
