@@ -107,7 +107,8 @@ def main(argv):
     if command == "tree":
         if len(argv) == 4 and argv[2] == "--wait-for":
             wait_for(lambda: button_named(window, argv[3]), "the button " + repr(argv[3]))
-        print("\n".join(tree_lines(window)))
+        # Read again when the tree changed under the walk (a widget reloading).
+        print("\n".join(wait_for(lambda: tree_lines(window), "a readable tree")))
     elif command == "click" and len(argv) == 3:
         button = wait_for(lambda: button_named(window, argv[2]), "the button " + repr(argv[2]))
         action = button.queryAction()
