@@ -1,6 +1,8 @@
 #include "widgets/board/board_window.h"
 
-#include "widgets/host/layout.h"
+#include "widgets/board/widget_flow.h"
+#include "widgets/board/work_area.h"
+#include "widgets/layout/layout.h"
 
 #include <adwaita.h>
 
@@ -50,9 +52,15 @@ void addBackdropStyle() {
     added = true;
 }
 
+// Around the widgets and between them, in points.
+constexpr double kGap = 16;
+// A first window shows rows up to two medium widgets wide (four small ones).
+constexpr double kFirstRowWidth = 2 * 364 + kGap;
+
 } // namespace
 
-BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks)
+BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks,
+                         std::optional<WindowSize> size)
     : app_(app), model_(model), hooks_(std::move(hooks)) {
     GtkWidget* window = adw_application_window_new(app);
     window_ = GTK_WINDOW(window);
@@ -62,33 +70,71 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
     g_signal_connect_swapped(window, "destroy",
                              G_CALLBACK(+[](BoardWindow* self) { self->closed_ = true; }), this);
     gtk_window_set_title(window_, "Tavlin Widgets");
-    gtk_window_set_resizable(window_, FALSE);
     addBackdropStyle();
     gtk_widget_add_css_class(window, "tavlin-board");
 
-    column_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 16);
-    gtk_widget_set_margin_top(column_, 16);
-    gtk_widget_set_margin_bottom(column_, 16);
-    gtk_widget_set_margin_start(column_, 16);
-    gtk_widget_set_margin_end(column_, 16);
+    flow_ = widgetFlowNew(kGap, kFirstRowWidth);
+    gtk_widget_set_margin_top(flow_, int(kGap));
+    gtk_widget_set_margin_bottom(flow_, int(kGap));
+    gtk_widget_set_margin_start(flow_, int(kGap));
+    gtk_widget_set_margin_end(flow_, int(kGap));
     emptyHint_ = gtk_label_new("Right-click to add a widget");
     gtk_widget_add_css_class(emptyHint_, "dim-label");
     gtk_widget_set_size_request(emptyHint_, 364, 170);
-    gtk_box_append(GTK_BOX(column_), emptyHint_);
+    gtk_widget_set_parent(emptyHint_, flow_);
 
     // A press and drag on the board moves the window; a right-click on the background opens
     // the menu.
     GtkWidget* handle = gtk_window_handle_new();
-    gtk_window_handle_set_child(GTK_WINDOW_HANDLE(handle), column_);
+    gtk_window_handle_set_child(GTK_WINDOW_HANDLE(handle), flow_);
     GtkGesture* click = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_SECONDARY);
     g_signal_connect(click, "pressed", G_CALLBACK(backgroundPressed), this);
-    gtk_widget_add_controller(column_, GTK_EVENT_CONTROLLER(click));
-    adw_application_window_set_content(ADW_APPLICATION_WINDOW(window), handle);
+    gtk_widget_add_controller(flow_, GTK_EVENT_CONTROLLER(click));
+    // Never narrower than the widest widget; taller boards scroll.
+    scroller_ = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller_), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    // A first window without a kept size takes the widgets' own size, which GTK keeps
+    // within the monitor's work area.
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller_), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller_), TRUE);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scroller_), handle);
+    toasts_ = adw_toast_overlay_new();
+    adw_toast_overlay_set_child(ADW_TOAST_OVERLAY(toasts_), scroller_);
+    adw_application_window_set_content(ADW_APPLICATION_WINDOW(window), toasts_);
 
     g_signal_connect_swapped(window, "realize",
                              G_CALLBACK(+[](BoardWindow* self) { self->watchFrameClock(); }), this);
     rebuild();
+    chooseFirstSize(size);
+    // Told from now on: the size chosen above is not the person's doing.
+    auto onResized = +[](BoardWindow* self) {
+        if (self->hooks_.resized && !self->closed_) {
+            self->hooks_.resized(self->size());
+        }
+    };
+    g_signal_connect_swapped(window, "notify::default-width", G_CALLBACK(onResized), this);
+    g_signal_connect_swapped(window, "notify::default-height", G_CALLBACK(onResized), this);
+}
+
+void BoardWindow::chooseFirstSize(std::optional<WindowSize> kept) {
+    if (!kept) {
+        return;
+    }
+    double width = kept->width, height = kept->height;
+    // Kept from a larger screen: no larger than this one's work area.
+    if (const std::optional<host::Size> area = workAreaSize(GTK_WIDGET(window_))) {
+        width = std::min(width, area->width);
+        height = std::min(height, area->height);
+    }
+    gtk_window_set_default_size(window_, int(width), int(height));
+}
+
+WindowSize BoardWindow::size() const {
+    int width = 0, height = 0;
+    gtk_window_get_default_size(window_, &width, &height);
+    return {width, height};
 }
 
 BoardWindow::~BoardWindow() {
@@ -130,7 +176,7 @@ void BoardWindow::rebuild() {
     for (const auto& slot : slots_) {
         g_signal_handlers_disconnect_by_data(slot->area, slot.get());
         if (!closed_) {
-            gtk_box_remove(GTK_BOX(column_), slot->area);
+            gtk_widget_unparent(slot->area);
         }
         g_object_unref(slot->area);
     }
@@ -159,7 +205,7 @@ void BoardWindow::rebuild() {
         g_signal_connect(click, "cancel", G_CALLBACK(cancelled), slot.get());
         gtk_widget_add_controller(slot->area, GTK_EVENT_CONTROLLER(click));
 
-        gtk_box_append(GTK_BOX(column_), slot->area);
+        gtk_widget_set_parent(slot->area, flow_);
         g_object_ref(slot->area);
         slots_.push_back(std::move(slot));
     }
@@ -208,9 +254,9 @@ void BoardWindow::draw(GtkDrawingArea* area, cairo_t* cr, int, int, void* data) 
         return;
     }
     slot->picture.show(self->model_.shownTree(slot->index), self->model_.generation(slot->index),
-                       self->model_.placed(slot->index).family, self->shaper_);
+                       self->model_.placed(slot->index).family, self->caches_);
     const int scale = scaleOf(GTK_WIDGET(area));
-    cairo_surface_t* bitmap = slot->picture.bitmap(self->appearance_, scale, self->shaper_);
+    cairo_surface_t* bitmap = slot->picture.bitmap(self->appearance_, scale, self->caches_);
     if (!bitmap) {
         return;
     }
@@ -304,7 +350,7 @@ void BoardWindow::cancelled(GtkGesture*, GdkEventSequence*, void* data) {
 void BoardWindow::backgroundPressed(GtkGestureClick*, int, double x, double y, void* data) {
     auto* self = static_cast<BoardWindow*>(data);
     if (self->hooks_.menu) {
-        self->hooks_.menu(std::nullopt, self->column_, x, y);
+        self->hooks_.menu(std::nullopt, self->flow_, x, y);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "widgets/board/board_file.h"
 #include "widgets/board/board_model.h"
 #include "widgets/board/widget_picture.h"
-#include "widgets/host/colours.h"
-#include "widgets/host/text_shaper.h"
+#include "widgets/paint/colours.h"
+#include "widgets/paint/raster/render_caches.h"
 
 #include <gtk/gtk.h>
 
@@ -13,9 +14,12 @@
 #include <optional>
 #include <vector>
 
-// The board's window: one drawing area per placed widget, in a column, each showing the
-// renderer's bitmap of its widget at the monitor's scale factor; presses show a pressed
-// state and releases run taps; a right-click opens the board's menu.
+// The board's window: one drawing area per placed widget, each showing the renderer's
+// bitmap of its widget at the monitor's scale factor, flowing into as many columns as the
+// window's width holds and scrolling when they are taller than the window; presses show a
+// pressed state and releases run taps; a right-click opens the board's menu. The window can
+// be resized; its first size is the one kept in the board file, else one that shows the
+// widgets two medium ones wide, never more than the monitor's work area.
 namespace board {
 
 struct BoardWindowHooks {
@@ -27,11 +31,15 @@ struct BoardWindowHooks {
         menu;
     // Each painted frame after a redraw was asked for, for the trace.
     std::function<void()> presented;
+    // The person resized the window (in points); called again with every step.
+    std::function<void(WindowSize)> resized;
 };
 
 class BoardWindow {
 public:
-    BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks);
+    // `size`: the one the window had, else none.
+    BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks,
+                std::optional<WindowSize> size = std::nullopt);
     ~BoardWindow();
     BoardWindow(const BoardWindow&) = delete;
     BoardWindow& operator=(const BoardWindow&) = delete;
@@ -39,8 +47,10 @@ public:
     GtkWindow* window() const { return window_; }
     // Takes the window off the screen now (nothing when the person closed it already).
     void close();
-    // The column the widgets sit in; the menu points into it.
-    GtkWidget* content() const { return column_; }
+    // What the widgets sit in; the menu points into it.
+    GtkWidget* content() const { return flow_; }
+    // The window's size now, in points.
+    WindowSize size() const;
     // The placed widgets changed: one drawing area each again.
     void rebuild();
     // Something shown may have changed: draws again what did.
@@ -61,12 +71,15 @@ private:
     static void afterPaint(GdkFrameClock* clock, void* self);
     static void scaleChanged(GObject* object, GParamSpec* spec, void* slot);
     void watchFrameClock();
+    void chooseFirstSize(std::optional<WindowSize> kept);
 
     GtkApplication* app_;
     BoardModel& model_;
     BoardWindowHooks hooks_;
     GtkWindow* window_ = nullptr;
-    GtkWidget* column_ = nullptr;
+    GtkWidget* toasts_ = nullptr;
+    GtkWidget* scroller_ = nullptr;
+    GtkWidget* flow_ = nullptr;
     GtkWidget* emptyHint_ = nullptr;
     GdkFrameClock* frameClock_ = nullptr;
     // Destroyed (closed by the person, or by close()); the objects above stay ours to free.
@@ -74,7 +87,8 @@ private:
     bool redrawAsked_ = false;
     std::int64_t lastDrawn_ = 0;
     host::Appearance appearance_ = host::Appearance::light;
-    host::TextShaper shaper_;
+    // What the renderer keeps between the board's pictures, for the window's life.
+    host::RenderCaches caches_;
     std::vector<std::unique_ptr<Slot>> slots_;
 };
 
