@@ -14,6 +14,7 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +58,23 @@ struct Board {
         } else {
             const std::string path = boardFilePath();
             LoadedBoard loaded = loadBoard(path);
-            if (loaded.problem) {
-                logLine(*loaded.problem + "; starting again from the default board");
-                if (auto saved = saveBoard(path, loaded.config); !saved) {
-                    logLine(saved.error());
+            if (loaded.state == BoardFileState::broken) {
+                // The person's board may still be read by hand: kept aside, never lost.
+                if (auto kept = keepBrokenBoard(path); !kept) {
+                    logLine(*loaded.problem + "; " + kept.error() +
+                            "; left as it is, starting from the default board without saving");
+                    saving = false;
+                } else {
+                    logLine(*loaded.problem + "; kept as " + brokenBoardPath(path) +
+                            ", starting again from the default board");
+                    if (auto saved = saveBoard(path, loaded.config); !saved) {
+                        logLine(saved.error());
+                    }
                 }
+            } else if (loaded.state == BoardFileState::leftAlone) {
+                logLine(*loaded.problem +
+                        "; left alone, starting from the default board without saving");
+                saving = false;
             }
             config = std::move(loaded.config);
             windowSize = loaded.window;
@@ -210,14 +223,19 @@ struct Board {
     }
 
     void saveSize() {
+        if (!saving) {
+            return;
+        }
         if (auto saved = saveBoard(boardFilePath(), model.config(), windowSize); !saved) {
             logLine(saved.error());
         }
     }
 
     void choose(BoardConfig next) {
-        if (auto saved = saveBoard(boardFilePath(), next, windowSize); !saved) {
-            logLine(saved.error());
+        if (saving) {
+            if (auto saved = saveBoard(boardFilePath(), next, windowSize); !saved) {
+                logLine(saved.error());
+            }
         }
         model.setConfig(std::move(next));
         window->rebuild();
@@ -289,6 +307,8 @@ struct Board {
     // Read from the board file, then the window's as the person resized it.
     std::optional<WindowSize> windowSize;
     bool fromFile = false;
+    // False when the board file is not one to replace (a FIFO, a device, unreadable).
+    bool saving = true;
     unsigned sizeSave = 0;
     std::FILE* trace = nullptr;
     bool traceAnswer = false;
@@ -337,9 +357,72 @@ platform::Result<BoardOptions, std::string> parseBoardArguments(std::span<const 
     return options;
 }
 
+std::optional<std::string> unofferedWidget(std::span<const PlacedWidget> asked,
+                                           std::span<const WidgetKindInfo> offered) {
+    for (const PlacedWidget& widget : asked) {
+        const auto kind =
+            std::find_if(offered.begin(), offered.end(),
+                         [&](const WidgetKindInfo& k) { return k.kind == widget.kind; });
+        if (kind != offered.end() && std::find(kind->families.begin(), kind->families.end(),
+                                               widget.family) != kind->families.end()) {
+            continue;
+        }
+        std::string known;
+        for (const WidgetKindInfo& k : offered) {
+            known += known.empty() ? "" : ", ";
+            known += k.kind + " (";
+            for (std::size_t i = 0; i < k.families.size(); ++i) {
+                known += (i ? ", " : "") + std::string(familyName(k.families[i]));
+            }
+            known += ")";
+        }
+        const std::string what = kind == offered.end()
+                                     ? "the extension offers no such widget"
+                                     : "the extension does not offer it in that family";
+        return "board: --widget " + placedWidgetText(widget) + ": " + what + "; it offers " +
+               (known.empty() ? std::string("none") : known);
+    }
+    return std::nullopt;
+}
+
+std::string noDisplayMessage(const std::function<const char*(const char*)>& variable) {
+    auto value = [&](const char* name) -> std::string {
+        const char* v = variable(name);
+        return v ? v : "";
+    };
+    const std::string backend = value("GDK_BACKEND");
+    const bool wayland = backend.empty() || backend.find("wayland") != std::string::npos ||
+                         backend.find('*') != std::string::npos;
+    const bool x11 = backend.empty() || backend.find("x11") != std::string::npos ||
+                     backend.find('*') != std::string::npos;
+    std::vector<std::string> tried;
+    if (wayland) {
+        // Without WAYLAND_DISPLAY, Wayland's library tries "wayland-0".
+        const std::string name = value("WAYLAND_DISPLAY");
+        tried.push_back("the Wayland display " + (name.empty() ? "wayland-0" : name) +
+                        (name.empty() ? " (WAYLAND_DISPLAY is not set)" : ""));
+    }
+    if (x11) {
+        const std::string name = value("DISPLAY");
+        tried.push_back(name.empty() ? "no X display (DISPLAY is not set)"
+                                     : "the X display " + name);
+    }
+    std::string message = "board: no display to open the window on: tried ";
+    if (tried.empty()) {
+        return message + "none, as GDK_BACKEND=" + backend + " names no backend GTK has";
+    }
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        message += (i ? " and " : "") + tried[i];
+    }
+    if (!backend.empty()) {
+        message += " (GDK_BACKEND=" + backend + ")";
+    }
+    return message;
+}
+
 platform::Result<void, std::string> runBoard(const BoardOptions& options, TimelineSource& source) {
     if (!gtk_init_check()) {
-        return platform::Err{std::string("board: no display to open the window on")};
+        return platform::Err{noDisplayMessage([](const char* name) { return std::getenv(name); })};
     }
     AdwApplication* app =
         adw_application_new("app.tavlin.WidgetBoard", G_APPLICATION_DEFAULT_FLAGS);

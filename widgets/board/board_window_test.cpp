@@ -155,8 +155,32 @@ TEST_F(BoardWindow, BrokenBoardFileGivesTheDefaultBoard) {
     EXPECT_TRUE(waitForPicture(a.get()));
     EXPECT_TRUE(board.running());
     const std::string log = boardLog();
-    EXPECT_NE(log.find("widget-board.ini"), std::string::npos) << log;
+    EXPECT_NE(log.find(file.string() + ": \"app.tavlin.todos:enormous\" is not"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("kept as " + file.string() + ".broken"), std::string::npos) << log;
     EXPECT_EQ(board_test::readText(file), "[Board]\nWidgets=app.tavlin.todos:medium;\n");
+    EXPECT_EQ(board_test::readText(file.string() + ".broken"),
+              "[Board]\nWidgets=app.tavlin.todos:enormous;\n");
+}
+
+TEST_F(BoardWindow, AFifoBoardFileNeitherBlocksNorIsReplacedAndSigtermEndsTheBoard) {
+    writeSnapshot(kTodosA);
+    const auto file = root / "config/tavlin/widget-board.ini";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    startBoard();
+    Picture a = rendered("app.tavlin.todos", "medium", saved("a.json", kTodosA), kAnyMoment);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(waitForPicture(a.get())) << "no default board in front of a FIFO";
+    EXPECT_NE(boardLog().find(file.string() + ": is a FIFO, not a board file; left alone"),
+              std::string::npos)
+        << boardLog();
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".broken"));
+
+    ASSERT_EQ(kill(board.pid, SIGTERM), 0);
+    expectClosedAndEnded(0);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 TEST_F(BoardWindow, GarbageSnapshotLeavesARunningWindowThatRecovers) {
