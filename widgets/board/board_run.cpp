@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace board {
 
@@ -47,7 +48,13 @@ constexpr unsigned kSizeSaveDelayMs = 500;
 struct Board {
     Board(GtkApplication* application, const BoardOptions& chosen, TimelineSource& timelines)
         : app(application), options(chosen), source(timelines),
-          model(source, runner, platform::systemNow, logLine, launchURL, [this] { answered(); }),
+          model(
+              source, runner, platform::systemNow, logLine, launchURL, [this] { answered(); },
+              [this](const std::string& message) {
+                  if (window) {
+                      window->toast(message);
+                  }
+              }),
           timer([this](WallClockTimer::Reason reason) {
               model.clockMoved(reason == WallClockTimer::Reason::clockSet);
               changed();
@@ -97,6 +104,7 @@ struct Board {
             BoardMenuHooks{
                 .config = [this]() -> const BoardConfig& { return model.config(); },
                 .changed = [this](BoardConfig next) { choose(std::move(next)); },
+                .removed = [this](std::size_t index) { remove(index); },
                 .kinds = [this] { return widgetKinds(); },
                 .autostartEnabled = [] { return autostartEnabled(); },
                 .setAutostart = [this](bool on) -> std::optional<std::string> {
@@ -108,6 +116,12 @@ struct Board {
                     return set.error();
                 },
             });
+
+        undoRemove = g_simple_action_new("undo-remove", nullptr);
+        g_simple_action_set_enabled(undoRemove, FALSE);
+        g_signal_connect_swapped(undoRemove, "activate",
+                                 G_CALLBACK(+[](Board* self) { self->undoRemoval(); }), this);
+        g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(undoRemove));
 
         AdwStyleManager* style = adw_style_manager_get_default();
         g_signal_connect_swapped(style, "notify::dark",
@@ -142,6 +156,10 @@ struct Board {
         // answers are dropped.
         window->close();
         runner.shutdown();
+        // After the window: its toasts may tell of their going.
+        g_signal_handlers_disconnect_by_data(undoRemove, this);
+        g_action_map_remove_action(G_ACTION_MAP(app), "undo-remove");
+        g_object_unref(undoRemove);
     }
 
     void followAppearance() {
@@ -242,6 +260,54 @@ struct Board {
         timer.arm(model.nextWake());
     }
 
+    // Taken off the board at once; the toast's Undo puts it back where it was (or at the end,
+    // should the board have shrunk meanwhile).
+    void remove(std::size_t index) {
+        BoardConfig next = model.config();
+        if (index >= next.widgets.size()) {
+            return;
+        }
+        const PlacedWidget gone = next.widgets[index];
+        next.widgets.erase(next.widgets.begin() + static_cast<std::ptrdiff_t>(index));
+        choose(std::move(next));
+        std::string name = gone.kind;
+        if (kinds) {
+            for (const WidgetKindInfo& kind : *kinds) {
+                if (kind.kind == gone.kind) {
+                    name = kind.displayName;
+                }
+            }
+        }
+        removal = Removal{gone, index, ++removals};
+        g_simple_action_set_enabled(undoRemove, TRUE);
+        removalToast = window->toast("“" + name + "” removed", "Undo", "app.undo-remove",
+                                     [this, ticket = removals] {
+                                         // Gone unused; a later removal has a toast of its own.
+                                         if (removal && removal->ticket == ticket) {
+                                             removal.reset();
+                                             removalToast = nullptr;
+                                             g_simple_action_set_enabled(undoRemove, FALSE);
+                                         }
+                                     });
+    }
+
+    void undoRemoval() {
+        if (!removal) {
+            return;
+        }
+        BoardConfig back = model.config();
+        const std::size_t at = std::min(removal->index, back.widgets.size());
+        back.widgets.insert(back.widgets.begin() + static_cast<std::ptrdiff_t>(at),
+                            removal->widget);
+        removal.reset();
+        g_simple_action_set_enabled(undoRemove, FALSE);
+        // Undone from elsewhere than its button: the toast has nothing left to offer.
+        if (AdwToast* toast = std::exchange(removalToast, nullptr)) {
+            adw_toast_dismiss(toast);
+        }
+        choose(std::move(back));
+    }
+
     // What the menu offers to add: nothing while the extension is being asked, an empty
     // list when it did not say.
     std::optional<std::vector<WidgetKindInfo>> widgetKinds() const {
@@ -302,6 +368,16 @@ struct Board {
     std::unique_ptr<FileWatch> programWatch;
     std::unique_ptr<FileWatch> zoneWatch;
     std::optional<std::vector<WidgetKindInfo>> kinds;
+    // The widget last removed, while its toast offers to put it back (app.undo-remove).
+    struct Removal {
+        PlacedWidget widget;
+        std::size_t index = 0;
+        std::uint64_t ticket = 0;
+    };
+    std::optional<Removal> removal;
+    AdwToast* removalToast = nullptr; // the overlay's, while `removal` is set
+    std::uint64_t removals = 0;
+    GSimpleAction* undoRemove = nullptr;
     bool kindsAsking = false;
     std::uint64_t kindsTicket = 0;
     // Read from the board file, then the window's as the person resized it.

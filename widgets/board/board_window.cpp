@@ -231,6 +231,32 @@ void BoardWindow::redraw() {
     }
 }
 
+AdwToast* BoardWindow::toast(const std::string& text, const std::string& button,
+                             const std::string& action, std::function<void()> dismissed) {
+    if (closed_) {
+        return nullptr;
+    }
+    // Markup is not read: the text is shown as it is.
+    gchar* escaped = g_markup_escape_text(text.c_str(), -1);
+    AdwToast* toast = adw_toast_new(escaped);
+    g_free(escaped);
+    adw_toast_set_timeout(toast, 6);
+    if (!button.empty() && !action.empty()) {
+        adw_toast_set_button_label(toast, button.c_str());
+        adw_toast_set_action_name(toast, action.c_str());
+    }
+    if (dismissed) {
+        auto* held = new std::function<void()>(std::move(dismissed));
+        g_signal_connect_data(
+            toast, "dismissed",
+            G_CALLBACK(+[](AdwToast*, std::function<void()>* run) { (*run)(); }), held,
+            +[](gpointer run, GClosure*) { delete static_cast<std::function<void()>*>(run); },
+            GConnectFlags(0));
+    }
+    adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(toasts_), toast);
+    return toast;
+}
+
 void BoardWindow::setAppearance(host::Appearance appearance) {
     if (appearance == appearance_ || closed_) {
         return;
