@@ -2,7 +2,7 @@
 
 #include "widgets/board/widget_flow.h"
 #include "widgets/board/work_area.h"
-#include "widgets/host/layout.h"
+#include "widgets/layout/layout.h"
 
 #include <adwaita.h>
 
@@ -280,9 +280,9 @@ void BoardWindow::draw(GtkDrawingArea* area, cairo_t* cr, int, int, void* data) 
         return;
     }
     slot->picture.show(self->model_.shownTree(slot->index), self->model_.generation(slot->index),
-                       self->model_.placed(slot->index).family, self->shaper_);
+                       self->model_.placed(slot->index).family, self->caches_);
     const int scale = scaleOf(GTK_WIDGET(area));
-    cairo_surface_t* bitmap = slot->picture.bitmap(self->appearance_, scale, self->shaper_);
+    cairo_surface_t* bitmap = slot->picture.bitmap(self->appearance_, scale, self->caches_);
     if (!bitmap) {
         return;
     }

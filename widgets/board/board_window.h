@@ -3,8 +3,8 @@
 #include "widgets/board/board_file.h"
 #include "widgets/board/board_model.h"
 #include "widgets/board/widget_picture.h"
-#include "widgets/host/colours.h"
-#include "widgets/host/text_shaper.h"
+#include "widgets/paint/colours.h"
+#include "widgets/paint/raster/render_caches.h"
 
 #include <adwaita.h>
 #include <gtk/gtk.h>
@@ -93,7 +93,8 @@ private:
     bool redrawAsked_ = false;
     std::int64_t lastDrawn_ = 0;
     host::Appearance appearance_ = host::Appearance::light;
-    host::TextShaper shaper_;
+    // What the renderer keeps between the board's pictures, for the window's life.
+    host::RenderCaches caches_;
     std::vector<std::unique_ptr<Slot>> slots_;
 };
 

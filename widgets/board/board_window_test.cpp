@@ -297,11 +297,11 @@ TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
     Picture sortA = rendered("app.tavlin.sort", "small", a, kAnyMoment);
     Picture todosB = rendered("app.tavlin.todos", "medium", saved("b.json", kTodosB), kAnyMoment);
     ASSERT_TRUE(todosA && sortA && todosB);
-    host::TextShaper shaper;
+    host::RenderCaches caches;
     board::WidgetPicture placeholder;
     placeholder.show(board::faultLook("The widget extension did not answer."), 1,
-                     WidgetFamily::systemSmall, shaper);
-    cairo_surface_t* faint = placeholder.bitmap(host::Appearance::light, kScale, shaper);
+                     WidgetFamily::systemSmall, caches);
+    cairo_surface_t* faint = placeholder.bitmap(host::Appearance::light, kScale, caches);
     ASSERT_TRUE(faint);
 
     startBoard({"--widget", "app.tavlin.todos:medium", "--widget", "app.tavlin.sort:small"});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/host/geometry.h"
+#include "widgets/layout/geometry.h"
 
 #include <span>
 #include <vector>

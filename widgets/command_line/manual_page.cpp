@@ -75,6 +75,9 @@ std::string commonOptions(const Program& program) {
                 without += (without.empty() ? "" : ", ") + std::string(command.name);
             }
         }
+        if (option.option == "-h, --help") {
+            text = "show the command's help (with no command, the program's) and run nothing";
+        }
         if (!without.empty()) {
             text += "; not for " + without;
         }

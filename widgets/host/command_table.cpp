@@ -1,7 +1,6 @@
 // Every command of tavlin-widget-host, the widget host: one line each, in the order the help
 // lists them, after the options of each. See widgets/command_line/cli.h for how to add one.
 
-#include "widgets/board/commands_board.h"
 #include "widgets/host/commands.h"
 
 namespace {

@@ -34,12 +34,23 @@ std::mutex& writerMutex() {
     return mutex;
 }
 
+// The container's folder, made when missing: where a writer takes the lock.
 std::optional<std::string> containerPath(const SharedContainer& container) {
     auto group = container.appGroupIdentifier();
     if (!group) {
         return std::nullopt;
     }
     return platform::groupContainerPath(*group);
+}
+
+// Where the container's folder is, without making it: a reader (a render, a tap that runs
+// nothing, the board) leaves no folder behind; a write makes the folders it needs.
+std::optional<std::string> containerLocation(const SharedContainer& container) {
+    auto group = container.appGroupIdentifier();
+    if (!group) {
+        return std::nullopt;
+    }
+    return platform::groupContainerLocation(*group);
 }
 
 // The bytes of one of the container's files, which only the application and the extension
@@ -125,7 +136,7 @@ std::optional<std::string> SharedContainer::appGroupIdentifier() const {
 }
 
 std::optional<std::string> SharedContainer::snapshotURL() const {
-    auto container = containerPath(*this);
+    auto container = containerLocation(*this);
     if (!container) {
         return std::nullopt;
     }
@@ -133,7 +144,7 @@ std::optional<std::string> SharedContainer::snapshotURL() const {
 }
 
 std::optional<std::string> SharedContainer::actionsURL() const {
-    auto container = containerPath(*this);
+    auto container = containerLocation(*this);
     if (!container) {
         return std::nullopt;
     }
@@ -149,13 +160,17 @@ std::optional<WidgetSnapshot> SharedContainer::loadSnapshot() const {
 }
 
 WriteResult SharedContainer::writeSnapshot(const WidgetSnapshot& snapshot) const {
-    auto path = snapshotURL();
-    return path ? writeSnapshotTo(*path, snapshot) : noContainer;
+    auto container = containerPath(*this);
+    return container
+               ? writeSnapshotTo(platform::appendingComponent(*container, kSnapshotFile), snapshot)
+               : noContainer;
 }
 
 WriteResult SharedContainer::writeActions(const std::vector<WidgetAction>& actions) const {
-    auto path = actionsURL();
-    return path ? writeActionsTo(*path, actions) : noContainer;
+    auto container = containerPath(*this);
+    return container
+               ? writeActionsTo(platform::appendingComponent(*container, kActionsFile), actions)
+               : noContainer;
 }
 
 WriteResult

@@ -75,6 +75,9 @@ TEST_F(ContainerTest, FindsTheGroupAndItsFilesAfreshAtEveryCall) {
 
 TEST_F(ContainerTest, SnapshotWritesAndLoads) {
     EXPECT_EQ(shared.loadSnapshot(), std::nullopt); // no file yet
+    // Reading, and asking where the files are, leave no folder behind; the write makes it.
+    EXPECT_TRUE(shared.snapshotURL() && shared.actionsURL());
+    EXPECT_FALSE(fs::exists(root / "data"));
     EXPECT_TRUE(shared.writeSnapshot(smallSnapshot()).ok());
     EXPECT_EQ(shared.loadSnapshot(), smallSnapshot());
     EXPECT_EQ(platform::readFile((container / "widgets.json").string()),
