@@ -70,6 +70,8 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
     g_signal_connect_swapped(window, "destroy",
                              G_CALLBACK(+[](BoardWindow* self) { self->closed_ = true; }), this);
     gtk_window_set_title(window_, "Tavlin Widgets");
+    // The installed hicolor theme's (share/icons), as the desktop entries name it.
+    gtk_window_set_icon_name(window_, "app.tavlin.WidgetBoard");
     addBackdropStyle();
     gtk_widget_add_css_class(window, "tavlin-board");
 
