@@ -96,6 +96,7 @@ struct Board {
                 .menu = [this](std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
                                double y) { openMenu(widget, relativeTo, x, y); },
                 .presented = [this] { presented(); },
+                .widgetName = [this](const std::string& kind) { return widgetName(kind); },
                 .resized = [this](WindowSize size) { resized(size); },
             },
             windowSize);
@@ -329,6 +330,17 @@ struct Board {
         menu->popup(widget, relativeTo, x, y);
     }
 
+    std::string widgetName(const std::string& kind) const {
+        if (kinds) {
+            for (const WidgetKindInfo& info : *kinds) {
+                if (info.kind == kind) {
+                    return info.displayName;
+                }
+            }
+        }
+        return {};
+    }
+
     void askKinds(bool quiet) {
         kindsAsking = true;
         const std::uint64_t ticket = ++kindsTicket;
@@ -350,6 +362,7 @@ struct Board {
                         logLine("the widgets on offer are not known: " + answer->error());
                     }
                     menu->refresh();
+                    window->relabel();
                 };
             });
     }

@@ -12,7 +12,6 @@
 #include "widgets/model/snapshot_codec.h"
 
 #include <mutex>
-#include <sys/stat.h>
 
 namespace model {
 
@@ -54,15 +53,12 @@ std::optional<std::string> containerLocation(const SharedContainer& container) {
 }
 
 // The bytes of one of the container's files, which only the application and the extension
-// write, always as plain files. Anything else in a file's place (through a link or not) is
-// not read: a pipe would block the reader until some writer came, with the container's lock
-// held during a tap, and a device such as /dev/zero would never end.
+// write, always as plain files. Anything else in a file's place is not read: a pipe would
+// block the reader until some writer came, with the container's lock held during a tap, a
+// device such as /dev/zero would never end, and a link may lead anywhere. The file is opened
+// once and the opened file is what is checked, so nothing can be swapped in between.
 std::optional<std::string> readContainerFile(const std::string& path) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
-    }
-    auto bytes = platform::readFile(path, kJsonReadAhead);
+    auto bytes = platform::readRegularFile(path, kJsonReadAhead);
     if (!bytes) {
         return std::nullopt;
     }
