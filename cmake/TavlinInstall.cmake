@@ -43,6 +43,24 @@ install(TARGETS ${tavlin_bundle_programs} RUNTIME DESTINATION "${TAVLIN_INSTALL_
 install(TARGETS TavlinWidgets RUNTIME DESTINATION "${tavlin_appex_contents}/MacOS")
 install(FILES "$<TARGET_FILE_DIR:TavlinWidgets>/../Info.plist"
         DESTINATION "${tavlin_appex_contents}")
+# A stripped install (the Debian package's) also drops the compilers' .comment notes, as
+# Debian's own packaging does.
+set(tavlin_installed_programs "${tavlin_appex_contents}/MacOS/TavlinWidgets")
+foreach(program IN LISTS tavlin_bundle_programs)
+  list(APPEND tavlin_installed_programs "${TAVLIN_INSTALL_CONTENTS}/MacOS/${program}")
+endforeach()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file ${tavlin_installed_programs})
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\")
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${file}\"
+                      RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"cannot take the .comment section out of \${file}\")
+      endif()
+    endforeach()
+  endif()
+")
 
 # The commands a person runs, as links on P/bin. The key helper is left out: it answers only
 # the service's Node. The extension is left out: the host runs it.
