@@ -103,7 +103,7 @@ protected:
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         for (const auto& item : fs::recursive_directory_iterator(root)) {
-            (void)::lchown(item.path().c_str(), 0, 0);
+            (void)!::lchown(item.path().c_str(), 0, 0);
         }
     }
 };
