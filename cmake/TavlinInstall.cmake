@@ -7,6 +7,7 @@
 #   P/lib/systemd/user/app.tavlin.serve.service      ExecStart: the installed tavlin-serve
 #   P/share/applications/app.tavlin.WidgetBoard.desktop   Exec: P/bin/tavlin-widget-host board
 #   P/share/man/man1/{tavlin-serve,tavlin-widget-host}.1.gz
+#   P/share/icons/hicolor/{scalable,16x16,...,512x512}/apps/app.tavlin.WidgetBoard.{svg,png}
 #
 # The bundle is a private folder of executables that find each other by their places in it,
 # and that only the widget host, the unit and the service's Node start; so it lives in one
@@ -78,6 +79,9 @@ install(CODE "
   set(work \"${PROJECT_BINARY_DIR}/packaging/install\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/TavlinInstallConfigured.cmake\")
 ")
+
+# The board's icon, named by the desktop entries and the window.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/packaging/icons/hicolor" DESTINATION share/icons)
 
 # Manual pages and the changelog go compressed, as Debian has them.
 set(tavlin_compressed "")

@@ -72,7 +72,7 @@ fi
 
 # --- what the package may touch, before ---------------------------------------------------
 places=(/usr/lib/tavlin /usr/bin /usr/lib/systemd/user /usr/share/applications
-  /usr/share/man/man1 /usr/share/doc/"$package" /etc/systemd/user /var/lib/dpkg/info)
+  /usr/share/icons/hicolor/*/apps /usr/share/man/man1 /usr/share/doc/"$package" /etc/systemd/user /var/lib/dpkg/info)
 snapshot() {
   for place in "${places[@]}"; do
     [ -e "$place" ] || continue
