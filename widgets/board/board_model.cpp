@@ -105,12 +105,18 @@ void BoardModel::apply(std::size_t index, TimelineAnswer answer) {
         return;
     }
     setFault(index, std::nullopt);
-    // The views show their own not-yet state; say once why.
-    const bool missing = !widget.timeline->entries.front().hasSnapshot;
-    if (missing && !widget.snapshotMissing) {
-        log_(placedWidgetText(placed) + ": the snapshot (widgets.json) could not be read");
+    // The views show their own not-yet state; say once why, and again when the reason changes.
+    if (!widget.timeline->entries.front().hasSnapshot) {
+        const std::optional<std::string>& problem = widget.timeline->snapshotProblem;
+        std::string said = problem ? "the snapshot could not be read: " + *problem
+                                   : "the snapshot (widgets.json) could not be read";
+        if (said != widget.snapshotMissing) {
+            log_(placedWidgetText(placed) + ": " + said);
+        }
+        widget.snapshotMissing = std::move(said);
+    } else {
+        widget.snapshotMissing.reset();
     }
-    widget.snapshotMissing = missing;
     widget.shown = shownEntry(*widget.timeline, now);
 }
 

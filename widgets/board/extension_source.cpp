@@ -29,6 +29,14 @@ platform::Result<BoardTimeline, std::string> ExtensionSource::timeline(std::stri
     for (host::ViewEntry& entry : answer.value().entries) {
         timeline.entries.push_back({entry.date, entry.hasSnapshot, std::move(entry.view)});
     }
+    // The extension shows no snapshot without saying why; read the container's file here to
+    // tell the person what is wrong with it.
+    const host::ExtensionSource& source = client_.settings().source;
+    if (!timeline.entries.empty() && !timeline.entries.front().hasSnapshot && !source.sample &&
+        !source.snapshotFile) {
+        timeline.snapshotProblem =
+            model::SharedContainer::ofExtension(client_.settings().path).snapshotProblem();
+    }
     return timeline;
 }
 

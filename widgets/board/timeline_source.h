@@ -38,6 +38,8 @@ struct BoardEntry {
 // entry's date has passed.
 struct BoardTimeline {
     std::vector<BoardEntry> entries;
+    // When the entries carry no snapshot: what is wrong with the snapshot file, if known.
+    std::optional<std::string> snapshotProblem;
     bool operator==(const BoardTimeline&) const = default;
 };
 

@@ -11,6 +11,7 @@
 #include "widgets/model/action_codec.h"
 #include "widgets/model/snapshot_codec.h"
 
+#include <cerrno>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -45,15 +46,19 @@ std::optional<std::string> containerPath(const SharedContainer& container) {
 // The bytes of one of the container's files, which only the application and the extension
 // write, always as plain files. Anything else in a file's place (through a link or not) is
 // not read: a pipe would block the reader until some writer came, with the container's lock
-// held during a tap, and a device such as /dev/zero would never end.
-std::optional<std::string> readContainerFile(const std::string& path) {
+// held during a tap, and a device such as /dev/zero would never end. The failure says why in
+// a few words.
+platform::Result<std::string, std::string> readContainerFile(const std::string& path) {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
+    if (::stat(path.c_str(), &info) != 0) {
+        return platform::Err{platform::describe(platform::FileError{errno})};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return platform::Err{std::string("not a plain file")};
     }
     auto bytes = platform::readFile(path, kJsonReadAhead);
     if (!bytes) {
-        return std::nullopt;
+        return platform::Err{platform::describe(bytes.error())};
     }
     return std::move(bytes).value();
 }
@@ -63,7 +68,11 @@ std::optional<WidgetSnapshot> loadSnapshotFrom(const std::string& path) {
     if (!bytes) {
         return std::nullopt;
     }
-    return decodeSnapshot(*bytes);
+    auto decoded = decodeSnapshot(*bytes);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return std::move(decoded).value();
 }
 
 // Writes `bytes` over the file at `path`; a failed write leaves the old file.
@@ -146,6 +155,22 @@ std::optional<WidgetSnapshot> SharedContainer::loadSnapshot() const {
         return std::nullopt;
     }
     return loadSnapshotFrom(*path);
+}
+
+std::optional<std::string> SharedContainer::snapshotProblem() const {
+    auto path = snapshotURL();
+    if (!path) {
+        return "no shared container: the extension's Info.plist names no usable app group";
+    }
+    auto bytes = readContainerFile(*path);
+    if (!bytes) {
+        return *path + ": " + bytes.error();
+    }
+    auto decoded = decodeSnapshot(*bytes);
+    if (!decoded) {
+        return *path + ": " + describe(decoded.error());
+    }
+    return std::nullopt;
 }
 
 WriteResult SharedContainer::writeSnapshot(const WidgetSnapshot& snapshot) const {
