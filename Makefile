@@ -6,6 +6,8 @@ all: build
 # Extra cache settings for both configurations, e.g. CMAKE_FLAGS=-DTAVLIN_WERROR=ON (what CI
 # passes: every warning is an error there).
 CMAKE_FLAGS ?=
+# Tests run in parallel, one at a time per core (JOBS=1 runs them one after another).
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 deps:
 	bash scripts/install-deps
@@ -15,7 +17,7 @@ build:
 	cmake --build --preset default
 
 test: deps build
-	ctest --preset default
+	ctest --preset default -j$(JOBS)
 
 # Every test under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer; programs
 # the tests start inherit the same settings. Full stacks on allocation let the leak
@@ -27,7 +29,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 sanitize-test: deps
 	cmake --preset sanitize $(CMAKE_FLAGS)
 	cmake --build --preset sanitize
-	$(SANITIZER_ENV) ctest --preset sanitize
+	$(SANITIZER_ENV) ctest --preset sanitize -j$(JOBS)
 
 # The Debian package, build/package/tavlin-companions_VERSION_ARCH.deb (CPack).
 package: deps build

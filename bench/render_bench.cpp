@@ -6,11 +6,11 @@
 // under callgrind the instructions of exactly that work, per call. A first pass outside it
 // warms the process's fonts and glyphs, as any earlier render in the process would.
 
-#include "widgets/host/cairo_player.h"
-#include "widgets/host/layout.h"
-#include "widgets/host/layout_answers.h"
-#include "widgets/host/painter.h"
-#include "widgets/host/shape_sprites.h"
+#include "widgets/layout/layout.h"
+#include "widgets/layout/layout_answers.h"
+#include "widgets/paint/painter.h"
+#include "widgets/paint/raster/raster_player.h"
+#include "widgets/paint/raster/render_caches.h"
 #include "widgets/timeline/intents.h"
 #include "widgets/timeline/sample_snapshot.h"
 #include "widgets/views/widget_bundle.h"
@@ -60,33 +60,47 @@ views::WidgetTree treeFor(const Case& c, bool ticked = false) {
     return views::widgetOfKind(c.kind)->view(entry, c.family);
 }
 
-host::Raster draw(const views::WidgetTree& tree, WidgetFamily family, host::TextShaper& shaper) {
-    const host::LayoutTree layout = host::layoutWidget(tree, family, shaper);
+host::Raster draw(const views::WidgetTree& tree, WidgetFamily family, host::RenderCaches& caches) {
+    const host::LayoutTree layout = host::layoutWidget(tree, family, caches.layout);
     const host::PaintList list = host::paintWidget(layout, host::Appearance::light);
-    return host::rasterize(list, 2, shaper);
+    return host::rasterize(list, 2, caches);
 }
 
-// A fresh shaper per render, as one run of the program has: no measurement is remembered
-// from the previous render.
+// The shapes, masks, glyph coverage and corners drawn so far, kept across the renders of the
+// whole run (warmUp makes them); the texts are kept only where a benchmark says so.
+host::RenderCaches& drawnShapes() {
+    static host::RenderCaches caches;
+    return caches;
+}
+
+// Nothing of the texts remembered from an earlier render: a new shaper, no layout answers,
+// no text sprites.
+void forgetTexts(host::RenderCaches& caches) {
+    caches.layout.shaper = host::TextShaper();
+    caches.layout.answers.clear();
+    caches.lineSprites.clear();
+}
+
+// Texts set afresh for each render: no measurement is remembered from the previous one.
 [[gnu::noinline]] void coldRender(const views::WidgetTree& tree, WidgetFamily family) {
-    host::TextShaper shaper;
-    host::Raster raster = draw(tree, family, shaper);
+    host::RenderCaches& caches = drawnShapes();
+    forgetTexts(caches);
+    host::Raster raster = draw(tree, family, caches);
     benchmark::DoNotOptimize(raster.surface());
 }
 
-// The caller's shaper kept from earlier renders.
+// The caller's caches kept from earlier renders.
 [[gnu::noinline]] void warmRender(const views::WidgetTree& tree, WidgetFamily family,
-                                  host::TextShaper& shaper) {
-    host::Raster raster = draw(tree, family, shaper);
+                                  host::RenderCaches& caches) {
+    host::Raster raster = draw(tree, family, caches);
     benchmark::DoNotOptimize(raster.surface());
 }
 
-// Twice: what the process keeps of a drawing it has seen twice (shape_sprites.h) is made on
-// the second time.
+// Twice: what is kept of a drawing seen twice (shape_sprites.h) is made on the second time.
 void warmUp(const views::WidgetTree& tree, WidgetFamily family) {
     for (int i = 0; i < 2; ++i) {
-        host::TextShaper shaper;
-        benchmark::DoNotOptimize(draw(tree, family, shaper).surface());
+        forgetTexts(drawnShapes());
+        benchmark::DoNotOptimize(draw(tree, family, drawnShapes()).surface());
     }
 }
 
@@ -117,8 +131,8 @@ void BM_LayoutAndDraw(benchmark::State& state) {
 // Every text the widget draws, with the width it is drawn at.
 std::vector<host::DrawText> drawnTexts(const views::WidgetTree& tree, WidgetFamily family) {
     std::vector<host::DrawText> texts;
-    host::TextShaper shaper;
-    const host::LayoutTree layout = host::layoutWidget(tree, family, shaper);
+    host::LayoutCaches caches;
+    const host::LayoutTree layout = host::layoutWidget(tree, family, caches);
     for (const host::PaintCommand& command :
          host::paintWidget(layout, host::Appearance::light).commands) {
         if (const auto* text = std::get_if<host::DrawText>(&command)) {
@@ -170,12 +184,13 @@ void BM_RerenderUnchanged(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree tree = treeFor(c);
     warmUp(tree, c.family);
-    host::TextShaper shaper;
+    host::RenderCaches& caches = drawnShapes();
+    forgetTexts(caches);
     for (int i = 0; i < 2; ++i) {
-        benchmark::DoNotOptimize(draw(tree, c.family, shaper).surface());
+        benchmark::DoNotOptimize(draw(tree, c.family, caches).surface());
     }
     for (auto _ : state) {
-        warmRender(tree, c.family, shaper);
+        warmRender(tree, c.family, caches);
     }
     state.SetLabel(label(c));
 }
@@ -189,17 +204,16 @@ void BM_RerenderAfterTick(benchmark::State& state) {
     const views::WidgetTree before = treeFor(c);
     const views::WidgetTree after = treeFor(c, /*ticked=*/true);
     warmUp(after, c.family);
-    std::unique_ptr<host::TextShaper> shaper;
+    host::RenderCaches& caches = drawnShapes();
     for (auto _ : state) {
         state.PauseTiming();
-        host::detail::clearShapeSprites();
-        shaper.reset();
-        shaper = std::make_unique<host::TextShaper>();
+        caches.shapeSprites.clear();
+        forgetTexts(caches);
         for (int i = 0; i < 2; ++i) {
-            benchmark::DoNotOptimize(draw(before, c.family, *shaper).surface());
+            benchmark::DoNotOptimize(draw(before, c.family, caches).surface());
         }
         state.ResumeTiming();
-        warmRender(after, c.family, *shaper);
+        warmRender(after, c.family, caches);
     }
     state.SetLabel(label(c));
 }
@@ -231,19 +245,20 @@ void BM_LayoutOnly(benchmark::State& state) {
     const views::WidgetTree tree = treeFor(c);
     warmUp(tree, c.family);
     for (auto _ : state) {
-        host::TextShaper shaper;
-        const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
+        host::LayoutCaches caches;
+        const host::LayoutTree layout = host::layoutWidget(tree, c.family, caches);
         benchmark::DoNotOptimize(layout.root.frame);
     }
 }
 void BM_DrawOnly(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree tree = treeFor(c);
-    host::TextShaper shaper;
-    const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
+    host::RenderCaches& caches = drawnShapes();
+    forgetTexts(caches);
+    const host::LayoutTree layout = host::layoutWidget(tree, c.family, caches.layout);
     const host::PaintList list = host::paintWidget(layout, host::Appearance::light);
     for (auto _ : state) {
-        host::Raster raster = host::rasterize(list, 2, shaper);
+        host::Raster raster = host::rasterize(list, 2, caches);
         benchmark::DoNotOptimize(raster.surface());
     }
 }
@@ -254,15 +269,15 @@ void BM_DrawOnly(benchmark::State& state) {
 void BM_LayoutEngineAlone(benchmark::State& state) {
     const Case& c = kCases[state.range(0)];
     const views::WidgetTree tree = treeFor(c);
-    host::TextShaper shaper;
-    benchmark::DoNotOptimize(host::layoutWidget(tree, c.family, shaper).root.frame);
+    host::LayoutCaches caches;
+    benchmark::DoNotOptimize(host::layoutWidget(tree, c.family, caches).root.frame);
     for (auto _ : state) {
-        shaper.layoutAnswers() = host::detail::LayoutAnswers();
-        const host::LayoutTree layout = host::layoutWidget(tree, c.family, shaper);
+        caches.answers = host::detail::LayoutAnswers();
+        const host::LayoutTree layout = host::layoutWidget(tree, c.family, caches);
         benchmark::DoNotOptimize(layout.root.frame);
     }
-    state.counters["set texts"] = static_cast<double>(shaper.shapedTexts());
-    state.counters["answers"] = static_cast<double>(shaper.layoutAnswers().size());
+    state.counters["set texts"] = static_cast<double>(caches.shaper.shapedTexts());
+    state.counters["answers"] = static_cast<double>(caches.answers.size());
 }
 BENCHMARK(BM_LayoutEngineAlone)
     ->DenseRange(0, std::size(kCases) - 1)
@@ -282,10 +297,11 @@ void BM_FallbackTitle(benchmark::State& state) {
     const views::WidgetTree tree =
         views::widgetOfKind("app.tavlin.todos")->view(timeline::Entry{kNow, snap}, family);
     for (auto _ : state) {
-        host::TextShaper shaper;
-        const host::LayoutTree layout = host::layoutWidget(tree, family, shaper);
+        host::RenderCaches& caches = drawnShapes();
+        forgetTexts(caches);
+        const host::LayoutTree layout = host::layoutWidget(tree, family, caches.layout);
         const host::PaintList list = host::paintWidget(layout, host::Appearance::light);
-        host::Raster raster = host::rasterize(list, 2, shaper);
+        host::Raster raster = host::rasterize(list, 2, caches);
         benchmark::DoNotOptimize(raster.surface());
     }
     state.SetLabel(std::string(kTitles[state.range(0)]) + " " + std::string(familyName(family)));

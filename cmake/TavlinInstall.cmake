@@ -72,12 +72,34 @@ function(tavlin_gzip source output)
   set(tavlin_compressed ${tavlin_compressed} "${output}" PARENT_SCOPE)
 endfunction()
 
-# A manual page for each command on P/bin.
+# A manual page for each command on P/bin, from packaging/man/<program>.1.in with the parts
+# that come from the programs' own code put in (cmake/TavlinManualPage.cmake): the widget
+# host's command table, as its --help shows it, and the variables tavlin-serve removes,
+# printed by a small program built from the launcher's list. So the pages cannot drift from
+# the programs.
+add_executable(tavlin-serve-manual-sections "${PROJECT_SOURCE_DIR}/packaging/man/serve_manual_sections.cpp")
+target_include_directories(tavlin-serve-manual-sections PRIVATE "${PROJECT_SOURCE_DIR}")
+set(tavlin_manual_sections_tavlin-serve tavlin-serve-manual-sections)
+set(tavlin_manual_sections_tavlin-widget-host tavlin-widget-host)
 foreach(program IN LISTS tavlin_command_links)
-  tavlin_gzip("${PROJECT_SOURCE_DIR}/packaging/man/${program}.1"
-              "${PROJECT_BINARY_DIR}/packaging/man/${program}.1.gz")
-  install(FILES "${PROJECT_BINARY_DIR}/packaging/man/${program}.1.gz" DESTINATION share/man/man1)
+  set(template "${PROJECT_SOURCE_DIR}/packaging/man/${program}.1.in")
+  set(page "${PROJECT_BINARY_DIR}/packaging/man/${program}.1")
+  set(sections "${tavlin_manual_sections_${program}}")
+  add_custom_command(OUTPUT "${page}"
+    COMMAND "${CMAKE_COMMAND}" "-DTEMPLATE=${template}" "-DOUTPUT=${page}"
+            "-DPROGRAM=$<TARGET_FILE:${sections}>" "-DVERSION=${PROJECT_VERSION}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/TavlinManualPage.cmake"
+    DEPENDS "${template}" "${sections}" "${PROJECT_SOURCE_DIR}/cmake/TavlinManualPage.cmake"
+    VERBATIM)
+  tavlin_gzip("${page}" "${page}.gz")
+  install(FILES "${page}.gz" DESTINATION share/man/man1)
 endforeach()
+if(TAVLIN_BUILD_TESTS)
+  # Each page as man reads it: no warning, every option of the help, every removed variable.
+  add_test(NAME manual_pages
+    COMMAND bash "${PROJECT_SOURCE_DIR}/packaging/man/manual_pages_test.sh"
+            "${PROJECT_BINARY_DIR}" ${tavlin_command_links})
+endif()
 
 # Files only the Debian package carries (its copyright, changelog and lintian overrides); installed when CPack
 # asks for the component, not by a plain `cmake --install`.

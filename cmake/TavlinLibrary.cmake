@@ -1,18 +1,20 @@
-# tavlin_library(NAME <target> [LINKS <targets...>] [TEST_LINKS <targets...>])
+# tavlin_library(NAME <target> [LINKS <targets...>] [TEST_LINKS <targets...>]
+#                [PROGRAM_SOURCES <files...>])
 #
-# Makes one static library of the folder it is called from: every *.cpp except
-# main.cpp, *_test.cpp and the files of other platforms (*_mac.cpp on Linux,
-# *_linux.cpp elsewhere). The folder's *_test.cpp files become one GoogleTest
+# Makes one static library of the folder it is called from (not of its sub-folders, which
+# are libraries of their own): every *.cpp except main.cpp, *_test.cpp, the files of other
+# platforms (*_mac.cpp on Linux, *_linux.cpp elsewhere) and PROGRAM_SOURCES, which the
+# folder's program builds itself. The folder's *_test.cpp files become one GoogleTest
 # binary, <target>_tests, registered with CTest.
 function(tavlin_library)
-  cmake_parse_arguments(ARG "" "NAME" "LINKS;TEST_LINKS" ${ARGN})
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "" "NAME" "LINKS;TEST_LINKS;PROGRAM_SOURCES" ${ARGN})
+  file(GLOB all_sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(sources "")
   set(tests "")
   foreach(file IN LISTS all_sources)
     get_filename_component(name "${file}" NAME)
-    if(name STREQUAL "main.cpp")
+    if(name STREQUAL "main.cpp" OR name IN_LIST ARG_PROGRAM_SOURCES)
       continue()
     elseif(name MATCHES "_test\\.cpp$")
       list(APPEND tests "${file}")

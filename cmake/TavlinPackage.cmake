@@ -4,7 +4,7 @@
 
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "${TAVLIN_PACKAGE_NAME}")
-set(CPACK_PACKAGE_VERSION "0.1.0")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Tavlin")
 set(CPACK_PACKAGE_CONTACT "Tavlin developers <packaging@tavlin.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "native companions of the Tavlin application")

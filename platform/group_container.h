@@ -16,6 +16,10 @@ namespace platform {
 // when it cannot be made.
 std::optional<std::string> groupContainerPath(std::string_view groupIdentifier);
 
+// Where that folder is, whether it is there or not, for a reader that must not make it;
+// nothing in the same cases as above.
+std::optional<std::string> groupContainerLocation(std::string_view groupIdentifier);
+
 // Makes the folder `path` and its missing parents with mode 0700. Succeeds when it exists as
 // a folder afterwards.
 [[nodiscard]] Result<void, FileError> makeDirectories(std::string_view path);

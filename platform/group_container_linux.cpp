@@ -29,6 +29,14 @@ Result<void, FileError> makeDirectories(std::string_view path) {
 }
 
 std::optional<std::string> groupContainerPath(std::string_view groupIdentifier) {
+    std::optional<std::string> container = groupContainerLocation(groupIdentifier);
+    if (!container || !makeDirectories(*container)) {
+        return std::nullopt;
+    }
+    return container;
+}
+
+std::optional<std::string> groupContainerLocation(std::string_view groupIdentifier) {
     if (groupIdentifier.empty() || groupIdentifier == "." || groupIdentifier == ".." ||
         groupIdentifier.find('/') != std::string_view::npos ||
         groupIdentifier.find('\0') != std::string_view::npos) {
@@ -45,12 +53,7 @@ std::optional<std::string> groupContainerPath(std::string_view groupIdentifier) 
         }
         dataHome = appendingComponent(home, ".local/share");
     }
-    std::string container =
-        appendingComponent(appendingComponent(dataHome, "group-containers"), groupIdentifier);
-    if (!makeDirectories(container)) {
-        return std::nullopt;
-    }
-    return container;
+    return appendingComponent(appendingComponent(dataHome, "group-containers"), groupIdentifier);
 }
 
 } // namespace platform

@@ -43,6 +43,16 @@ TEST(GroupContainer, LiesInTheDataHomeAndIsMadeOwnerOnly) {
     fs::remove_all(root);
 }
 
+TEST(GroupContainer, ItsLocationIsFoundWithoutMakingIt) {
+    auto root = fs::temp_directory_path() / ("tavlin-group-where-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    Env data("XDG_DATA_HOME", (root / "data").c_str());
+    EXPECT_EQ(platform::groupContainerLocation("TEAM.app.tavlin"),
+              (root / "data/group-containers/TEAM.app.tavlin").string());
+    EXPECT_EQ(platform::groupContainerLocation(".."), std::nullopt);
+    EXPECT_FALSE(fs::exists(root));
+}
+
 TEST(GroupContainer, RefusesIdsThatLeaveTheFolder) {
     auto root = fs::temp_directory_path() / ("tavlin-group-bad-" + std::to_string(::getpid()));
     Env data("XDG_DATA_HOME", root.c_str());

@@ -48,6 +48,15 @@ std::string execArgument(std::string_view argument) {
     return escaped;
 }
 
+// A value of the string type: backslashes and line breaks escaped.
+std::string stringValue(std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+        escaped += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+    }
+    return escaped;
+}
+
 } // namespace
 
 std::string autostartFilePath() {
@@ -68,6 +77,9 @@ std::string autostartEntryText(std::string_view hostPath) {
            "Exec=" +
            execArgument(hostPath) +
            " board\n"
+           "TryExec=" +
+           stringValue(hostPath) +
+           "\n"
            "Terminal=false\n"
            "Categories=Office;ProjectManagement;\n"
            "X-GNOME-Autostart-enabled=true\n";

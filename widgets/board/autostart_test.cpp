@@ -40,6 +40,10 @@ TEST(Autostart, TheToggleWritesAndRemovesTheEntry) {
     EXPECT_NE(text.find("\nExec=/opt/Tavlin.app/Contents/MacOS/tavlin-widget-host board\n"),
               std::string::npos)
         << text;
+    // A session skips the entry once the host is gone.
+    EXPECT_NE(text.find("\nTryExec=/opt/Tavlin.app/Contents/MacOS/tavlin-widget-host\n"),
+              std::string::npos)
+        << text;
     EXPECT_TRUE(validates(entry));
 
     ASSERT_TRUE(setAutostart(false, "/opt/x"));

@@ -14,7 +14,12 @@
 //   [Board]
 //   Widgets=app.tavlin.todos:medium;app.tavlin.sort:small;
 //
-// at $XDG_CONFIG_HOME/tavlin/widget-board.ini, replaced whole and atomically.
+//   [Window]
+//   Width=780
+//   Height=420
+//
+// at $XDG_CONFIG_HOME/tavlin/widget-board.ini, replaced whole and atomically. The window's
+// size (in points) is the one it had when last resized; without it, the board picks one.
 namespace board {
 
 struct PlacedWidget {
@@ -26,6 +31,13 @@ struct PlacedWidget {
 struct BoardConfig {
     std::vector<PlacedWidget> widgets;
     bool operator==(const BoardConfig&) const = default;
+};
+
+// The window's size in points, as the person left it.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
 };
 
 // One to-dos widget in the medium family.
@@ -41,6 +53,9 @@ std::string boardFilePath();
 
 struct LoadedBoard {
     BoardConfig config;
+    // Nothing when the file has none (or one that is not two positive whole numbers, which is
+    // left unsaid: the board picks a size then).
+    std::optional<WindowSize> window;
     // Set when the file was there but could not be used: one line saying why. The config
     // is then the default.
     std::optional<std::string> problem;
@@ -48,9 +63,10 @@ struct LoadedBoard {
 
 // A missing file gives the default board and no problem.
 LoadedBoard loadBoard(const std::string& path);
-std::string boardFileText(const BoardConfig& config);
+std::string boardFileText(const BoardConfig& config, std::optional<WindowSize> window = {});
 // Writes the file atomically, making its folder (0700) when needed.
 [[nodiscard]] platform::Result<void, std::string> saveBoard(const std::string& path,
-                                                            const BoardConfig& config);
+                                                            const BoardConfig& config,
+                                                            std::optional<WindowSize> window = {});
 
 } // namespace board

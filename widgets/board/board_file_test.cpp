@@ -67,6 +67,31 @@ TEST(BoardFile, SavesAtomicallyAndLoadsTheSameBoard) {
     EXPECT_EQ(loadBoard(path.string()).config, BoardConfig{});
 }
 
+TEST(BoardFile, KeepsTheWindowsSizeBesideTheWidgets) {
+    const auto root = scratchFolder();
+    const auto path = root / "widget-board.ini";
+    const BoardConfig config{{{"app.tavlin.sort", WidgetFamily::systemSmall}}};
+    ASSERT_TRUE(saveBoard(path.string(), config, WindowSize{780, 420}));
+    EXPECT_EQ(readText(path),
+              "[Board]\nWidgets=app.tavlin.sort:small;\n\n[Window]\nWidth=780\nHeight=420\n");
+    LoadedBoard loaded = loadBoard(path.string());
+    EXPECT_FALSE(loaded.problem);
+    EXPECT_EQ(loaded.config, config);
+    EXPECT_EQ(loaded.window, (WindowSize{780, 420}));
+
+    // A size that is not one is left out, and the widgets are kept.
+    for (std::string_view window :
+         {"Width=780\n", "Width=0\nHeight=420\n", "Width=-5\nHeight=420\n",
+          "Width=wide\nHeight=420\n", "Width=780\nHeight=99999999999\n"}) {
+        writeText(path,
+                  "[Board]\nWidgets=app.tavlin.sort:small;\n[Window]\n" + std::string(window));
+        loaded = loadBoard(path.string());
+        EXPECT_FALSE(loaded.problem) << window;
+        EXPECT_EQ(loaded.config, config) << window;
+        EXPECT_FALSE(loaded.window) << window;
+    }
+}
+
 TEST(BoardFile, BrokenFileGivesTheDefaultAndOneLine) {
     const auto root = scratchFolder();
     const std::string_view broken[] = {

@@ -4,7 +4,7 @@
 #include "widgets/board/board_file.h"
 #include "widgets/board/request_runner.h"
 #include "widgets/board/timeline_source.h"
-#include "widgets/host/hit_testing.h"
+#include "widgets/paint/hit_testing.h"
 
 #include <cstdint>
 #include <functional>

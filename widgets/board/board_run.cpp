@@ -39,6 +39,9 @@ std::FILE* traceStream() {
     return fdopen(std::atoi(fd), "w");
 }
 
+// How long a resize has to have stopped before the size is saved.
+constexpr unsigned kSizeSaveDelayMs = 500;
+
 // Everything the running board holds; made on the application's first activation.
 struct Board {
     Board(GtkApplication* application, const BoardOptions& chosen, TimelineSource& timelines)
@@ -61,6 +64,8 @@ struct Board {
                 }
             }
             config = std::move(loaded.config);
+            windowSize = loaded.window;
+            fromFile = true;
         }
         trace = traceStream();
         model.setConfig(std::move(config));
@@ -71,7 +76,10 @@ struct Board {
                 .menu = [this](std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
                                double y) { openMenu(widget, relativeTo, x, y); },
                 .presented = [this] { presented(); },
-            });
+                .widgetName = [this](const std::string& kind) { return widgetName(kind); },
+                .resized = [this](WindowSize size) { resized(size); },
+            },
+            windowSize);
         menu = std::make_unique<BoardMenu>(
             G_APPLICATION(app), window->content(),
             BoardMenuHooks{
@@ -114,6 +122,10 @@ struct Board {
 
     ~Board() {
         g_signal_handlers_disconnect_by_data(adw_style_manager_get_default(), this);
+        if (sizeSave) {
+            g_source_remove(sizeSave);
+            saveSize();
+        }
         // The window goes at once; requests still running end within their wait, and their
         // answers are dropped.
         window->close();
@@ -178,8 +190,34 @@ struct Board {
         std::fflush(trace);
     }
 
+    // The person's board keeps the window's size, saved once the resizing has stopped; a
+    // board of --widget leaves the file alone.
+    void resized(WindowSize size) {
+        if (!fromFile || size == windowSize) {
+            return;
+        }
+        windowSize = size;
+        if (sizeSave) {
+            g_source_remove(sizeSave);
+        }
+        sizeSave = g_timeout_add(
+            kSizeSaveDelayMs,
+            +[](gpointer self) -> gboolean {
+                static_cast<Board*>(self)->sizeSave = 0;
+                static_cast<Board*>(self)->saveSize();
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
+
+    void saveSize() {
+        if (auto saved = saveBoard(boardFilePath(), model.config(), windowSize); !saved) {
+            logLine(saved.error());
+        }
+    }
+
     void choose(BoardConfig next) {
-        if (auto saved = saveBoard(boardFilePath(), next); !saved) {
+        if (auto saved = saveBoard(boardFilePath(), next, windowSize); !saved) {
             logLine(saved.error());
         }
         model.setConfig(std::move(next));
@@ -208,6 +246,17 @@ struct Board {
         menu->popup(widget, relativeTo, x, y);
     }
 
+    std::string widgetName(const std::string& kind) const {
+        if (kinds) {
+            for (const WidgetKindInfo& info : *kinds) {
+                if (info.kind == kind) {
+                    return info.displayName;
+                }
+            }
+        }
+        return {};
+    }
+
     void askKinds(bool quiet) {
         kindsAsking = true;
         const std::uint64_t ticket = ++kindsTicket;
@@ -229,6 +278,7 @@ struct Board {
                         logLine("the widgets on offer are not known: " + answer->error());
                     }
                     menu->refresh();
+                    window->relabel();
                 };
             });
     }
@@ -249,6 +299,10 @@ struct Board {
     std::optional<std::vector<WidgetKindInfo>> kinds;
     bool kindsAsking = false;
     std::uint64_t kindsTicket = 0;
+    // Read from the board file, then the window's as the person resized it.
+    std::optional<WindowSize> windowSize;
+    bool fromFile = false;
+    unsigned sizeSave = 0;
     std::FILE* trace = nullptr;
     bool traceAnswer = false;
     bool tracing = false;

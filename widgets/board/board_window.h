@@ -1,9 +1,10 @@
 #pragma once
 
+#include "widgets/board/board_file.h"
 #include "widgets/board/board_model.h"
 #include "widgets/board/widget_picture.h"
-#include "widgets/host/colours.h"
-#include "widgets/host/text_shaper.h"
+#include "widgets/paint/colours.h"
+#include "widgets/paint/raster/render_caches.h"
 
 #include <gtk/gtk.h>
 
@@ -11,11 +12,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-// The board's window: one drawing area per placed widget, in a column, each showing the
-// renderer's bitmap of its widget at the monitor's scale factor; presses show a pressed
-// state and releases run taps; a right-click opens the board's menu.
+// The board's window: one drawing area per placed widget, each showing the renderer's
+// bitmap of its widget at the monitor's scale factor, flowing into as many columns as the
+// window's width holds and scrolling when they are taller than the window; presses show a
+// pressed state and releases run taps; a right-click opens the board's menu. The window can
+// be resized; its first size is the one kept in the board file, else one that shows the
+// widgets two medium ones wide, never more than the monitor's work area.
+// Each widget is an accessible group with a button per target over its drawing
+// (TargetButtons): Tab and Shift+Tab move the focus through every widget's targets in reading
+// order, the board draws the focus ring, Return or Space runs the focused one as a click
+// would, and the Menu key or Shift+F10 opens the menu of the widget holding the focus.
 namespace board {
 
 struct BoardWindowHooks {
@@ -27,11 +36,18 @@ struct BoardWindowHooks {
         menu;
     // Each painted frame after a redraw was asked for, for the trace.
     std::function<void()> presented;
+    // The extension's name for a kind of widget ("To-dos"), read first in its label; empty
+    // while not known.
+    std::function<std::string(const std::string& kind)> widgetName;
+    // The person resized the window (in points); called again with every step.
+    std::function<void(WindowSize)> resized;
 };
 
 class BoardWindow {
 public:
-    BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks);
+    // `size`: the one the window had, else none.
+    BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks,
+                std::optional<WindowSize> size = std::nullopt);
     ~BoardWindow();
     BoardWindow(const BoardWindow&) = delete;
     BoardWindow& operator=(const BoardWindow&) = delete;
@@ -39,12 +55,16 @@ public:
     GtkWindow* window() const { return window_; }
     // Takes the window off the screen now (nothing when the person closed it already).
     void close();
-    // The column the widgets sit in; the menu points into it.
-    GtkWidget* content() const { return column_; }
+    // What the widgets sit in; the menu points into it.
+    GtkWidget* content() const { return flow_; }
+    // The window's size now, in points.
+    WindowSize size() const;
     // The placed widgets changed: one drawing area each again.
     void rebuild();
     // Something shown may have changed: draws again what did.
     void redraw();
+    // The names of the kinds of widget became known: every label is made again.
+    void relabel();
     void setAppearance(host::Appearance appearance);
     host::Appearance appearance() const { return appearance_; }
     // When the last widget was drawn (GLib's monotonic clock, microseconds); for the trace.
@@ -60,13 +80,25 @@ private:
                                   void* self);
     static void afterPaint(GdkFrameClock* clock, void* self);
     static void scaleChanged(GObject* object, GParamSpec* spec, void* slot);
+    static gboolean keyPressed(GtkEventControllerKey* keys, guint keyval, guint keycode,
+                               GdkModifierType state, void* self);
     void watchFrameClock();
+    // Lays the widget's shown tree out (when it changed) and places its targets.
+    void refresh(Slot& slot);
+    // What a tap, a click or a key on a target hit runs.
+    void runTap(Slot& slot, const host::TapResult& hit);
+    // The slot whose target holds the keyboard focus, or nothing.
+    Slot* focusedSlot() const;
+    void moveFocus(bool forward);
+    void chooseFirstSize(std::optional<WindowSize> kept);
 
     GtkApplication* app_;
     BoardModel& model_;
     BoardWindowHooks hooks_;
     GtkWindow* window_ = nullptr;
-    GtkWidget* column_ = nullptr;
+    GtkWidget* toasts_ = nullptr;
+    GtkWidget* scroller_ = nullptr;
+    GtkWidget* flow_ = nullptr;
     GtkWidget* emptyHint_ = nullptr;
     GdkFrameClock* frameClock_ = nullptr;
     // Destroyed (closed by the person, or by close()); the objects above stay ours to free.
@@ -74,7 +106,8 @@ private:
     bool redrawAsked_ = false;
     std::int64_t lastDrawn_ = 0;
     host::Appearance appearance_ = host::Appearance::light;
-    host::TextShaper shaper_;
+    // What the renderer keeps between the board's pictures, for the window's life.
+    host::RenderCaches caches_;
     std::vector<std::unique_ptr<Slot>> slots_;
 };
 

@@ -224,18 +224,18 @@ TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
     Picture sortA = rendered("app.tavlin.sort", "small", a, kAnyMoment);
     Picture todosB = rendered("app.tavlin.todos", "medium", saved("b.json", kTodosB), kAnyMoment);
     ASSERT_TRUE(todosA && sortA && todosB);
-    host::TextShaper shaper;
+    host::RenderCaches caches;
     board::WidgetPicture placeholder;
     placeholder.show(board::placeholderLook(WidgetFamily::systemSmall), 1,
-                     WidgetFamily::systemSmall, shaper);
-    cairo_surface_t* faint = placeholder.bitmap(host::Appearance::light, kScale, shaper);
+                     WidgetFamily::systemSmall, caches);
+    cairo_surface_t* faint = placeholder.bitmap(host::Appearance::light, kScale, caches);
     ASSERT_TRUE(faint);
 
     startBoard({"--widget", "app.tavlin.todos:medium", "--widget", "app.tavlin.sort:small"});
     ASSERT_TRUE(waitForPicture(todosA.get()));
-    // The second widget sits below the first.
-    constexpr int kBelow = 480;
-    ASSERT_TRUE(waitForPicture(sortA.get(), 10s, kBelow));
+    // The second widget sits beside the first, a medium widget and the gaps to its right.
+    constexpr int kBeside = 900;
+    ASSERT_TRUE(waitForPicture(sortA.get(), 10s, kBeside));
 
     // The sort widget's requests hang from now on; the other widget still follows the
     // container, long before the hung request's wait is over.
@@ -247,7 +247,7 @@ TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
         << "the other widget was drawn only after the hung request's wait: " << boardLog();
     Picture shot = screenshot();
     ASSERT_TRUE(shot);
-    EXPECT_TRUE(findExactly(shot.get(), sortA.get(), kBelow))
+    EXPECT_TRUE(findExactly(shot.get(), sortA.get(), kBeside))
         << "the widget waiting for its answer no longer shows what it showed";
 
     // A click is answered: the to-do is ticked and the widget reloads after the tap.
@@ -264,7 +264,7 @@ TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
 
     // Once its wait is over (for the newest request: the tap asked again), the hung widget
     // shows the placeholder look, said once in the log.
-    EXPECT_TRUE(waitForPicture(faint, std::chrono::milliseconds(3 * kWaitMs) + 5s, kBelow));
+    EXPECT_TRUE(waitForPicture(faint, std::chrono::milliseconds(3 * kWaitMs) + 5s, kBeside));
     const std::string log = boardLog();
     EXPECT_EQ(loggedLines(log), 1u) << log;
     EXPECT_NE(log.find("app.tavlin.sort:small: the widget extension did not answer"),

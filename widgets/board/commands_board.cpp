@@ -1,7 +1,7 @@
 // `tavlin-widget-host board [--widget KIND:FAMILY]...`: the live board, asking the extension
 // named by --extension (else the bundle's, else the build tree's) for every timeline.
 
-#include "widgets/board/commands_board.h"
+#include "widgets/host/commands.h"
 
 #include "platform/bundle_layout.h"
 #include "platform/paths.h"
@@ -46,8 +46,9 @@ CommandResult runBoardCommand(const CommandInvocation& invocation) {
     } else {
         settings.path = host::defaultExtensionPath().value_or(expectedExtensionPath(exe));
     }
-    const char* wait = std::getenv("TAVLIN_EXTENSION_WAIT_MS");
-    settings.wait = wait ? extensionWait(wait) : kBoardWait;
+    auto wait = extensionWait(environmentSetting(extensionWaitVariable), kBoardWait);
+    TAVLIN_RETURN_IF_ERROR(wait);
+    settings.wait = wait.value();
     settings.source.snapshotFile = invocation.options.snapshotFile;
     settings.source.sample = invocation.options.sample;
 

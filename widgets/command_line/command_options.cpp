@@ -107,7 +107,7 @@ std::optional<std::string_view> ParsedArguments::value(std::string_view name) co
 
 platform::Result<ParsedArguments, CommandFailure>
 parseArguments(std::string_view command, std::span<const std::string> args,
-               std::initializer_list<OptionSpec> options, std::size_t maxPositionals) {
+               std::span<const OptionSpec> options, std::size_t maxPositionals) {
     ParsedArguments parsed;
     const std::string where = " for " + std::string(command);
     for (std::size_t i = 0; i < args.size(); ++i) {

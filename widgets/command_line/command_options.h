@@ -76,4 +76,11 @@ struct ParsedArguments {
 // or more than `maxPositionals` positional words is a usage failure naming `command`.
 platform::Result<ParsedArguments, CommandFailure>
 parseArguments(std::string_view command, std::span<const std::string> args,
-               std::initializer_list<OptionSpec> options, std::size_t maxPositionals = 0);
+               std::span<const OptionSpec> options, std::size_t maxPositionals = 0);
+inline platform::Result<ParsedArguments, CommandFailure>
+parseArguments(std::string_view command, std::span<const std::string> args,
+               std::initializer_list<OptionSpec> options, std::size_t maxPositionals = 0) {
+    return parseArguments(command, args,
+                          std::span<const OptionSpec>(options.begin(), options.size()),
+                          maxPositionals);
+}

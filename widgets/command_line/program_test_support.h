@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -52,6 +54,58 @@ inline std::string readAll(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// `text` with every run of white space made one space: the words of a help, however it wraps
+// them.
+inline std::string flattened(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n';
+        if (!space || (!out.empty() && out.back() != ' ')) {
+            out += space ? ' ' : c;
+        }
+    }
+    return out;
+}
+
+// What is wrong with the help of one command: a line wider than 80 columns, an option of its
+// usage line that its list of options lacks, or one listed that its usage line lacks.
+inline std::vector<std::string> helpProblems(const std::string& help) {
+    std::vector<std::string> problems;
+    std::istringstream lines(help);
+    std::set<std::string> inUsage;
+    std::set<std::string> listed;
+    enum { usage, other, options } part = usage;
+    const std::regex option("--[a-z]+");
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 80) {
+            problems.push_back("wider than 80 columns: " + line);
+        }
+        if (line.empty()) {
+            part = other;
+        } else if (line == "options:") {
+            part = options;
+        } else if (part == usage) {
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), option);
+                 it != std::sregex_iterator(); ++it) {
+                inUsage.insert(it->str());
+            }
+        } else if (part == options && line.starts_with("  --")) {
+            listed.insert(line.substr(2, line.find_first_of(" ", 2) - 2));
+        }
+    }
+    for (const std::string& name : inUsage) {
+        if (!listed.contains(name)) {
+            problems.push_back("in the usage line but not among the options: " + name);
+        }
+    }
+    for (const std::string& name : listed) {
+        if (!inUsage.contains(name)) {
+            problems.push_back("among the options but not in the usage line: " + name);
+        }
+    }
+    return problems;
 }
 
 // Each test gets a scratch folder holding an empty data home, and runs `program_` (the built

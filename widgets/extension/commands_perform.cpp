@@ -20,8 +20,7 @@ CommandFailure performUsage(std::string message) {
 } // namespace
 
 CommandResult runPerform(const CommandInvocation& invocation) {
-    auto parsed = parseArguments(invocation.name, invocation.args,
-                                 {{"--id", true}, {"--key", true}, {"--project", true}}, 1);
+    auto parsed = parseOwnArguments(invocation, 1);
     TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
     // The intent changes the container's files; a snapshot read from elsewhere has no part.

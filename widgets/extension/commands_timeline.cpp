@@ -27,7 +27,7 @@ CommandResult printed(std::optional<std::string> json) {
 } // namespace
 
 CommandResult runPlaceholder(const CommandInvocation& invocation) {
-    auto args = parseArguments(invocation.name, invocation.args, {});
+    auto args = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(args);
     auto provider = commandProvider(invocation.options);
     TAVLIN_RETURN_IF_ERROR(provider);
@@ -35,7 +35,7 @@ CommandResult runPlaceholder(const CommandInvocation& invocation) {
 }
 
 CommandResult runSnapshot(const CommandInvocation& invocation) {
-    auto args = parseArguments(invocation.name, invocation.args, {{"--preview"}});
+    auto args = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(args);
     auto provider = commandProvider(invocation.options);
     TAVLIN_RETURN_IF_ERROR(provider);
@@ -47,8 +47,7 @@ CommandResult runSnapshot(const CommandInvocation& invocation) {
 }
 
 CommandResult runTimeline(const CommandInvocation& invocation) {
-    auto args =
-        parseArguments(invocation.name, invocation.args, {{"--kind", true}, {"--family", true}});
+    auto args = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(args);
     std::optional<WidgetChoice> choice;
     if (args.value().has("--kind") || args.value().has("--family")) {

@@ -204,22 +204,45 @@ TEST_F(ProgramTest, Help) {
     EXPECT_NE(run({"snapshot", "--help"}).out.find("[--preview]"), std::string::npos);
 
     // Each command's help, also as `help COMMAND`, names every option it takes, with the
-    // choices and the default.
-    const std::vector<std::pair<std::string, std::vector<std::string>>> options = {
-        {"snapshot", {"--preview", "(default: the plain request)"}},
-        {"timeline", {"--kind K", "app.tavlin.sort", "--family F", "small, medium or large"}},
-        {"view", {"--kind K", "--family F", "--format text|json", "(default: text)"}},
-        {"perform", {"done --id ID", "file --key KEY --project ID", "nothing is printed"}},
+    // choices and the default, and of the common options only those that apply; it fits 80
+    // columns and its usage line names the options it lists.
+    struct Help {
+        std::string command;
+        std::vector<std::string> says;
+        std::vector<std::string> lacks;
     };
-    for (const auto& [name, words] : options) {
-        const Outcome help = run({"help", name});
-        ASSERT_EQ(help.status, 0) << name << help.err;
-        EXPECT_EQ(run({name, "--help"}).out, help.out) << name;
-        for (const std::string& word : words) {
-            EXPECT_NE(help.out.find(word), std::string::npos) << name << ": " << word << "\n"
-                                                              << help.out;
+    const Help helps[] = {
+        {"placeholder", {"--now INSTANT"}, {"--sample", "--snapshot"}},
+        {"snapshot", {"--preview", "(default: the plain request)", "--sample"}, {}},
+        {"timeline",
+         {"--kind K", "app.tavlin.sort", "--family F", "small, medium or large", "--snapshot FILE"},
+         {}},
+        {"widgets", {"-h, --help"}, {"--now", "--sample", "--snapshot"}},
+        {"view", {"--kind K", "--family F", "--format text|json", "(default: text)"}, {}},
+        {"perform",
+         {"done --id ID", "file --key KEY --project ID", "nothing is printed", "--now INSTANT"},
+         {"--sample", "--snapshot"}},
+    };
+    for (const Help& h : helps) {
+        SCOPED_TRACE(h.command);
+        const Outcome help = run({"help", h.command});
+        ASSERT_EQ(help.status, 0) << help.err;
+        EXPECT_EQ(run({h.command, "--help"}).out, help.out);
+        EXPECT_EQ(run({h.command, "-h"}).out, help.out);
+        const std::string words = program_test::flattened(help.out);
+        for (const std::string& word : h.says) {
+            EXPECT_NE(words.find(word), std::string::npos) << word << "\n" << help.out;
         }
+        for (const std::string& word : h.lacks) {
+            EXPECT_EQ(words.find(word), std::string::npos) << word << "\n" << help.out;
+        }
+        EXPECT_EQ(program_test::helpProblems(help.out), std::vector<std::string>{}) << help.out;
     }
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(
+        std::regex_match(version.out, std::regex("TavlinWidgets [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
 }
 
 } // namespace

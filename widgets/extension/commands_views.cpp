@@ -15,7 +15,7 @@
 #include <string>
 
 CommandResult runWidgets(const CommandInvocation& invocation) {
-    auto args = parseArguments(invocation.name, invocation.args, {});
+    auto args = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(args);
     JsonWriter json;
     json.beginObject().key("widgets").beginArray();
@@ -37,8 +37,7 @@ CommandResult runWidgets(const CommandInvocation& invocation) {
 }
 
 CommandResult runView(const CommandInvocation& invocation) {
-    auto parsed = parseArguments(invocation.name, invocation.args,
-                                 {{"--kind", true}, {"--family", true}, {"--format", true}});
+    auto parsed = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
 

@@ -7,15 +7,16 @@
 #include "platform/file_error.h"
 #include "widgets/command_line/cli.h"
 #include "widgets/host/gallery.h"
-#include "widgets/host/hit_testing.h"
 #include "widgets/host/host_extension.h"
-#include "widgets/host/layout.h"
 #include "widgets/host/render.h"
 #include "widgets/host/url_opener.h"
+#include "widgets/layout/layout.h"
+#include "widgets/paint/hit_testing.h"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -79,13 +80,33 @@ std::optional<CommandFailure> outputProblem(const std::string& path) {
 
 platform::Result<host::ExtensionClient, CommandFailure>
 clientFor(const CommandInvocation& invocation) {
-    auto setting = [](const char* name) -> std::optional<std::string_view> {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string_view>(value) : std::nullopt;
-    };
-    return extensionClientFor(invocation.options,
-                              extensionWait(setting("TAVLIN_EXTENSION_WAIT_MS")),
-                              extensionMaxAnswer(setting("TAVLIN_EXTENSION_MAX_ANSWER")));
+    auto wait = extensionWait(environmentSetting(extensionWaitVariable));
+    TAVLIN_RETURN_IF_ERROR(wait);
+    auto maxAnswer = extensionMaxAnswer(environmentSetting(extensionMaxAnswerVariable));
+    TAVLIN_RETURN_IF_ERROR(maxAnswer);
+    return extensionClientFor(invocation.options, wait.value(), maxAnswer.value());
+}
+
+// The family named by --family, when one is; a name that is none is a usage failure.
+platform::Result<std::optional<WidgetFamily>, CommandFailure>
+familyArgument(const ParsedArguments& args) {
+    const std::optional<std::string_view> text = args.value("--family");
+    if (!text) {
+        return std::optional<WidgetFamily>();
+    }
+    const std::optional<WidgetFamily> family = familyFromName(*text);
+    if (!family) {
+        return platform::Err{usageFailure("unknown widget family '" + std::string(*text) +
+                                          "'; the families are small, medium, large")};
+    }
+    return family;
+}
+
+// A number as a person would write it: 12, 12.5, -3.
+std::string shownNumber(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
 }
 
 // The widget chosen with --kind and --family and the entry of the request's moment, as the
@@ -99,15 +120,9 @@ struct Chosen {
 platform::Result<Chosen, CommandFailure> chooseAndAsk(const CommandInvocation& invocation,
                                                       const ParsedArguments& args) {
     const std::string command(invocation.name);
-    const std::optional<std::string_view> familyText = args.value("--family");
-    std::optional<WidgetFamily> family;
-    if (familyText) {
-        family = familyFromName(*familyText);
-        if (!family) {
-            return platform::Err{usageFailure("unknown widget family '" + std::string(*familyText) +
-                                              "'; the families are small, medium, large")};
-        }
-    }
+    auto chosenFamily = familyArgument(args);
+    TAVLIN_RETURN_IF_ERROR(chosenFamily);
+    const std::optional<WidgetFamily> family = chosenFamily.value();
     auto client = clientFor(invocation);
     const std::optional<std::string_view> kind = args.value("--kind");
     if (!kind) {
@@ -137,12 +152,7 @@ platform::Result<Chosen, CommandFailure> chooseAndAsk(const CommandInvocation& i
 } // namespace
 
 CommandResult runRender(const CommandInvocation& invocation) {
-    auto parsed = parseArguments(invocation.name, invocation.args,
-                                 {{"--kind", true},
-                                  {"--family", true},
-                                  {"--out", true},
-                                  {"--appearance", true},
-                                  {"--scale", true}});
+    auto parsed = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
 
@@ -178,10 +188,10 @@ CommandResult runRender(const CommandInvocation& invocation) {
     }
     auto chosen = chooseAndAsk(invocation, args);
     TAVLIN_RETURN_IF_ERROR(chosen);
-    host::TextShaper shaper;
+    host::RenderCaches caches;
     // A failed write leaves no picture of this run behind (picture_file.h).
     auto written = host::renderToFile(chosen.value().entry.view, chosen.value().family, settings,
-                                      path, shaper);
+                                      path, caches);
     if (!written) {
         return platform::Err{CommandFailure{written.error(), exitFailure}};
     }
@@ -189,9 +199,7 @@ CommandResult runRender(const CommandInvocation& invocation) {
 }
 
 CommandResult runTap(const CommandInvocation& invocation) {
-    auto parsed = parseArguments(
-        invocation.name, invocation.args,
-        {{"--kind", true}, {"--family", true}, {"--x", true}, {"--y", true}, {"--open", false}});
+    auto parsed = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(parsed);
     const ParsedArguments& args = parsed.value();
     host::Point point;
@@ -208,13 +216,26 @@ CommandResult runTap(const CommandInvocation& invocation) {
         }
         *target = *value;
     }
+    // A point off the widget taps nothing there is: a mistake, said before anything is asked.
+    auto family = familyArgument(args);
+    TAVLIN_RETURN_IF_ERROR(family);
+    if (family.value()) {
+        const host::Size size = host::familySize(*family.value());
+        if (point.x < 0 || point.y < 0 || point.x > size.width || point.y > size.height) {
+            return platform::Err{
+                usageFailure("the point (" + shownNumber(point.x) + ", " + shownNumber(point.y) +
+                             ") lies outside the " + std::string(familyName(*family.value())) +
+                             " widget: --x runs from 0 to " + shownNumber(size.width) +
+                             " and --y from 0 to " + shownNumber(size.height) + " points")};
+        }
+    }
 
     auto chosen = chooseAndAsk(invocation, args);
     TAVLIN_RETURN_IF_ERROR(chosen);
-    host::TextShaper shaper;
+    host::LayoutCaches caches;
     const host::LayoutTree layout =
-        host::layoutWidget(chosen.value().entry.view, chosen.value().family, shaper);
-    const host::TapResult result = host::hitTest(layout, point);
+        host::layoutWidget(chosen.value().entry.view, chosen.value().family, caches);
+    const host::TapResult result = host::hitTest(layout, point).result;
 
     const bool fromContainer = !invocation.options.sample && !invocation.options.snapshotFile;
     if (const auto* intent = std::get_if<host::TapIntent>(&result)) {
@@ -236,21 +257,29 @@ CommandResult runTap(const CommandInvocation& invocation) {
 }
 
 CommandResult runGallery(const CommandInvocation& invocation) {
-    auto parsed = parseArguments(invocation.name, invocation.args, {{"--out", true}});
+    auto parsed = parseOwnArguments(invocation);
     TAVLIN_RETURN_IF_ERROR(parsed);
     const std::optional<std::string_view> out = parsed.value().value("--out");
     if (!out || out->empty()) {
         return platform::Err{usageFailure("gallery needs --out DIR")};
     }
 
-    // The gallery makes its folder when missing; what is there must be a folder that takes
-    // the pictures.
+    // The gallery makes its folder when missing, but not the folders above it; what is there
+    // must be a folder that takes the pictures.
+    namespace fs = std::filesystem;
+    const fs::path folder{std::string(*out)};
     std::error_code error;
-    if (std::filesystem::exists(std::string(*out), error)) {
-        if (auto problem = folderProblem(std::string(*out))) {
-            return platform::Err{
-                CommandFailure{"cannot write the gallery: " + *problem, exitFailure}};
-        }
+    const bool there = fs::exists(folder, error);
+    fs::path named = folder.lexically_normal();
+    if (!named.has_filename()) {
+        named = named.parent_path(); // "gallery/"
+    }
+    fs::path parent = named.parent_path();
+    if (parent.empty()) {
+        parent = ".";
+    }
+    if (auto problem = folderProblem(there ? folder : parent)) {
+        return platform::Err{CommandFailure{"cannot write the gallery: " + *problem, exitFailure}};
     }
     auto client = clientFor(invocation);
     TAVLIN_RETURN_IF_ERROR(client);
@@ -272,8 +301,8 @@ CommandResult runGallery(const CommandInvocation& invocation) {
         request.widgets.push_back(std::move(drawn));
     }
 
-    host::TextShaper shaper;
-    auto pictures = host::writeGallery(request, shaper);
+    host::RenderCaches caches;
+    auto pictures = host::writeGallery(request, caches);
     if (!pictures) {
         return platform::Err{CommandFailure{pictures.error(), exitFailure}};
     }

@@ -2,7 +2,7 @@
 // below a scratch XDG_DATA_HOME, with the extension of the build tree.
 
 #include "widgets/host/host_test_support.h"
-#include "widgets/host/layout.h"
+#include "widgets/layout/layout.h"
 #include "widgets/model/action_codec.h"
 #include "widgets/model/snapshot_codec.h"
 #include "widgets/views/todos_view.h"
@@ -37,8 +37,8 @@ std::vector<Point> storedTicks(const std::string& stored = kStored) {
     const views::WidgetTree tree =
         views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(stored).value()},
                          WidgetFamily::systemMedium);
-    TextShaper shaper;
-    const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, shaper);
+    LayoutCaches caches;
+    const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, caches);
     std::vector<Point> centres;
     for (const LayoutNode* node : test::nodesOf<views::IntentButton>(layout.root)) {
         centres.push_back(test::centre(node->frame));
@@ -160,12 +160,23 @@ TEST_F(RenderCommandTest, AnOutputOrExtensionThatCannotServeIsNamedBeforeAnythin
                              "--y", "1", "--extension", appex.string()});
     EXPECT_EQ(tap.status, 1);
     EXPECT_NE(tap.err.find(cases[3].says), std::string::npos) << tap.err;
-    // A gallery's folder that is there must be a folder.
+    // A gallery's folder that is there must be a folder; one that is not is made, but not the
+    // folders above it.
     const Outcome gallery =
         run({"gallery", "--out", (dir_ / "file").string(), "--extension", standIn.string()});
     EXPECT_EQ(gallery.status, 1);
     EXPECT_NE(gallery.err.find(cases[2].says), std::string::npos) << gallery.err;
     EXPECT_EQ(gallery.err.find('\n'), gallery.err.size() - 1) << gallery.err;
+    for (const std::string& out :
+         {(dir_ / "missing" / "gallery").string(), (dir_ / "missing" / "gallery/").string()}) {
+        const Outcome deep = run({"gallery", "--out", out, "--extension", standIn.string()});
+        EXPECT_EQ(deep.status, 1) << out;
+        EXPECT_NE(deep.err.find("cannot write the gallery: there is no folder " +
+                                (dir_ / "missing").string()),
+                  std::string::npos)
+            << deep.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
 
     EXPECT_FALSE(fs::exists(asked));
     EXPECT_FALSE(fs::exists(dir_ / "w.png"));
@@ -201,26 +212,148 @@ TEST_F(RenderCommandTest, ASnapshotFileThatDoesNotDecodeSaysWhereAndWhy) {
     EXPECT_FALSE(fs::exists(dir_ / "gallery"));
 }
 
-// Each command's help names every option it takes, with the choices and defaults.
+// Each command's help names every option it takes, with the choices and defaults, and of the
+// common options only those that apply; it fits 80 columns and its usage line names the
+// options it lists. The program answers -h and --version too.
 TEST_F(RenderCommandTest, HelpNamesEveryOptionWithItsDefault) {
-    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
+    struct Help {
+        std::string command;
+        std::vector<std::string> says;
+        std::vector<std::string> lacks;
+    };
+    const Help helps[] = {
         {"render",
          {"--kind K", "app.tavlin.meetings", "--family F", "small, medium or large", "--out FILE",
           "--appearance light|dark", "(default: light)", "--scale 1|2|3", "(default: 2)",
-          "--extension PATH"}},
-        {"tap", {"--kind K", "--family F", "--x X --y Y", "in points", "--open", "xdg-open"}},
-        {"gallery", {"--out DIR", "made\n                   when missing"}},
-        {"board", {"--widget KIND:FAMILY", "repeatable", "widget-board.ini"}},
+          "--extension PATH", "--now INSTANT"},
+         {}},
+        {"tap",
+         {"--kind K", "--family F", "--x X", "--y Y", "in points", "--open", "xdg-open",
+          "Prints one line: intent done id=ID"},
+         {}},
+        {"gallery", {"--out DIR", "made when missing (its parent must exist)"}, {}},
+        {"board",
+         {"--widget KIND:FAMILY", "repeatable", "widget-board.ini", "--sample", "--extension"},
+         {"--now"}},
     };
-    for (const auto& [command, words] : commands) {
-        const Outcome o = run({"help", command});
-        ASSERT_EQ(o.status, 0) << command << o.err;
-        EXPECT_EQ(run({command, "--help"}).out, o.out) << command;
-        for (const std::string& word : words) {
-            EXPECT_NE(o.out.find(word), std::string::npos) << command << ": " << word << "\n"
-                                                           << o.out;
+    for (const Help& h : helps) {
+        SCOPED_TRACE(h.command);
+        const Outcome o = run({"help", h.command});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(run({h.command, "--help"}).out, o.out);
+        EXPECT_EQ(run({h.command, "-h"}).out, o.out);
+        const std::string words = program_test::flattened(o.out);
+        for (const std::string& word : h.says) {
+            EXPECT_NE(words.find(word), std::string::npos) << word << "\n" << o.out;
+        }
+        for (const std::string& word : h.lacks) {
+            EXPECT_EQ(words.find(word), std::string::npos) << word << "\n" << o.out;
+        }
+        EXPECT_EQ(program_test::helpProblems(o.out), std::vector<std::string>{}) << o.out;
+    }
+    const Outcome help = run({"-h"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out, run({"--help"}).out);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_TRUE(
+        std::regex_match(version.out, std::regex("tavlin-widget-host [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
+}
+
+// A point off the widget is a wrong command line, said before the extension is asked; the
+// edges themselves belong to the widget.
+TEST_F(RenderCommandTest, ATapOffTheWidgetIsRefused) {
+    struct Case {
+        std::string family;
+        std::string x;
+        std::string y;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"small", "-1", "10", "the point (-1, 10) lies outside the small widget"},
+        {"small", "171", "10", "--x runs from 0 to 170 and --y from 0 to 170 points"},
+        {"small", "10", "170.5", "(10, 170.5)"},
+        {"medium", "365", "100", "--x runs from 0 to 364 and --y from 0 to 170"},
+        {"large", "100", "383", "--y from 0 to 382"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> args{"tap",      "--kind",      "app.tavlin.todos",
+                                            "--family", c.family,      "--x",
+                                            c.x,        "--y",         c.y,
+                                            "--sample", "--extension", "/nonexistent/extension"};
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2) << test::shownLine(args) << o.err;
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+    }
+    for (const auto& [x, y] : {std::pair{"0", "0"}, std::pair{"170", "170"}}) {
+        const Outcome edge = run({"tap", "--kind", "app.tavlin.todos", "--family", "small", "--x",
+                                  x, "--y", y, "--sample", "--now", kNow});
+        EXPECT_EQ(edge.status, 0) << x << "," << y << ": " << edge.err;
+    }
+}
+
+// The bounds of the requests to the extension come from the environment; a value that is no
+// such number is refused, naming the variable, not quietly replaced by the default.
+TEST_F(RenderCommandTest, BoundsFromTheEnvironmentThatAreNoNumbersAreRefused) {
+    const std::vector<std::string> render{
+        "render", "--kind", "app.tavlin.todos",        "--family",
+        "small",  "--out",  (dir_ / "w.png").string(), "--sample"};
+    const std::vector<std::string> board{"board"};
+    struct Case {
+        std::string setting;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"TAVLIN_EXTENSION_WAIT_MS=abc",
+         "TAVLIN_EXTENSION_WAIT_MS must be a whole number of milliseconds from 1 to 600000, not "
+         "'abc'"},
+        {"TAVLIN_EXTENSION_WAIT_MS=0", "not '0'"},
+        {"TAVLIN_EXTENSION_WAIT_MS=5s", "not '5s'"},
+        {"TAVLIN_EXTENSION_MAX_ANSWER=-1",
+         "TAVLIN_EXTENSION_MAX_ANSWER must be a whole number of bytes"},
+    };
+    const std::vector<std::string> baseEnv = env_;
+    for (const Case& c : cases) {
+        env_ = baseEnv;
+        env_.push_back(c.setting);
+        for (const auto& args : {render, board}) {
+            if (args == board && c.setting.starts_with("TAVLIN_EXTENSION_MAX_ANSWER")) {
+                continue; // the board reads the wait only
+            }
+            const Outcome o = run(args);
+            EXPECT_EQ(o.status, 2) << c.setting << " " << args[0] << ": " << o.err;
+            EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
         }
     }
+    EXPECT_FALSE(fs::exists(dir_ / "w.png"));
+    // Empty is unset: the default wait.
+    env_ = baseEnv;
+    env_.push_back("TAVLIN_EXTENSION_WAIT_MS=");
+    const Outcome o = run(render);
+    EXPECT_EQ(o.status, 0) << o.err;
+}
+
+// Drawing and tapping without an intent only read the container: with no container there
+// yet, they leave none behind (its folder is made when something is written into it).
+TEST_F(RenderCommandTest, CommandsThatOnlyReadMakeNoContainer) {
+    const fs::path groups = dir_ / "data" / "group-containers";
+    const Outcome render = run({"render", "--kind", "app.tavlin.todos", "--family", "medium",
+                                "--out", (dir_ / "w.png").string(), "--now", kNow});
+    EXPECT_EQ(render.status, 0) << render.err;
+    const Outcome tap = run(tapAt({100, 100}));
+    EXPECT_EQ(tap.status, 0) << tap.err;
+    EXPECT_EQ(tap.out, "nothing\n");
+    const Outcome gallery = run({"gallery", "--out", (dir_ / "g").string(), "--now", kNow});
+    EXPECT_EQ(gallery.status, 0) << gallery.err;
+    EXPECT_FALSE(fs::exists(groups));
+    EXPECT_TRUE(fs::exists(dir_ / "g" / "index.html"));
 }
 
 TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {

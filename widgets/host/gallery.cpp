@@ -1,8 +1,8 @@
 #include "widgets/host/gallery.h"
 
-#include "widgets/host/picture_file.h"
 #include "widgets/host/render.h"
 #include "widgets/model/rfc3339.h"
+#include "widgets/paint/picture_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -47,11 +47,11 @@ std::string momentText(platform::Instant moment) {
 } // namespace
 
 platform::Result<std::vector<GalleryPicture>, std::string>
-writeGallery(const GalleryRequest& request, TextShaper& shaper) {
+writeGallery(const GalleryRequest& request, RenderCaches& caches) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path folder(request.folder);
-    fs::create_directories(folder, error);
+    fs::create_directory(folder, error); // only the last folder, as a picture's must exist
     if (error || !fs::is_directory(folder)) {
         return platform::Err{"cannot make the folder " + request.folder +
                              (error ? ": " + error.message() : "")};
@@ -64,7 +64,7 @@ writeGallery(const GalleryRequest& request, TextShaper& shaper) {
         RenderSettings settings;
         settings.appearance = appearance;
         settings.scale = request.scale;
-        auto written = renderToFile(entry.view, family, settings, (folder / file).string(), shaper);
+        auto written = renderToFile(entry.view, family, settings, (folder / file).string(), caches);
         if (!written) {
             return written;
         }

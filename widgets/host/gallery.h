@@ -3,9 +3,9 @@
 #include "platform/instant.h"
 #include "platform/result.h"
 #include "widgets/elements/widget_family.h"
-#include "widgets/host/colours.h"
 #include "widgets/host/extension_client.h"
-#include "widgets/host/text_shaper.h"
+#include "widgets/paint/colours.h"
+#include "widgets/paint/raster/render_caches.h"
 
 #include <string>
 #include <string_view>
@@ -43,7 +43,7 @@ struct GalleryRequest {
 
 // Writes the pictures and index.html; the pictures in the order the index shows them.
 [[nodiscard]] platform::Result<std::vector<GalleryPicture>, std::string>
-writeGallery(const GalleryRequest& request, TextShaper& shaper);
+writeGallery(const GalleryRequest& request, RenderCaches& caches);
 
 // The index page for `pictures` (file names relative to the page).
 std::string galleryIndexHTML(const std::vector<GalleryPicture>& pictures);

@@ -42,28 +42,59 @@ extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait,
 
 namespace {
 
-// A whole number within [low, high] in `text`, else `fallback`.
-long long wholeNumber(std::optional<std::string_view> text, long long low, long long high,
-                      long long fallback) {
+// A variable's value for a message on one line of a terminal: control characters as "?".
+std::string shownSetting(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
+// A whole number within [low, high] in `text`, else `fallback` when there is no text; other
+// text is refused, naming `variable` and the `unit` of its number.
+platform::Result<long long, CommandFailure> wholeNumber(std::optional<std::string_view> text,
+                                                        long long low, long long high,
+                                                        long long fallback, const char* variable,
+                                                        const char* unit) {
     if (!text) {
         return fallback;
     }
     long long n = 0;
     auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), n);
     if (ec != std::errc() || end != text->data() + text->size() || n < low || n > high) {
-        return fallback;
+        return platform::Err{usageFailure(std::string(variable) + " must be a whole number of " +
+                                          unit + " from " + std::to_string(low) + " to " +
+                                          std::to_string(high) + ", not '" + shownSetting(*text) +
+                                          "'")};
     }
     return n;
 }
 
 } // namespace
 
-std::chrono::milliseconds extensionWait(std::optional<std::string_view> text) {
-    return std::chrono::milliseconds(wholeNumber(text, 1, 600'000, 5000));
+std::optional<std::string_view> environmentSetting(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::string_view(value);
 }
 
-std::size_t extensionMaxAnswer(std::optional<std::string_view> text) {
-    return static_cast<std::size_t>(wholeNumber(text, 1, 1LL << 30, 64LL << 20));
+platform::Result<std::chrono::milliseconds, CommandFailure>
+extensionWait(std::optional<std::string_view> text, std::chrono::milliseconds fallback) {
+    auto n = wholeNumber(text, 1, 600'000, fallback.count(), extensionWaitVariable, "milliseconds");
+    TAVLIN_RETURN_IF_ERROR(n);
+    return std::chrono::milliseconds(n.value());
+}
+
+platform::Result<std::size_t, CommandFailure>
+extensionMaxAnswer(std::optional<std::string_view> text) {
+    auto n = wholeNumber(text, 1, 1LL << 30, 64LL << 20, extensionMaxAnswerVariable, "bytes");
+    TAVLIN_RETURN_IF_ERROR(n);
+    return static_cast<std::size_t>(n.value());
 }
 
 CommandFailure commandFailure(const host::ExtensionFailure& failure) {

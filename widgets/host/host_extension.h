@@ -20,12 +20,22 @@
 extensionClientFor(const CommonOptions& options, std::chrono::milliseconds wait,
                    std::size_t maxAnswer);
 
+// The variables that bound the host's requests, and the value of one in the environment
+// (nothing when it is unset or empty).
+inline constexpr const char* extensionWaitVariable = "TAVLIN_EXTENSION_WAIT_MS";
+inline constexpr const char* extensionMaxAnswerVariable = "TAVLIN_EXTENSION_MAX_ANSWER";
+std::optional<std::string_view> environmentSetting(const char* name);
+
 // The wait of the host's requests: a whole number of milliseconds in `text` (1 to 600000),
-// else 5 s.
-std::chrono::milliseconds extensionWait(std::optional<std::string_view> text);
+// else `fallback` when there is no text. Any other text is a usage failure that names the
+// variable and what it takes.
+[[nodiscard]] platform::Result<std::chrono::milliseconds, CommandFailure>
+extensionWait(std::optional<std::string_view> text,
+              std::chrono::milliseconds fallback = std::chrono::milliseconds(5000));
 // The most the host reads of an answer: a whole number of bytes in `text` (1 to 1 GiB), else
-// 64 MiB.
-std::size_t extensionMaxAnswer(std::optional<std::string_view> text);
+// 64 MiB when there is no text; any other text is a usage failure, as for the wait.
+[[nodiscard]] platform::Result<std::size_t, CommandFailure>
+extensionMaxAnswer(std::optional<std::string_view> text);
 
 // A request the extension refused is the user's wrong command line (status 2); any other
 // failure is a failure while running (status 1).

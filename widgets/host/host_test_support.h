@@ -1,15 +1,10 @@
 #pragma once
 
 #include "platform/file.h"
-#include "platform/time_zone_test_support.h"
 #include "widgets/command_line/program_test_support.h"
-#include "widgets/host/cairo_player.h"
-#include "widgets/host/layout_tree.h"
 #include "widgets/host/render.h"
-#include "widgets/model/snapshot_codec.h"
-#include "widgets/timeline/sample_snapshot.h"
+#include "widgets/paint/raster/raster_test_support.h"
 #include "widgets/views/golden_test_support.h"
-#include "widgets/views/widget_bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -33,166 +28,9 @@
 #include <utility>
 #include <vector>
 
-// Helpers for the host's tests: finding nodes in a laid-out tree, golden files, a fixed
-// moment in a fixed time zone, and running the built programs against a scratch container.
+// Helpers for the host's tests: golden files and running the built programs against a
+// scratch container, beside the layout's and the raster's helpers.
 namespace host::test {
-
-// 2026-12-31T10:00:00Z, read in UTC.
-// Where two bitmaps differ: how many pixels, the box around them and the first one's two
-// values; empty when both hold the same bytes in every pixel.
-inline std::string differences(cairo_surface_t* actual, cairo_surface_t* expected) {
-    const int width = cairo_image_surface_get_width(expected);
-    const int height = cairo_image_surface_get_height(expected);
-    if (cairo_image_surface_get_width(actual) != width ||
-        cairo_image_surface_get_height(actual) != height) {
-        return "the sizes differ";
-    }
-    cairo_surface_flush(actual);
-    cairo_surface_flush(expected);
-    int count = 0, left = 0, right = 0, top = 0, bottom = 0;
-    std::uint32_t firstActual = 0, firstExpected = 0;
-    for (int y = 0; y < height; ++y) {
-        const auto* rowA = reinterpret_cast<const std::uint32_t*>(
-            cairo_image_surface_get_data(actual) +
-            std::ptrdiff_t(y) * cairo_image_surface_get_stride(actual));
-        const auto* rowE = reinterpret_cast<const std::uint32_t*>(
-            cairo_image_surface_get_data(expected) +
-            std::ptrdiff_t(y) * cairo_image_surface_get_stride(expected));
-        for (int x = 0; x < width; ++x) {
-            if (rowA[x] == rowE[x]) {
-                continue;
-            }
-            if (count++ == 0) {
-                left = right = x;
-                top = y;
-                firstActual = rowA[x];
-                firstExpected = rowE[x];
-            }
-            left = std::min(left, x);
-            right = std::max(right, x);
-            bottom = y;
-        }
-    }
-    if (count == 0) {
-        return {};
-    }
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "%d pixels differ within x %d..%d, y %d..%d; the first holds %08x for %08x",
-                  count, left, right, top, bottom, firstActual, firstExpected);
-    return text;
-}
-
-inline std::string differences(const Raster& actual, const Raster& expected) {
-    return differences(actual.surface(), expected.surface());
-}
-
-inline platform::Instant fixedNow() {
-    return platform::instantFromSeconds(1798711200);
-}
-
-// The snapshots a drawing is checked against: the sample, then every hard case in
-// docs/pictures/hard-cases (every script, emoji, huge counts, line breaks, names off), by
-// name. A hard case that cannot be read fails the test.
-inline std::vector<std::pair<std::string, model::WidgetSnapshot>> widgetSnapshots() {
-    std::vector<std::pair<std::string, model::WidgetSnapshot>> snapshots;
-    snapshots.emplace_back("sample", timeline::sampleSnapshot(fixedNow()));
-    std::vector<std::filesystem::path> files;
-    for (const auto& file : std::filesystem::directory_iterator(TAVLIN_HARD_CASES_DIR)) {
-        files.push_back(file.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const std::filesystem::path& file : files) {
-        auto bytes = platform::readFile(file.string());
-        if (!bytes) {
-            ADD_FAILURE() << "cannot read the hard case " << file;
-            continue;
-        }
-        auto snapshot = model::decodeSnapshot(*bytes);
-        if (!snapshot) {
-            ADD_FAILURE() << "the hard case " << file
-                          << " does not decode: " << model::describe(snapshot.error());
-            continue;
-        }
-        snapshots.emplace_back(file.filename().string(), std::move(snapshot).value());
-    }
-    return snapshots;
-}
-
-// Every widget of every kind and family drawn from each of widgetSnapshots(), at every
-// scale: the sample in both appearances, the hard cases in the light one (the dark one
-// moves nothing). `what` names the case for a failure.
-inline void forEachWidgetDrawing(
-    const std::function<void(const std::string& what, const views::WidgetTree& tree,
-                             WidgetFamily family, const RenderSettings& settings, int scale)>&
-        draw) {
-    const std::string_view kinds[] = {"app.tavlin.todos", "app.tavlin.meetings", "app.tavlin.sort"};
-    const WidgetFamily families[] = {WidgetFamily::systemSmall, WidgetFamily::systemMedium,
-                                     WidgetFamily::systemLarge};
-    for (const auto& [name, snapshot] : widgetSnapshots()) {
-        const timeline::Entry entry{fixedNow(), snapshot};
-        for (std::string_view kind : kinds) {
-            for (WidgetFamily family : families) {
-                const views::WidgetTree tree = views::widgetOfKind(kind)->view(entry, family);
-                for (Appearance appearance : {Appearance::light, Appearance::dark}) {
-                    if (appearance == Appearance::dark && name != "sample") {
-                        continue;
-                    }
-                    RenderSettings settings;
-                    settings.appearance = appearance;
-                    for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
-                        draw(name + ", " + std::string(kind) + " " +
-                                 std::string(familyName(family)) + " at scale " +
-                                 std::to_string(scale),
-                             tree, family, settings, scale);
-                    }
-                }
-            }
-        }
-    }
-}
-
-// Runs each test in UTC, applied at once; TZ is put back afterwards.
-class FixedZone : public platform::test::ZoneTest {
-protected:
-    FixedZone() : ZoneTest("UTC") {}
-    void SetUp() override {
-        ZoneTest::SetUp();
-        ::tzset();
-    }
-};
-
-inline void walk(const LayoutNode& node, const std::function<void(const LayoutNode&)>& visit) {
-    visit(node);
-    for (const LayoutNode& child : node.children) {
-        walk(child, visit);
-    }
-}
-
-template <typename T> std::vector<const LayoutNode*> nodesOf(const LayoutNode& root) {
-    std::vector<const LayoutNode*> found;
-    walk(root, [&](const LayoutNode& node) {
-        if (node.element && node.element->is<T>()) {
-            found.push_back(&node);
-        }
-    });
-    return found;
-}
-
-// The text node showing exactly `text`; null when there is none.
-inline const LayoutNode* textNode(const LayoutNode& root, std::string_view text) {
-    const LayoutNode* found = nullptr;
-    walk(root, [&](const LayoutNode& node) {
-        if (!found && node.text && node.text->style.text == text) {
-            found = &node;
-        }
-    });
-    return found;
-}
-
-inline Point centre(const Rect& r) {
-    return {r.x + r.width / 2, r.y + r.height / 2};
-}
 
 // Compares `actual` with widgets/host/testdata/<name>; TAVLIN_UPDATE_GOLDEN=1 rewrites it.
 inline ::testing::AssertionResult matchesGolden(std::string_view name, const std::string& actual) {

@@ -1,7 +1,7 @@
 #include "widgets/host/render.h"
 
-#include "widgets/host/cairo_player.h"
-#include "widgets/host/painter.h"
+#include "widgets/paint/cairo_player.h"
+#include "widgets/paint/raster/raster_player.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,25 +26,19 @@ std::optional<ImageFormat> imageFormatForPath(std::string_view path) {
     return std::nullopt;
 }
 
-PaintList paintTree(const views::WidgetTree& tree, WidgetFamily family,
-                    const RenderSettings& settings, TextShaper& shaper) {
-    const LayoutTree layout = layoutWidget(tree, family, shaper, settings.layout);
-    return paintWidget(layout, settings.appearance);
-}
-
 platform::Result<void, std::string> renderToFile(const views::WidgetTree& tree, WidgetFamily family,
                                                  const RenderSettings& settings,
-                                                 std::string_view path, TextShaper& shaper) {
+                                                 std::string_view path, RenderCaches& caches) {
     const std::optional<ImageFormat> format = imageFormatForPath(path);
     if (!format) {
         return platform::Err{std::string("the picture must be a .png or .svg file: ") +
                              std::string(path)};
     }
-    const PaintList list = paintTree(tree, family, settings, shaper);
+    const PaintList list = paintTree(tree, family, settings, caches.layout);
     if (*format == ImageFormat::svg) {
-        return writeSvg(list, path, shaper);
+        return writeSvg(list, path, caches.layout.shaper);
     }
-    return writePng(list, settings.scale, path, shaper);
+    return writePng(list, settings.scale, path, caches);
 }
 
 } // namespace host

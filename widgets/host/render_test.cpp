@@ -1,8 +1,8 @@
-#include "widgets/host/cairo_player.h"
 #include "widgets/host/host_test_support.h"
-#include "widgets/host/layout.h"
-#include "widgets/host/painter.h"
 #include "widgets/host/render.h"
+#include "widgets/layout/layout.h"
+#include "widgets/paint/cairo_player.h"
+#include "widgets/paint/painter.h"
 #include "widgets/views/sort_view.h"
 #include "widgets/views/todos_view.h"
 
@@ -45,10 +45,10 @@ protected:
                 int scale) {
         RenderSettings settings;
         settings.appearance = appearance;
-        return rasterize(paintTree(tree, family, settings, shaper_), scale, shaper_);
+        return rasterize(paintTree(tree, family, settings, caches_.layout), scale, caches_);
     }
 
-    TextShaper shaper_;
+    RenderCaches caches_;
     views::WidgetTree medium_;
 };
 
@@ -86,9 +86,9 @@ TEST_F(RenderTest, BackgroundFollowsTheAppearanceInsideRoundedCorners) {
 }
 
 TEST_F(RenderTest, MarkDotAndLateLabelShowTheirColoursWhereLayoutPutsThem) {
-    const LayoutTree layout = layoutWidget(medium_, WidgetFamily::systemMedium, shaper_);
+    const LayoutTree layout = layoutWidget(medium_, WidgetFamily::systemMedium, caches_.layout);
     const int scale = 2;
-    const Raster raster = rasterize(paintWidget(layout, Appearance::light), scale, shaper_);
+    const Raster raster = rasterize(paintWidget(layout, Appearance::light), scale, caches_);
 
     // The Mark's two circles: the body and the dot, 4 points wide, centred at (11.5, 5.5).
     const auto shapes = nodesOf<views::Shape>(layout.root.children[0]);
@@ -145,7 +145,7 @@ TEST_F(RenderTest, PaintListsOfBothAppearances) {
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
         RenderSettings settings;
         settings.appearance = appearance;
-        dump += dumpPaintList(paintTree(tree, WidgetFamily::systemSmall, settings, shaper_));
+        dump += dumpPaintList(paintTree(tree, WidgetFamily::systemSmall, settings, caches_.layout));
     }
     EXPECT_TRUE(test::matchesGolden("sort_small.paint", dump));
 }
@@ -156,7 +156,7 @@ TEST_F(RenderTest, CornersTooLargeForThePictureBecomeCircular) {
     list.cornerRadius = kWidgetCornerRadius;
     list.commands.push_back(
         FillShape{views::ShapeKind::rectangle, {0, 0, 20, 20}, 0, {1, 0, 0, 1}});
-    const Raster raster = rasterize(list, 1, shaper_);
+    const Raster raster = rasterize(list, 1, caches_);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{19, 0}, std::pair{18, 18}}) {
         EXPECT_EQ(raster.pixel(x, y).alpha, 0) << x << "," << y;
     }
@@ -170,7 +170,7 @@ TEST_F(RenderTest, StrokesLieInsideTheShapesEdge) {
     list.size = {20, 20};
     list.commands.push_back(
         StrokeShape{views::ShapeKind::rectangle, {2, 2, 10, 10}, 0, 2, Rgba{0, 0, 1, 1}});
-    const Raster raster = rasterize(list, 1, shaper_);
+    const Raster raster = rasterize(list, 1, caches_);
     EXPECT_EQ(raster.pixel(1, 6).alpha, 0);
     EXPECT_EQ(raster.pixel(2, 6), (Rgba{0, 0, 1, 1}));
     EXPECT_EQ(raster.pixel(3, 6), (Rgba{0, 0, 1, 1}));
@@ -214,7 +214,7 @@ TEST_F(RenderTest, WritesPngAndSvgFilesAndReportsWhatItCannotWrite) {
     RenderSettings settings;
     settings.scale = 1;
     ASSERT_TRUE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
-                             (dir / "w.png").string(), shaper_));
+                             (dir / "w.png").string(), caches_));
     std::ifstream png(dir / "w.png", std::ios::binary);
     char header[24] = {};
     png.read(header, sizeof header);
@@ -229,18 +229,18 @@ TEST_F(RenderTest, WritesPngAndSvgFilesAndReportsWhatItCannotWrite) {
     EXPECT_EQ(be32(20), 170);
 
     ASSERT_TRUE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
-                             (dir / "w.svg").string(), shaper_));
+                             (dir / "w.svg").string(), caches_));
     std::stringstream svg;
     svg << std::ifstream(dir / "w.svg").rdbuf();
     EXPECT_NE(svg.str().find("<svg"), std::string::npos);
     EXPECT_NE(svg.str().find("width=\"364px\""), std::string::npos);
 
     EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
-                              (dir / "missing" / "w.png").string(), shaper_));
+                              (dir / "missing" / "w.png").string(), caches_));
     EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
-                              (dir / "missing" / "w.svg").string(), shaper_));
+                              (dir / "missing" / "w.svg").string(), caches_));
     EXPECT_FALSE(renderToFile(medium_, WidgetFamily::systemMedium, settings,
-                              (dir / "w.jpg").string(), shaper_));
+                              (dir / "w.jpg").string(), caches_));
     fs::remove_all(dir);
 }
 
@@ -278,11 +278,12 @@ TEST_F(RenderTest, PicturesReplaceTheOldFileOnlyWhenWrittenWhole) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const PaintList list =
-        paintTree(medium_, WidgetFamily::systemMedium, RenderSettings{}, shaper_);
+        paintTree(medium_, WidgetFamily::systemMedium, RenderSettings{}, caches_.layout);
     using Write = std::function<platform::Result<void, std::string>(const std::string&)>;
     const std::pair<std::string, Write> writers[] = {
-        {"w.png", [&](const std::string& path) { return writePng(list, 2, path, shaper_); }},
-        {"w.svg", [&](const std::string& path) { return writeSvg(list, path, shaper_); }},
+        {"w.png", [&](const std::string& path) { return writePng(list, 2, path, caches_); }},
+        {"w.svg",
+         [&](const std::string& path) { return writeSvg(list, path, caches_.layout.shaper); }},
     };
     auto contents = [](const fs::path& path) {
         std::stringstream bytes;
@@ -331,8 +332,8 @@ TEST_F(RenderTest, HairlinesAndStrokesCoverWholePixelRows) {
         }
         return rows;
     };
-    TextShaper shaper;
-    const LayoutTree layout = layoutWidget(medium_, WidgetFamily::systemMedium, shaper);
+    RenderCaches caches;
+    const LayoutTree layout = layoutWidget(medium_, WidgetFamily::systemMedium, caches.layout);
     std::vector<double> dividers;
     for (const LayoutNode* node : nodesOf<views::Shape>(layout.root)) {
         if (node->frame.height == 1 && node->frame.width > 100) {
@@ -356,7 +357,7 @@ TEST_F(RenderTest, HairlinesAndStrokesCoverWholePixelRows) {
             FillShape{views::ShapeKind::rectangle, {0, 0, 40, 40}, 0, white});
         outline.commands.push_back(
             StrokeShape{views::ShapeKind::capsule, {4.3, 10.4, 30, 18.5}, 0, 1, {0, 0, 0, 0.08}});
-        const Raster drawn = rasterize(outline, scale, shaper);
+        const Raster drawn = rasterize(outline, scale, caches);
         const int top = static_cast<int>(std::lround(10.4 * scale));
         EXPECT_EQ(rowsOf(drawn, 20 * scale, top - 2, top + scale + 2),
                   ".." + std::string(static_cast<std::size_t>(scale), '#') + "..")
@@ -390,12 +391,12 @@ TEST_F(RenderTest, ColourEmojiDrawInColourInPngAndSvg) {
     style.text = "🎉";
     style.font = {20, views::FontWeight::regular, false};
     list.commands.push_back(DrawText{{4, 2, 30, 26}, style, std::nullopt, {0, 0, 0, 0.847}});
-    EXPECT_GT(mostColourful(rasterize(list, 2, shaper_).surface()), 0.5);
+    EXPECT_GT(mostColourful(rasterize(list, 2, caches_).surface()), 0.5);
 
     // Cairo embeds a colour glyph in SVG as a bitmap image.
     const fs::path path =
         fs::temp_directory_path() / ("tavlin-emoji-" + std::to_string(::getpid()) + ".svg");
-    ASSERT_TRUE(writeSvg(list, path.string(), shaper_));
+    ASSERT_TRUE(writeSvg(list, path.string(), caches_.layout.shaper));
     std::stringstream svg;
     svg << std::ifstream(path).rdbuf();
     fs::remove(path);

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace model {
 
@@ -35,6 +34,7 @@ std::mutex& writerMutex() {
     return mutex;
 }
 
+// The container's folder, made when missing: where a writer takes the lock.
 std::optional<std::string> containerPath(const SharedContainer& container) {
     auto group = container.appGroupIdentifier();
     if (!group) {
@@ -43,22 +43,33 @@ std::optional<std::string> containerPath(const SharedContainer& container) {
     return platform::groupContainerPath(*group);
 }
 
+// Where the container's folder is, without making it: a reader (a render, a tap that runs
+// nothing, the board) leaves no folder behind; a write makes the folders it needs.
+std::optional<std::string> containerLocation(const SharedContainer& container) {
+    auto group = container.appGroupIdentifier();
+    if (!group) {
+        return std::nullopt;
+    }
+    return platform::groupContainerLocation(*group);
+}
+
 // The bytes of one of the container's files, which only the application and the extension
-// write, always as plain files. Anything else in a file's place (through a link or not) is
-// not read: a pipe would block the reader until some writer came, with the container's lock
-// held during a tap, and a device such as /dev/zero would never end. The failure says why in
-// a few words.
+// write, always as plain files. Anything else in a file's place is not read: a pipe would
+// block the reader until some writer came, with the container's lock held during a tap, a
+// device such as /dev/zero would never end, and a link may lead anywhere. The file is opened
+// once and the opened file is what is checked, so nothing can be swapped in between. The
+// failure says why in a few words.
 platform::Result<std::string, std::string> readContainerFile(const std::string& path) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
-        return platform::Err{platform::describe(platform::FileError{errno})};
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return platform::Err{std::string("not a plain file")};
-    }
-    auto bytes = platform::readFile(path, kJsonReadAhead);
+    auto bytes = platform::readRegularFile(path, kJsonReadAhead);
     if (!bytes) {
-        return platform::Err{platform::describe(bytes.error())};
+        switch (bytes.error().number) {
+        case EINVAL:
+            return platform::Err{std::string("not a plain file")};
+        case ELOOP:
+            return platform::Err{std::string("a symbolic link, which is not followed")};
+        default:
+            return platform::Err{platform::describe(bytes.error())};
+        }
     }
     return std::move(bytes).value();
 }
@@ -134,7 +145,7 @@ std::optional<std::string> SharedContainer::appGroupIdentifier() const {
 }
 
 std::optional<std::string> SharedContainer::snapshotURL() const {
-    auto container = containerPath(*this);
+    auto container = containerLocation(*this);
     if (!container) {
         return std::nullopt;
     }
@@ -142,7 +153,7 @@ std::optional<std::string> SharedContainer::snapshotURL() const {
 }
 
 std::optional<std::string> SharedContainer::actionsURL() const {
-    auto container = containerPath(*this);
+    auto container = containerLocation(*this);
     if (!container) {
         return std::nullopt;
     }
@@ -174,13 +185,17 @@ std::optional<std::string> SharedContainer::snapshotProblem() const {
 }
 
 WriteResult SharedContainer::writeSnapshot(const WidgetSnapshot& snapshot) const {
-    auto path = snapshotURL();
-    return path ? writeSnapshotTo(*path, snapshot) : noContainer;
+    auto container = containerPath(*this);
+    return container
+               ? writeSnapshotTo(platform::appendingComponent(*container, kSnapshotFile), snapshot)
+               : noContainer;
 }
 
 WriteResult SharedContainer::writeActions(const std::vector<WidgetAction>& actions) const {
-    auto path = actionsURL();
-    return path ? writeActionsTo(*path, actions) : noContainer;
+    auto container = containerPath(*this);
+    return container
+               ? writeActionsTo(platform::appendingComponent(*container, kActionsFile), actions)
+               : noContainer;
 }
 
 WriteResult

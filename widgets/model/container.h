@@ -56,6 +56,8 @@ struct SharedContainer {
     static SharedContainer ofRunningExtension();
 
     std::optional<std::string> appGroupIdentifier() const;
+    // Where the files are; reading them (and asking where they are) makes no folder, writing
+    // them makes the container's folder when it is missing.
     std::optional<std::string> snapshotURL() const; // <container>/widgets.json
     std::optional<std::string> actionsURL() const;  // <container>/widget-actions.json
 

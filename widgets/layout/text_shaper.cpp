@@ -1,0 +1,371 @@
+#include "widgets/layout/text_shaper.h"
+
+#include "widgets/layout/emoji_ranges.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace host {
+namespace {
+
+PangoWeight pangoWeight(views::FontWeight weight) {
+    switch (weight) {
+    case views::FontWeight::light:
+        return PANGO_WEIGHT_LIGHT;
+    case views::FontWeight::regular:
+        return PANGO_WEIGHT_NORMAL;
+    case views::FontWeight::medium:
+        return PANGO_WEIGHT_MEDIUM;
+    case views::FontWeight::semibold:
+        return PANGO_WEIGHT_SEMIBOLD;
+    case views::FontWeight::bold:
+        return PANGO_WEIGHT_BOLD;
+    }
+    return PANGO_WEIGHT_NORMAL;
+}
+
+PangoAlignment pangoAlignment(views::TextAlignment alignment) {
+    switch (alignment) {
+    case views::TextAlignment::leading:
+        return PANGO_ALIGN_LEFT;
+    case views::TextAlignment::center:
+        return PANGO_ALIGN_CENTER;
+    case views::TextAlignment::trailing:
+        return PANGO_ALIGN_RIGHT;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+// Outlines at their true shapes and advances: what is measured at scale 1 is what is drawn
+// at scale 3.
+void configureContext(PangoContext* context) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+}
+
+// The text followed by the raw bytes of everything else that shapes it.
+std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
+    struct Packed {
+        double size;
+        double tracking;
+        double wrap;
+        int weight;
+        int lineLimit;
+        int alignment;
+        int digits;
+    } packed{style.font.size,
+             style.tracking,
+             wrapWidth.value_or(-1),
+             static_cast<int>(style.font.weight),
+             style.lineLimit.value_or(0),
+             static_cast<int>(style.alignment),
+             style.font.monospacedDigits ? 1 : 0};
+    std::string key = style.text;
+    key.append(reinterpret_cast<const char*>(&packed), sizeof packed);
+    return key;
+}
+
+PangoFontDescription* fontDescription(const char* families, const TextStyle& style) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family_static(description, families);
+    pango_font_description_set_weight(description, pangoWeight(style.font.weight));
+    pango_font_description_set_absolute_size(description, style.font.size * PANGO_SCALE);
+    return description;
+}
+
+// The height of one line of Inter at the style's size and weight, in Pango units.
+int interLineHeight(PangoContext* context, const TextStyle& style) {
+    PangoLayout* line = pango_layout_new(context);
+    PangoFontDescription* description = fontDescription(kFontFamily.data(), style);
+    pango_layout_set_font_description(line, description);
+    pango_font_description_free(description);
+    pango_layout_set_text(line, "x", 1);
+    PangoRectangle logical;
+    pango_layout_get_extents(line, nullptr, &logical);
+    g_object_unref(line);
+    return logical.height;
+}
+
+} // namespace
+
+void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth) {
+    const bool fallback = needsFallbackFonts(style.text);
+    PangoFontDescription* description =
+        fontDescription(fallback ? kFontFamilies.data() : kFontFamily.data(), style);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+
+    PangoAttrList* attributes = pango_attr_list_new();
+    // A line keeps the height of the widget's font whatever fonts its letters come from: the
+    // fallback fonts for other scripts have far taller lines (Arabic's twice Inter's), which
+    // would push a list of such titles out of its widget.
+    if (fallback) {
+        pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(interLineHeight(
+                                               pango_layout_get_context(layout), style)));
+    }
+    if (style.tracking != 0) {
+        pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(static_cast<int>(
+                                               std::lround(style.tracking * PANGO_SCALE))));
+    }
+    if (style.font.monospacedDigits) {
+        pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
+    }
+    for (const ByteRange& range : emojiRanges(style.text)) {
+        PangoAttribute* emoji = pango_attr_family_new(kEmojiFamily.data());
+        emoji->start_index = static_cast<guint>(range.begin);
+        emoji->end_index = static_cast<guint>(range.end);
+        pango_attr_list_insert(attributes, emoji);
+    }
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+
+    pango_layout_set_text(layout, style.text.data(), static_cast<int>(style.text.size()));
+    // Every paragraph takes the context's direction, not that of its first strong letter.
+    pango_layout_set_auto_dir(layout, FALSE);
+    pango_layout_set_alignment(layout, pangoAlignment(style.alignment));
+    if (wrapWidth) {
+        const double width = std::max(0.0, *wrapWidth);
+        pango_layout_set_width(layout, static_cast<int>(std::ceil(width * PANGO_SCALE)));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        if (style.lineLimit) {
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+            pango_layout_set_height(layout, -std::max(1, *style.lineLimit));
+        } else {
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+            pango_layout_set_height(layout, -1);
+        }
+    } else {
+        pango_layout_set_width(layout, -1);
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+    }
+}
+
+namespace {
+
+// The length of `text` without the white space and line breaks at its end.
+std::size_t withoutTrailingSpace(std::string_view text) {
+    static constexpr std::string_view kSpaces[] = {" ",      "\t",     "\n",     "\r",
+                                                   "\u00a0", "\u2028", "\u2029", "\u3000"};
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (std::string_view space : kSpaces) {
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size());
+                trimmed = true;
+            }
+        }
+    }
+    return text.size();
+}
+
+// Sets `kept` followed by an ellipsis as the layout's text.
+void endWithEllipsis(PangoLayout* layout, std::string_view kept) {
+    std::string text(kept.substr(0, withoutTrailingSpace(kept)));
+    text += "\u2026";
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+}
+
+// Pango's ellipsis keeps the space before it ("Alexandria Octavia …"): where the text it
+// kept ends in white space, the layout is set again as the kept text, trimmed, and an
+// ellipsis, which is narrower still and so fits where Pango's did.
+bool trimSpaceBeforeEllipsis(PangoLayout* layout) {
+    if (!pango_layout_is_ellipsized(layout)) {
+        return false;
+    }
+    const std::string_view text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            if (!(run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)) {
+                continue;
+            }
+            const std::string_view kept =
+                text.substr(0, static_cast<std::size_t>(run->item->offset));
+            if (withoutTrailingSpace(kept) == kept.size()) {
+                return false;
+            }
+            endWithEllipsis(layout, std::string(kept));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Pango limits the lines of each paragraph, not of the whole text: a text with line breaks
+// is cut after its last allowed line and ends in an ellipsis there.
+bool limitParagraphs(PangoLayout* layout, const TextStyle& style, int limit) {
+    limit = std::max(1, limit);
+    if (pango_layout_get_line_count(layout) <= limit) {
+        return false;
+    }
+    PangoLayoutLine* last = pango_layout_get_line_readonly(layout, limit - 1);
+    endWithEllipsis(layout,
+                    std::string_view(style.text)
+                        .substr(0, static_cast<std::size_t>(last->start_index + last->length)));
+    return true;
+}
+
+} // namespace
+
+struct TextShaper::Impl {
+    struct Shaped {
+        TextMetrics metrics;
+        PangoLayout* layout = nullptr; // owned
+    };
+    PangoContext* context = nullptr;
+    std::unordered_map<std::string, Shaped> cache;
+    // Per text and style (the key without a wrap width): the wrap widths it was set at
+    // without being cut short.
+    std::unordered_map<std::string, std::vector<std::pair<double, const Shaped*>>> wrapped;
+    std::uint64_t generation = 0;
+
+    void forget() {
+        ++generation;
+        for (auto& [key, shaped] : cache) {
+            g_object_unref(shaped.layout);
+        }
+        cache.clear();
+        wrapped.clear();
+    }
+
+    const Shaped& shape(const TextStyle& style, std::optional<double> wrapWidth) {
+        std::string key = cacheKey(style, wrapWidth);
+        if (auto found = cache.find(key); found != cache.end()) {
+            return found->second;
+        }
+        if (cache.size() >= kMaxShapedTexts) {
+            forget();
+        }
+        // Set at a wider width W' and no wider than W, a text breaks into the same lines at
+        // W: every line that fitted W' fits W, and a line that W' could not take more of
+        // cannot take more at W.
+        std::vector<std::pair<double, const Shaped*>>* widths = nullptr;
+        if (wrapWidth) {
+            widths = &wrapped[cacheKey(style, std::nullopt)];
+            for (const auto& [wider, shaped] : *widths) {
+                if (wider >= *wrapWidth && shaped->metrics.width <= *wrapWidth) {
+                    return *shaped;
+                }
+            }
+        }
+        PangoLayout* layout = pango_layout_new(context);
+        configureLayout(layout, style, wrapWidth);
+        bool cut = style.lineLimit && wrapWidth && limitParagraphs(layout, style, *style.lineLimit);
+        cut = trimSpaceBeforeEllipsis(layout) || cut;
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        TextMetrics metrics;
+        metrics.width = static_cast<double>(logical.width) / PANGO_SCALE;
+        if (wrapWidth) {
+            metrics.width = std::min(metrics.width, std::max(0.0, *wrapWidth));
+        }
+        metrics.height = static_cast<double>(logical.height) / PANGO_SCALE;
+        metrics.firstBaseline =
+            static_cast<double>(pango_layout_get_baseline(layout) - logical.y) / PANGO_SCALE;
+        metrics.lines = pango_layout_get_line_count(layout);
+        metrics.truncated = cut || pango_layout_is_ellipsized(layout);
+        const Shaped& shaped = cache.emplace(std::move(key), Shaped{metrics, layout}).first->second;
+        if (widths && !metrics.truncated) {
+            widths->emplace_back(*wrapWidth, &shaped);
+        }
+        return shaped;
+    }
+};
+
+PangoContext* createShapingContext(ParagraphDirection direction) {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    configureContext(context);
+    pango_context_set_base_dir(context, direction == ParagraphDirection::rightToLeft
+                                            ? PANGO_DIRECTION_RTL
+                                            : PANGO_DIRECTION_LTR);
+    return context;
+}
+
+TextShaper::TextShaper(ParagraphDirection direction) : impl_(std::make_unique<Impl>()) {
+    impl_->context = createShapingContext(direction);
+}
+
+TextShaper::~TextShaper() {
+    impl_->forget();
+    g_object_unref(impl_->context);
+}
+
+TextShaper& TextShaper::operator=(TextShaper&& other) noexcept {
+    const std::uint64_t generation = std::max(impl_->generation, other.impl_->generation) + 1;
+    std::swap(impl_, other.impl_);
+    impl_->generation = generation;
+    return *this;
+}
+
+std::size_t TextShaper::shapedTexts() const {
+    return impl_->cache.size();
+}
+
+void TextShaper::clear() {
+    impl_->forget();
+}
+
+std::uint64_t TextShaper::generation() const {
+    return impl_->generation;
+}
+
+namespace {
+
+bool fitsUnwrapped(const TextStyle& style, const TextMetrics& ideal,
+                   std::optional<double> wrapWidth) {
+    if (!wrapWidth) {
+        return true;
+    }
+    // Widths are sums and differences of measured widths, so a text offered exactly its own
+    // width may be offered a hair less; that hair must not wrap it.
+    constexpr double kSlack = 0.01;
+    return *wrapWidth + kSlack >= ideal.width &&
+           (!style.lineLimit || ideal.lines <= *style.lineLimit);
+}
+
+} // namespace
+
+// A text that fits on its lines unwrapped is set exactly as it is at any wider width, so it
+// is shaped once, unwrapped, and that answer serves every width it fits in.
+TextMetrics TextShaper::measure(const TextStyle& style, std::optional<double> wrapWidth) {
+    if (style.text.empty()) {
+        return {};
+    }
+    const Impl::Shaped& ideal = impl_->shape(style, std::nullopt);
+    if (fitsUnwrapped(style, ideal.metrics, wrapWidth)) {
+        return ideal.metrics;
+    }
+    if (*wrapWidth <= 0) {
+        // Offered no width at all, a text shows nothing; it keeps the height of its first
+        // line so that what stands around it does not jump.
+        TextMetrics none;
+        none.height = ideal.metrics.lines > 0 ? ideal.metrics.height / ideal.metrics.lines : 0;
+        none.firstBaseline = ideal.metrics.firstBaseline;
+        none.lines = 0;
+        none.truncated = true;
+        return none;
+    }
+    return impl_->shape(style, wrapWidth).metrics;
+}
+
+PangoLayout* TextShaper::drawingLayout(const TextStyle& style, std::optional<double> wrapWidth) {
+    if (style.text.empty() || (wrapWidth && *wrapWidth <= 0)) {
+        return nullptr;
+    }
+    const Impl::Shaped& ideal = impl_->shape(style, std::nullopt);
+    const Impl::Shaped& shaped =
+        fitsUnwrapped(style, ideal.metrics, wrapWidth) ? ideal : impl_->shape(style, wrapWidth);
+    return PANGO_LAYOUT(g_object_ref(shaped.layout));
+}
+
+} // namespace host

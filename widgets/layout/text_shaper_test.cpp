@@ -1,0 +1,341 @@
+#include "widgets/layout/text_shaper.h"
+
+#include <gtest/gtest.h>
+
+#include <pango/pangocairo.h>
+
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+TextStyle style(std::string_view text, double size, views::FontWeight weight) {
+    TextStyle s;
+    s.text = std::string(text);
+    s.font = {size, weight, false};
+    return s;
+}
+
+// What Pango drew a text with: the family of every run, in visual order, and how many glyphs
+// no font had (drawn as boxes).
+struct Drawn {
+    std::vector<std::string> families;
+    int unknownGlyphs = 0;
+};
+
+Drawn drawnWith(TextShaper& shaper, const TextStyle& s) {
+    Drawn drawn;
+    PangoLayout* layout = shaper.drawingLayout(s, {});
+    if (!layout) {
+        return drawn;
+    }
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run) {
+            continue;
+        }
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            if (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                ++drawn.unknownGlyphs;
+            }
+        }
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        drawn.families.emplace_back(pango_font_description_get_family(used));
+        pango_font_description_free(used);
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+    return drawn;
+}
+
+// Every script a title may come in has a font (no box), Inter keeps what it has, and the
+// scripts Inter lacks come from the Noto families rather than whatever else is installed.
+TEST(TextShaperTest, EveryScriptFindsAFontWithInterFirst) {
+    struct Case {
+        const char* script;
+        const char* text;
+        const char* family; // of every run
+    };
+    const Case cases[] = {
+        {"Latin, Greek, Cyrillic", "Zoë’s café · Ελληνικά · Кириллица – 4 OPEN…", "Inter"},
+        {"combining marks", "e\u0301\u0301 a\u0308\u0304 o\u0323", "Inter"},
+        {"Japanese", "会議の準備をする", "Noto Sans CJK JP"},
+        {"Chinese", "會議準備", "Noto Sans CJK JP"},
+        {"Korean", "회의 준비", "Noto Sans CJK JP"},
+        {"Arabic", "مراجعة العقد", "Noto Sans Arabic"},
+        {"Hebrew", "תזכורת לפגישה", "Noto Sans Hebrew"},
+        {"Devanagari", "बैठक की तैयारी", "Noto Sans Devanagari"},
+        {"Thai", "ประชุมทีมวันพุธ", "Noto Sans Thai"},
+        {"emoji", "🎉👍🏽👩‍💻🇯🇵❤️1️⃣", "Noto Color Emoji"},
+        {"symbols", "☺", "Noto Sans Symbols"},
+    };
+    TextShaper shaper;
+    for (const Case& c : cases) {
+        for (views::FontWeight weight : {views::FontWeight::regular, views::FontWeight::bold}) {
+            const Drawn drawn = drawnWith(shaper, style(c.text, 12.5, weight));
+            EXPECT_EQ(drawn.unknownGlyphs, 0) << c.script;
+            ASSERT_FALSE(drawn.families.empty()) << c.script;
+            for (const std::string& family : drawn.families) {
+                EXPECT_EQ(family, c.family) << c.script;
+            }
+        }
+    }
+}
+
+// A line keeps the height of Inter's line whatever script it is in: fallback fonts' own lines
+// are up to twice as tall (Arabic's), and a list of such titles would leave its widget. A line
+// of letters from several fonts may be a little taller (each font's line is centred on its
+// own letters), never by a tenth.
+TEST(TextShaperTest, LinesInEveryScriptKeepInterLineHeight) {
+    const char* texts[] = {
+        "会議の準備をする",       "مراجعة العقد", "תזכורת לפגישה",
+        "बैठक की तैयारी",           "ประชุมทีมวันพุธ",  "🎉👍🏽👩‍💻🇯🇵",
+        "Call محمد about item 0", "Zoë ☺ 会議"};
+    TextShaper shaper;
+    for (double size : {10.5, 12.5, 17.0}) {
+        const double latin =
+            shaper
+                .measure(style("Send the launch checklist", size, views::FontWeight::medium),
+                         std::nullopt)
+                .height;
+        for (const char* text : texts) {
+            const TextMetrics one =
+                shaper.measure(style(text, size, views::FontWeight::medium), std::nullopt);
+            EXPECT_NEAR(one.height, latin, latin * 0.1) << text << " at " << size;
+            TextStyle twoLines =
+                style(std::string(text) + "\n" + text, size, views::FontWeight::medium);
+            EXPECT_NEAR(shaper.measure(twoLines, std::nullopt).height, 2 * latin, latin * 0.2)
+                << text << " on two lines at " << size;
+        }
+    }
+}
+
+// Digits are emoji too (as keycap bases), and a family list that names the emoji font would
+// draw them from it: only stretches shown as pictures go to the emoji font.
+TEST(TextShaperTest, OnlyEmojiShownAsPicturesTakeTheEmojiFont) {
+    TextShaper shaper;
+    const Drawn drawn =
+        drawnWith(shaper, style("4 open ❤️ 2 ☺ © #1", 12, views::FontWeight::semibold));
+    EXPECT_EQ(drawn.unknownGlyphs, 0);
+    EXPECT_EQ(drawn.families, (std::vector<std::string>{"Inter", "Noto Color Emoji", "Inter",
+                                                        "Noto Sans Symbols", "Inter"}));
+}
+
+// The runs of each line of a text, in visual order (left to right): their text and whether
+// they run right to left.
+struct VisualRun {
+    std::string text;
+    bool rightToLeft;
+    bool operator==(const VisualRun&) const = default;
+};
+std::vector<std::vector<VisualRun>> visualRuns(PangoLayout* layout) {
+    std::vector<std::vector<VisualRun>> lines;
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        lines.emplace_back();
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            lines.back().push_back(
+                {std::string(text + run->item->offset, static_cast<std::size_t>(run->item->length)),
+                 (run->item->analysis.level % 2) == 1});
+        }
+    }
+    return lines;
+}
+
+// A widget's paragraphs run left to right (its interface is English) whatever letter they
+// start with: a right-to-left name keeps its own order inside, and the rest follows it.
+TEST(TextShaperTest, MixedLinesKeepTheWidgetsDirection) {
+    TextShaper shaper;
+    PangoLayout* layout = shaper.drawingLayout(
+        style("محمد علي, 田中 太郎 and 2 more", 11, views::FontWeight::regular), {});
+    ASSERT_TRUE(layout);
+    const auto lines = visualRuns(layout);
+    g_object_unref(layout);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_GE(lines[0].size(), 2u);
+    EXPECT_EQ(lines[0].front(), (VisualRun{"محمد علي", true}));
+    EXPECT_FALSE(lines[0].back().rightToLeft);
+    EXPECT_NE(lines[0].back().text.find("and 2 more"), std::string::npos);
+
+    // A right-to-left shaper puts the same name at the right end.
+    TextShaper rtl(ParagraphDirection::rightToLeft);
+    layout = rtl.drawingLayout(
+        style("محمد علي, 田中 太郎 and 2 more", 11, views::FontWeight::regular), {});
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(visualRuns(layout)[0].back(), (VisualRun{"محمد علي", true}));
+    g_object_unref(layout);
+}
+
+// A title wholly in a right-to-left script reads right to left, but each of its lines starts
+// at the leading (left) edge, as every other line does.
+TEST(TextShaperTest, RightToLeftTitleAlignsToTheLeadingEdge) {
+    TextShaper shaper;
+    TextStyle title =
+        style("محمد علي: مراجعة الميزانية السنوية", 12.5, views::FontWeight::semibold);
+    title.lineLimit = 2;
+    constexpr double kWidth = 110;
+    PangoLayout* layout = shaper.drawingLayout(title, kWidth);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(pango_layout_get_line_count(layout), 2);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        EXPECT_EQ(logical.x, 0);
+        EXPECT_LT(logical.width, kWidth * PANGO_SCALE);
+        EXPECT_TRUE(pango_layout_iter_get_line_readonly(iter)->resolved_dir == PANGO_DIRECTION_LTR);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+}
+
+// What a layout shows: its text up to an ellipsis run, then the ellipsis.
+std::string shown(PangoLayout* layout) {
+    const std::string text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            if (run->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS) {
+                return text.substr(0, static_cast<std::size_t>(run->item->offset)) + "\u2026";
+            }
+        }
+    }
+    return text;
+}
+
+// Cut at any width, a label never keeps a space before its ellipsis.
+TEST(TextShaperTest, NoSpaceBeforeTheEllipsis) {
+    TextShaper shaper;
+    for (int lines : {1, 2}) {
+        TextStyle label = style("Alexandria Octavia  Montgomery of Wolfeschlegelstein", 12.5,
+                                views::FontWeight::medium);
+        label.lineLimit = lines;
+        int trimmed = 0;
+        for (double width = 40; width < 200; width += 0.5) {
+            PangoLayout* layout = shaper.drawingLayout(label, width);
+            ASSERT_TRUE(layout);
+            const std::string text = shown(layout);
+            g_object_unref(layout);
+            EXPECT_EQ(text.find(" \u2026"), std::string::npos) << text << " at " << width;
+            if (text == "Alexandria Octavia\u2026") {
+                ++trimmed;
+            }
+            const TextMetrics metrics = shaper.measure(label, width);
+            EXPECT_LE(metrics.width, width);
+            EXPECT_LE(metrics.lines, lines);
+        }
+        if (lines == 1) {
+            EXPECT_GT(trimmed, 0); // the widths where Pango kept the spaces were met
+        }
+    }
+}
+
+TEST(TextShaperTest, SetsTextInInterAtEachWeight) {
+    struct Case {
+        views::FontWeight weight;
+        int pangoWeight;
+    };
+    const Case cases[] = {{views::FontWeight::light, 300},
+                          {views::FontWeight::regular, 400},
+                          {views::FontWeight::medium, 500},
+                          {views::FontWeight::semibold, 600},
+                          {views::FontWeight::bold, 700}};
+    TextShaper shaper;
+    double lastWidth = 0;
+    for (const Case& c : cases) {
+        PangoLayout* layout = shaper.drawingLayout(style("Tavlin 2026", 20, c.weight), {});
+        ASSERT_TRUE(layout);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+        ASSERT_TRUE(line && line->runs);
+        const auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        EXPECT_STREQ(pango_font_description_get_family(used), "Inter");
+        EXPECT_EQ(static_cast<int>(pango_font_description_get_weight(used)), c.pangoWeight);
+        pango_font_description_free(used);
+        g_object_unref(layout);
+        // Heavier weights of Inter are wider.
+        const double width = shaper.measure(style("Tavlin 2026", 20, c.weight), {}).width;
+        EXPECT_GT(width, lastWidth);
+        lastWidth = width;
+    }
+}
+
+TEST(TextShaperTest, EqualWidthDigitsAndTrackingChangeTheAdvance) {
+    TextShaper shaper;
+    TextStyle ones = style("1111", 11, views::FontWeight::semibold);
+    TextStyle eights = style("8888", 11, views::FontWeight::semibold);
+    EXPECT_LT(shaper.measure(ones, {}).width, shaper.measure(eights, {}).width - 1);
+    ones.font.monospacedDigits = eights.font.monospacedDigits = true;
+    EXPECT_NEAR(shaper.measure(ones, {}).width, shaper.measure(eights, {}).width, 0.01);
+
+    TextStyle plain = style("TO-DOS", 10.5, views::FontWeight::bold);
+    TextStyle tracked = plain;
+    tracked.tracking = 0.5;
+    const double extra = shaper.measure(tracked, {}).width - shaper.measure(plain, {}).width;
+    EXPECT_NEAR(extra, 6 * 0.5, 0.6);
+}
+
+TEST(TextShaperTest, MetricsFollowTheWrapWidthAndLineLimit) {
+    TextShaper shaper;
+    TextStyle title = style("Reply about the contract before the end of the week", 12.5,
+                            views::FontWeight::medium);
+    const TextMetrics ideal = shaper.measure(title, {});
+    EXPECT_EQ(ideal.lines, 1);
+    EXPECT_FALSE(ideal.truncated);
+    EXPECT_GT(ideal.firstBaseline, 0);
+    EXPECT_LT(ideal.firstBaseline, ideal.height);
+    // Wider than needed: the unwrapped answer.
+    EXPECT_EQ(shaper.measure(title, ideal.width + 40), ideal);
+
+    const TextMetrics wrapped = shaper.measure(title, 100);
+    EXPECT_GT(wrapped.lines, 2);
+    EXPECT_LE(wrapped.width, 100);
+    EXPECT_NEAR(wrapped.firstBaseline, ideal.firstBaseline, 1e-9);
+    // Down to its own width the wrapped text keeps its lines (and its layout); below it, it
+    // breaks anew.
+    EXPECT_EQ(shaper.measure(title, wrapped.width), wrapped);
+    PangoLayout* at100 = shaper.drawingLayout(title, 100);
+    PangoLayout* atOwn = shaper.drawingLayout(title, wrapped.width);
+    EXPECT_EQ(at100, atOwn);
+    g_object_unref(at100);
+    g_object_unref(atOwn);
+    const TextMetrics narrower = shaper.measure(title, wrapped.width - 10);
+    EXPECT_LE(narrower.width, wrapped.width - 10);
+    EXPECT_GE(narrower.lines, wrapped.lines);
+
+    title.lineLimit = 1;
+    const TextMetrics one = shaper.measure(title, 100);
+    EXPECT_EQ(one.lines, 1);
+    EXPECT_TRUE(one.truncated);
+    EXPECT_NEAR(one.height, ideal.height, 1e-9);
+    // A line break in the text counts against the limit even when it is wide enough.
+    TextStyle twoLines = style("No more\ntoday", 10.5, views::FontWeight::regular);
+    twoLines.lineLimit = 1;
+    const TextMetrics cut = shaper.measure(twoLines, 200);
+    EXPECT_EQ(cut.lines, 1);
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_EQ(shaper.measure(style("", 12, views::FontWeight::regular), 50), TextMetrics{});
+}
+
+// A shaper kept for long (a live board's) keeps at most its limit of set texts, and answers
+// as before once it has forgotten them.
+TEST(TextShaperTest, StaysBoundedPastItsLimitOfSetTexts) {
+    TextShaper shaper;
+    const TextStyle first = style("Call the printer", 12.5, views::FontWeight::medium);
+    const TextMetrics before = shaper.measure(first, 60);
+    for (std::size_t i = 0; i < TextShaper::kMaxShapedTexts + 10; ++i) {
+        shaper.measure(style("Row " + std::to_string(i), 12.5, views::FontWeight::medium), {});
+        ASSERT_LE(shaper.shapedTexts(), TextShaper::kMaxShapedTexts);
+    }
+    EXPECT_EQ(shaper.measure(first, 60), before);
+    PangoLayout* layout = shaper.drawingLayout(first, 60);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(pango_layout_get_line_count(layout), before.lines);
+    g_object_unref(layout);
+}
+
+} // namespace
+} // namespace host
