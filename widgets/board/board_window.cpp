@@ -82,6 +82,8 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
     g_signal_connect_swapped(window, "destroy",
                              G_CALLBACK(+[](BoardWindow* self) { self->closed_ = true; }), this);
     gtk_window_set_title(window_, "Tavlin Widgets");
+    // The installed hicolor theme's (share/icons), as the desktop entries name it.
+    gtk_window_set_icon_name(window_, "app.tavlin.WidgetBoard");
     addBackdropStyle();
     gtk_widget_add_css_class(window, "tavlin-board");
 
@@ -280,6 +282,32 @@ void BoardWindow::redraw() {
     if (any) {
         redrawAsked_ = true;
     }
+}
+
+AdwToast* BoardWindow::toast(const std::string& text, const std::string& button,
+                             const std::string& action, std::function<void()> dismissed) {
+    if (closed_) {
+        return nullptr;
+    }
+    // Markup is not read: the text is shown as it is.
+    gchar* escaped = g_markup_escape_text(text.c_str(), -1);
+    AdwToast* toast = adw_toast_new(escaped);
+    g_free(escaped);
+    adw_toast_set_timeout(toast, 6);
+    if (!button.empty() && !action.empty()) {
+        adw_toast_set_button_label(toast, button.c_str());
+        adw_toast_set_action_name(toast, action.c_str());
+    }
+    if (dismissed) {
+        auto* held = new std::function<void()>(std::move(dismissed));
+        g_signal_connect_data(
+            toast, "dismissed",
+            G_CALLBACK(+[](AdwToast*, std::function<void()>* run) { (*run)(); }), held,
+            +[](gpointer run, GClosure*) { delete static_cast<std::function<void()>*>(run); },
+            GConnectFlags(0));
+    }
+    adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(toasts_), toast);
+    return toast;
 }
 
 void BoardWindow::refresh(Slot& slot) {

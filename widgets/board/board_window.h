@@ -6,6 +6,7 @@
 #include "widgets/paint/colours.h"
 #include "widgets/paint/raster/render_caches.h"
 
+#include <adwaita.h>
 #include <gtk/gtk.h>
 
 #include <cstdint>
@@ -66,6 +67,11 @@ public:
     // The names of the kinds of widget became known: every label is made again.
     void relabel();
     void setAppearance(host::Appearance appearance);
+    // A toast at the foot of the window; with `button`, a button on it that activates the
+    // application's `action` ("app.NAME"), and `dismissed` runs when the toast goes. The
+    // toast is the overlay's (nothing once the window is closed).
+    AdwToast* toast(const std::string& text, const std::string& button = {},
+                    const std::string& action = {}, std::function<void()> dismissed = {});
     host::Appearance appearance() const { return appearance_; }
     // When the last widget was drawn (GLib's monotonic clock, microseconds); for the trace.
     std::int64_t lastDrawn() const { return lastDrawn_; }

@@ -1,6 +1,8 @@
 // Runs `tavlin-widget-host render`, `tap` and `gallery` as a person would, against a container
 // below a scratch XDG_DATA_HOME, with the extension of the build tree.
 
+#include "platform/small_disk_test_support.h"
+#include "widgets/host/extension_client.h"
 #include "widgets/host/host_test_support.h"
 #include "widgets/layout/layout.h"
 #include "widgets/model/action_codec.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -395,6 +398,45 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     const Outcome failed = run(again);
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("xdg-open"), std::string::npos);
+}
+
+// A tap the extension could not queue (the disk is full) is a failure of the tap that says
+// which file and why; the client keeps the reason for a person. Once there is room the next
+// tap is queued.
+TEST_F(RenderCommandTest, ATapThatCouldNotBeSavedSaysWhy) {
+    platform::test::onSmallDisk(container_, 64 * 1024, [&] {
+        store(kStored);
+        const std::vector<Point> ticks = storedTicks();
+        ASSERT_EQ(ticks.size(), 2u);
+        platform::test::fillDisk(container_);
+        const std::string queue = (container_ / "widget-actions.json").string();
+        const Outcome full = run(tapAt(ticks[1]));
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.out, "");
+        EXPECT_EQ(full.err, "tavlin-widget-host: the tap could not be saved: " + queue +
+                                ": no space left on the disk\n");
+
+        ExtensionSettings settings;
+        settings.path = TAVLIN_WIDGETS_EXE;
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        const auto performed = ExtensionClient(settings).perform(views::IntentRef::done("b"));
+        ASSERT_FALSE(performed);
+        EXPECT_EQ(performed.error(), (ExtensionFailure{ExtensionFailure::Kind::notSaved,
+                                                       "the tap could not be saved: " + queue +
+                                                           ": no space left on the disk",
+                                                       "no space left on the disk"}));
+        EXPECT_FALSE(fs::exists(queue));
+
+        fs::remove(container_ / "filler");
+        const Outcome next = run(tapAt(ticks[1]));
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(next.out, "intent done id=b\n");
+        const std::optional<std::vector<model::WidgetAction>> queued =
+            model::decodeActions(readAll(queue));
+        ASSERT_TRUE(queued);
+        ASSERT_EQ(queued->size(), 1u);
+        EXPECT_EQ(queued->front().id, "b");
+    });
 }
 
 // The application chooses the ids: one that reads as an option stays an id on its way to the

@@ -89,13 +89,15 @@ std::optional<WidgetSnapshot> loadSnapshotFrom(const std::string& path) {
 // Writes `bytes` over the file at `path`; a failed write leaves the old file.
 WriteResult replaceWith(const std::string& path, const std::optional<std::string>& bytes) {
     if (!bytes) {
-        return platform::Err{WriteFailure{WriteFailure::Reason::notEncodable, {}}};
+        return platform::Err{WriteFailure{WriteFailure::Reason::notEncodable, {}, path}};
     }
     if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made) {
-        return platform::Err{WriteFailure{WriteFailure::Reason::cannotMakeFolder, made.error()}};
+        return platform::Err{
+            WriteFailure{WriteFailure::Reason::cannotMakeFolder, made.error(), path}};
     }
     if (auto replaced = platform::replaceFileAtomically(path, *bytes); !replaced) {
-        return platform::Err{WriteFailure{WriteFailure::Reason::cannotReplace, replaced.error()}};
+        return platform::Err{
+            WriteFailure{WriteFailure::Reason::cannotReplace, replaced.error(), path}};
     }
     return {};
 }
@@ -112,7 +114,8 @@ WriteResult writeActionsTo(const std::string& path, const std::vector<WidgetActi
     return replaceWith(path, encodeActions(actions));
 }
 
-const WriteResult noContainer = platform::Err{WriteFailure{WriteFailure::Reason::noContainer, {}}};
+const WriteResult noContainer =
+    platform::Err{WriteFailure{WriteFailure::Reason::noContainer, {}, {}}};
 
 } // namespace
 
@@ -235,6 +238,23 @@ SharedContainer::recordAction(const WidgetAction& action,
     }
     (void)platform::postNotification(kTappedNotification);
     return result;
+}
+
+std::string describe(const SharedContainer::WriteFailure& failure) {
+    using Reason = SharedContainer::WriteFailure::Reason;
+    switch (failure.reason) {
+    case Reason::noContainer:
+        break;
+    case Reason::notEncodable:
+        return failure.path + ": it cannot be written as JSON";
+    case Reason::cannotMakeFolder:
+        return platform::deletingLastComponent(failure.path) +
+               ": the folder cannot be made: " + platform::describe(failure.file);
+    case Reason::cannotReplace:
+        return failure.path + ": " + platform::describe(failure.file);
+    }
+    return "there is no shared container (no application group in the Info.plist, or no folder "
+           "for it)";
 }
 
 } // namespace model

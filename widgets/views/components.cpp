@@ -66,7 +66,7 @@ Element Divider() {
 }
 
 Text BigCount(std::int64_t count) {
-    Text t = localizedText("%lld", {count}, FontToken::fontHero, ColourToken::ink);
+    Text t = localizedText("%lld", {shownCount(count)}, FontToken::fontHero, ColourToken::ink);
     t.lineLimit = 1;
     t.minimumScaleFactor = 0.5;
     return t;

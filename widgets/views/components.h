@@ -52,9 +52,15 @@ Element Tick();
 // A list divider: a rectangle in inkLine, 1 point high, as wide as offered.
 Element Divider();
 
-// The big count of a small layout: `count` through the key "%lld" in fontHero and ink, on one
-// line; offered too little width it shrinks to half its size, then ends in an ellipsis, so a
-// number never breaks inside itself.
+// A count as the widgets show it: one below 0 (a snapshot may carry one) is 0, as a tap
+// already leaves it.
+constexpr std::int64_t shownCount(std::int64_t count) {
+    return count < 0 ? 0 : count;
+}
+
+// The big count of a small layout: `count` (as shownCount gives it) through the key "%lld" in
+// fontHero and ink, on one line; offered too little width it shrinks to half its size, then
+// ends in an ellipsis, so a number never breaks inside itself.
 Text BigCount(std::int64_t count);
 
 } // namespace views

@@ -19,7 +19,8 @@ inline constexpr std::size_t kShownRows = 2;
 // for the chats beyond them ("Ana, Ben and 3 more").
 std::string namesLine(const model::WidgetSnapshot::Sort& sort);
 
-// The message under the small layout's count: "All sorted." when nothing waits, the names
+// The message under the small layout's count: "All sorted." when nothing waits (a total of 0
+// or less), the names
 // line when names may be shown, else "for a project". With names on but no label to show,
 // it falls back to "for a project" rather than a bare " and 3 more".
 std::string smallMessage(const model::WidgetSnapshot& snapshot);
@@ -36,7 +37,7 @@ std::int64_t remaining(const model::WidgetSnapshot::Sort& sort);
 // when the more line follows.
 bool dividerAfter(const model::WidgetSnapshot::Sort& sort, std::size_t index);
 
-// The heading's count, "3 waiting".
+// The heading's count, "3 waiting"; below 0 it is 0.
 std::string countLine(std::int64_t total);
 
 } // namespace sortview
