@@ -67,6 +67,7 @@ Element Divider() {
 }
 
 Element BigCount(std::int64_t count) {
+    count = shownCount(count);
     Text full = localizedText("%lld", {count}, FontToken::fontHero, ColourToken::ink);
     full.lineLimit = 1;
     full.minimumScaleFactor = kBigCountShrink;

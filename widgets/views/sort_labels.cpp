@@ -1,6 +1,7 @@
 #include "widgets/views/sort_labels.h"
 
 #include "platform/text.h"
+#include "widgets/views/components.h"
 #include "widgets/views/composed_text.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ std::string NamesLine::line(std::optional<std::string_view> count) const {
 }
 
 std::optional<std::string> smallMessage(const model::WidgetSnapshot& snapshot) {
-    if (snapshot.sort.total == 0) {
+    if (views::shownCount(snapshot.sort.total) == 0) {
         return "All sorted.";
     }
     if (snapshot.names && !namesLine(snapshot.sort).names.empty()) {
@@ -94,7 +95,7 @@ bool dividerAfter(const model::WidgetSnapshot::Sort& sort, std::size_t index) {
 }
 
 std::string countLine(std::int64_t total) {
-    return std::to_string(total) + " waiting";
+    return std::to_string(views::shownCount(total)) + " waiting";
 }
 
 } // namespace sortview

@@ -29,9 +29,9 @@ struct NamesLine {
 };
 NamesLine namesLine(const model::WidgetSnapshot::Sort& sort);
 
-// The message under the small layout's count: "All sorted." when nothing waits, "for a
-// project" when names may not be shown or no label is there to show (rather than a bare
-// " and 3 more"); nothing when the names line is to be shown.
+// The message under the small layout's count: "All sorted." when nothing waits (a total of 0
+// or less), "for a project" when names may not be shown or no label is there to show (rather
+// than a bare " and 3 more"); nothing when the names line is to be shown.
 std::optional<std::string> smallMessage(const model::WidgetSnapshot& snapshot);
 
 // Up to two letters: the first character of each of the first two words, upper-cased; words
@@ -46,7 +46,7 @@ std::int64_t remaining(const model::WidgetSnapshot::Sort& sort);
 // when the more line follows.
 bool dividerAfter(const model::WidgetSnapshot::Sort& sort, std::size_t index);
 
-// The heading's count, "3 waiting".
+// The heading's count, "3 waiting"; below 0 it is 0.
 std::string countLine(std::int64_t total);
 
 } // namespace sortview

@@ -154,7 +154,7 @@ Element mediumLayout(const model::WidgetSnapshot& snap) {
     VStack stack{HorizontalAlignment::leading, 0, {}};
     stack.children.push_back(
         padding(Heading("To sort", sortview::countLine(sort.total)), edgeBottom, 4));
-    if (sort.total == 0) {
+    if (shownCount(sort.total) == 0) {
         stack.children.push_back(padding(Empty("All sorted."), edgeTop, 6));
     }
     const std::size_t shown = sortview::shownCount(sort);

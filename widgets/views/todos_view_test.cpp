@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <string>
 
@@ -92,6 +94,20 @@ TEST_F(TodosViewTest, SampleRowsCarryTicksLinksAndTheirLabels) {
     EXPECT_TRUE(yesterday->fixedSize);
     EXPECT_EQ(today->colour, Colour(ColourToken::amber));
     EXPECT_EQ(dividers(tree), 2u);
+}
+
+// A snapshot may carry a count below 0; the widget shows 0, as a tap leaves it.
+TEST_F(TodosViewTest, ACountBelowZeroShowsAsZero) {
+    for (std::int64_t open : {std::int64_t{-1}, std::numeric_limits<std::int64_t>::min()}) {
+        const WidgetTree small = TodosView({kNow, withTodos(0, open)}, WidgetFamily::systemSmall);
+        EXPECT_TRUE(showsText(small.body, "0")) << open;
+        EXPECT_FALSE(showsText(small.body, std::to_string(open))) << open;
+        for (WidgetFamily family : {WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+            const WidgetTree list = TodosView({kNow, withTodos(2, open)}, family);
+            EXPECT_TRUE(showsText(list.body, "0 OPEN")) << open;
+            EXPECT_FALSE(showsText(list.body, "Tick to mark done")) << open;
+        }
+    }
 }
 
 TEST_F(TodosViewTest, ListLengthDividersAndFooter) {
