@@ -15,9 +15,8 @@ struct Invisible {
     std::string_view shown;
 };
 constexpr Invisible kInvisibles[] = {
-    {"\u00a0", "\\u00A0"}, {"\u061c", "\\u061C"}, {"\u200e", "\\u200E"},
-    {"\u200f", "\\u200F"}, {"\u2066", "\\u2066"}, {"\u2067", "\\u2067"},
-    {"\u2068", "\\u2068"}, {"\u2069", "\\u2069"}};
+    {"\u00a0", "\\u00A0"}, {"\u061c", "\\u061C"}, {"\u200e", "\\u200E"}, {"\u200f", "\\u200F"},
+    {"\u2066", "\\u2066"}, {"\u2067", "\\u2067"}, {"\u2068", "\\u2068"}, {"\u2069", "\\u2069"}};
 
 // The invisible character `rest` starts with, if any.
 const Invisible* invisibleAt(std::string_view rest) {

@@ -14,7 +14,8 @@
 // too when it has any), "font" and
 // "colour" with the token names (a project colour as its palette index, a colour at an
 // opacity with "colourOpacity" beside it), and "origin":"person" when the text is the
-// person's own (taking the direction of its first strong letter; left out, "interface"). Links carry "url"; intent buttons carry "intent"
+// person's own (taking the direction of its first strong letter; left out, "interface"). Links
+// carry "url"; intent buttons carry "intent"
 // ({"id":…,"kind":"done"} or {"key":…,"kind":"file","project":…}) and, with a tooltip,
 // "help" ("helpKey" beside it when localisable, with "helpArguments" when it has any). Stacks,
 // frames and overlays always carry their "alignment"; other attributes appear only when set (a

@@ -69,16 +69,17 @@ std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
         int weight;
         int lineLimit;
         int alignment;
-        int digits;
-        int origin;
+        int flags; // equal-width digits, a person's own text
     } packed{style.font.size,
              style.tracking,
              wrapWidth.value_or(-1),
              static_cast<int>(style.font.weight),
              style.lineLimit.value_or(0),
              static_cast<int>(style.alignment),
-             style.font.monospacedDigits ? 1 : 0,
-             static_cast<int>(style.origin)};
+             (style.font.monospacedDigits ? 1 : 0) |
+                 (style.origin == views::TextOrigin::person ? 2 : 0)};
+    // Every byte of the key is a field's: no padding to leave undefined.
+    static_assert(sizeof packed == 3 * sizeof(double) + 4 * sizeof(int));
     std::string key = style.text;
     key.append(reinterpret_cast<const char*>(&packed), sizeof packed);
     return key;

@@ -65,10 +65,11 @@ inline constexpr double kBigCountShrink = 0.5;
 inline constexpr double kNeverCutScale = 0.01;
 
 // The big count of a small layout, on one line in fontHero and ink: `count` (as shownCount
-// gives it) through the key "%lld"; offered too little width it shrinks, down to half its size; past that the count in
-// the locale's short compact form ("1.2M") is shown instead, shrinking as far as it must. The
-// two forms are the alternatives of a ViewThatFits; a count with no shorter form ("999") is
-// its one text, shrinking as far as it must. A number never breaks or is cut inside itself.
+// gives it) through the key "%lld"; offered too little width it shrinks, down to half its size;
+// past that the count in the locale's short compact form ("1.2M") is shown instead, shrinking as
+// far as it must. The two forms are the alternatives of a ViewThatFits; a count with no shorter
+// form ("999") is its one text, shrinking as far as it must. A number never breaks or is cut inside
+// itself.
 Element BigCount(std::int64_t count);
 
 } // namespace views

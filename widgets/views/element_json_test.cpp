@@ -57,7 +57,7 @@ TEST(ElementJson, WrappersCarryTheirAttributes) {
               R"({"alignment":"center","content":{"alignment":"center","content":{"colour":0,)"
               R"("cornerRadius":3,"kind":"shape","shape":"roundedRectangle"},"height":11,)"
               R"("kind":"frame","width":11},"kind":"overlay","overlay":{"colour":"white",)"
-              R"("font":"fontDot","kind":"text","text":""}})");
+              R"("font":"fontDot","kind":"text","origin":"person","text":""}})");
     EXPECT_EQ(
         elementJSON(fixedSize(offset(Opacity{Spacer{}, 0.25}, -1, 2.5), false, true)),
         R"({"content":{"content":{"content":{"kind":"spacer"},"kind":"opacity","opacity":0.25},)"
@@ -69,14 +69,13 @@ TEST(ElementJson, OriginsAndAlternatives) {
     EXPECT_EQ(elementJSON(personText("مراجعة", FontToken::fontTitle, ColourToken::ink)),
               R"({"colour":"ink","font":"fontTitle","kind":"text","origin":"person",)"
               R"("text":"مراجعة"})");
-    EXPECT_EQ(
-        elementJSON(viewThatFits(Axes::horizontal,
-                                 {text("1234567", FontToken::fontHero, ColourToken::ink),
-                                  text("1.2M", FontToken::fontHero, ColourToken::ink)})),
-        R"({"axes":"horizontal","children":[)"
-        R"({"colour":"ink","font":"fontHero","kind":"text","text":"1234567"},)"
-        R"({"colour":"ink","font":"fontHero","kind":"text","text":"1.2M"}],)"
-        R"("kind":"viewThatFits"})");
+    EXPECT_EQ(elementJSON(viewThatFits(Axes::horizontal,
+                                       {text("1234567", FontToken::fontHero, ColourToken::ink),
+                                        text("1.2M", FontToken::fontHero, ColourToken::ink)})),
+              R"({"axes":"horizontal","children":[)"
+              R"({"colour":"ink","font":"fontHero","kind":"text","text":"1234567"},)"
+              R"({"colour":"ink","font":"fontHero","kind":"text","text":"1.2M"}],)"
+              R"("kind":"viewThatFits"})");
 }
 
 TEST(ElementJson, StringsAreEscaped) {

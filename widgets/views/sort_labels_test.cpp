@@ -40,24 +40,40 @@ TEST(SortLabels, NamesLineAndSmallMessage) {
         std::string namesOn; // the small message with names on; empty for the names line
     };
     const Case cases[] = {
-        {5, {"Ana", "Ben"}, put("Ana") + ", " + put("Ben"), 3,
-         put("Ana") + ", " + put("Ben") + " and 3" + nbsp + "more", ""},
+        {5,
+         {"Ana", "Ben"},
+         put("Ana") + ", " + put("Ben"),
+         3,
+         put("Ana") + ", " + put("Ben") + " and 3" + nbsp + "more",
+         ""},
         {2, {"Ana", "Ben"}, put("Ana") + ", " + put("Ben"), 0, put("Ana") + ", " + put("Ben"), ""},
         {2, {"", "Ben"}, put("Ben"), 1, put("Ben") + " and 1" + nbsp + "more", ""},
         {1, {"Ana"}, put("Ana"), 0, put("Ana"), ""},
         // Only two rows are read.
-        {4, {"Ana", "Ben", "Cy"}, put("Ana") + ", " + put("Ben"), 2,
-         put("Ana") + ", " + put("Ben") + " and 2" + nbsp + "more", ""},
+        {4,
+         {"Ana", "Ben", "Cy"},
+         put("Ana") + ", " + put("Ben"),
+         2,
+         put("Ana") + ", " + put("Ben") + " and 2" + nbsp + "more",
+         ""},
         // More rows than the total: no tail.
         {1, {"Ana", "Ben"}, put("Ana") + ", " + put("Ben"), -1, put("Ana") + ", " + put("Ben"), ""},
         // A label of white space alone counts as empty; others lose the white space at their
         // ends, which would indent the line or stand apart from the comma.
         {3, {"   ", " Ben\u00a0"}, put("Ben"), 2, put("Ben") + " and 2" + nbsp + "more", ""},
-        {3, {"\t\u3000", "Ana Lopez "}, put("Ana Lopez"), 2,
-         put("Ana Lopez") + " and 2" + nbsp + "more", ""},
+        {3,
+         {"\t\u3000", "Ana Lopez "},
+         put("Ana Lopez"),
+         2,
+         put("Ana Lopez") + " and 2" + nbsp + "more",
+         ""},
         // Right-to-left names keep their order: each is isolated.
-        {4, {"محمد", "علي"}, put("محمد") + ", " + put("علي"), 2,
-         put("محمد") + ", " + put("علي") + " and 2" + nbsp + "more", ""},
+        {4,
+         {"محمد", "علي"},
+         put("محمد") + ", " + put("علي"),
+         2,
+         put("محمد") + ", " + put("علي") + " and 2" + nbsp + "more",
+         ""},
         // No label to show: the bare tail would read "and 3 more", so the message falls back
         // to the names-off wording.
         {3, {"", ""}, "", 3, "and 3" + nbsp + "more", "for a project"},

@@ -77,9 +77,9 @@ Element smallLayout(const model::WidgetSnapshot& snap) {
                         localizedText("waiting", {}, FontToken::fontLead, ColourToken::inkMuted)}},
                 edgeTop, 6));
     const std::optional<std::string> message = sortview::smallMessage(snap);
-    stack.children.push_back(padding(message ? messageText(*message, 2)
-                                              : namesMessage(sortview::namesLine(snap.sort)),
-                                     edgeTop, 4));
+    stack.children.push_back(
+        padding(message ? messageText(*message, 2) : namesMessage(sortview::namesLine(snap.sort)),
+                edgeTop, 4));
     stack.children.push_back(Spacer{0});
     if (total >= 1) {
         Frame bar{
@@ -103,11 +103,11 @@ Element avatar(const Row& row, bool names) {
 }
 
 Element fileButton(const Row& row, const model::WidgetSnapshot::Sort::Project& suggest) {
-    Element label = HStack{VerticalAlignment::center,
-                           4,
-                           {ProjectDot(suggest.name),
-                            personLine(suggest.name, FontToken::fontCaptionStrong,
-                                       ColourToken::ink)}};
+    Element label =
+        HStack{VerticalAlignment::center,
+               4,
+               {ProjectDot(suggest.name),
+                personLine(suggest.name, FontToken::fontCaptionStrong, ColourToken::ink)}};
     Padding padded{std::move(label), 0, 4, 0, 8};
     return intentButton(outlinedCapsule(std::move(padded)), IntentRef::file(row.key, suggest.id),
                         TextSource::localized("File into %@", {isolated(suggest.name)}));

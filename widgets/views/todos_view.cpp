@@ -53,10 +53,10 @@ Element smallLayout(const model::WidgetSnapshot& snap, platform::Instant now) {
     if (!snap.todos.empty()) {
         const Todo& first = snap.todos.front();
         VStack lines{HorizontalAlignment::leading, 2, {}};
-        lines.children.push_back(
-            snap.names ? title(first.title, FontToken::fontBodyMedium, 2)
-                       : verbatim(todos::lateSummary(snap.todos, now), FontToken::fontBodyMedium,
-                                  ColourToken::ink, 2));
+        lines.children.push_back(snap.names
+                                     ? title(first.title, FontToken::fontBodyMedium, 2)
+                                     : verbatim(todos::lateSummary(snap.todos, now),
+                                                FontToken::fontBodyMedium, ColourToken::ink, 2));
         if (snap.names) {
             if (const auto label = todos::dueLabel(first, now)) {
                 lines.children.push_back(dueText(*label));
