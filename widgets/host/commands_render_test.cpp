@@ -38,7 +38,7 @@ const std::string kStored =
 // laid out here exactly as the program lays it out.
 std::vector<Point> storedTicks(const std::string& stored = kStored) {
     const views::WidgetTree tree =
-        views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(stored)},
+        views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(stored).value()},
                          WidgetFamily::systemMedium);
     LayoutCaches caches;
     const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, caches);
@@ -185,6 +185,36 @@ TEST_F(RenderCommandTest, AnOutputOrExtensionThatCannotServeIsNamedBeforeAnythin
     EXPECT_FALSE(fs::exists(dir_ / "w.png"));
     EXPECT_TRUE(fs::is_empty(dir_ / "folder.png"));
 }
+// A snapshot file that does not decode fails every drawing command with one line that says
+// where in the file it is wrong and why, and nothing is drawn.
+TEST_F(RenderCommandTest, ASnapshotFileThatDoesNotDecodeSaysWhereAndWhy) {
+    const fs::path bad = dir_ / "bad.json";
+    std::ofstream(bad) << R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":true,)"
+                          R"("sort":{"rows":[],"total":0},"todos":[{"from":"Mail","id":"a",)"
+                          R"("timed":false,"title":"One"},{"due":"31/12/2026","from":"Mail",)"
+                          R"("id":"b","timed":true,"title":"Two"}],"todosOpen":2})";
+    const std::string says = "snapshot file " + bad.string() +
+                             R"(: todos[1].due: not an RFC 3339 instant: "31/12/2026")";
+    const std::vector<std::vector<std::string>> commands = {
+        {"render", "--kind", "app.tavlin.todos", "--family", "small", "--out",
+         (dir_ / "w.png").string()},
+        {"gallery", "--out", (dir_ / "gallery").string()},
+        {"tap", "--kind", "app.tavlin.todos", "--family", "small", "--x", "10", "--y", "10"},
+    };
+    for (std::vector<std::string> args : commands) {
+        args.insert(args.end(), {"--snapshot", bad.string(), "--now", kNow});
+        const std::string line = test::shownLine(args);
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 1) << line;
+        EXPECT_EQ(o.out, "") << line;
+        EXPECT_TRUE(o.err.starts_with("tavlin-widget-host: ")) << line << o.err;
+        EXPECT_TRUE(o.err.ends_with(": " + says + "\n")) << line << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << line << o.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "w.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "gallery"));
+}
+
 // Each command's help names every option it takes, with the choices and defaults, and of the
 // common options only those that apply; it fits 80 columns and its usage line names the
 // options it lists. The program answers -h and --version too.

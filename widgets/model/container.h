@@ -62,7 +62,13 @@ struct SharedContainer {
     std::optional<std::string> snapshotURL() const; // <container>/widgets.json
     std::optional<std::string> actionsURL() const;  // <container>/widget-actions.json
 
+    // The snapshot file's record; nothing when there is no container, no plain file there,
+    // or a file that does not decode. Never says why: the extension shows no snapshot.
     std::optional<WidgetSnapshot> loadSnapshot() const;
+    // Why loadSnapshot gives nothing, as one line for a person ("<path>: todos[3].due: not an
+    // RFC 3339 instant: \"14/03/2025\""); nothing when the snapshot loads. For the host's
+    // board, which says what is wrong in the file; the extension never asks.
+    std::optional<std::string> snapshotProblem() const;
     WriteResult writeSnapshot(const WidgetSnapshot& snapshot) const;
     WriteResult writeActions(const std::vector<WidgetAction>& actions) const; // the newest 50
 

@@ -246,11 +246,12 @@ TEST_F(ContainerFaultTest, DeepNestingIsRefusedNotFollowed) {
     };
     for (const std::string& document : documents) {
         writeBytes(snapshotFile(), document);
-        EXPECT_EQ(model::decodeSnapshot(document), std::nullopt);
+        EXPECT_FALSE(model::decodeSnapshot(document).ok());
         EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
     }
     // The same document, shallow, does decode: it is the depth that is refused.
-    EXPECT_TRUE(model::decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")));
+    EXPECT_TRUE(
+        model::decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")).ok());
 
     writeBytes(queueFile(), arrays);
     EXPECT_TRUE(shared.recordAction(done("t1"), {}).ok());
