@@ -85,9 +85,8 @@ Gaps gapsOf(const std::vector<double>& centres) {
 
 // Glyphs lie on their true positions, to an eighth of a pixel across: the stems of a row of
 // "l " are evenly spaced at every scale, in the widgets' fonts, at places a fraction of a
-// point apart, and their mean gap is the advance Pango set them at. (Glyphs on whole pixels
-// spread the gaps by 0.44-0.49 point at scale 1 and 0.18-0.25 at
-// scale 2.)
+// point apart, and their mean gap is the advance Pango set them at. (Glyphs on whole
+// pixels spread the gaps by 0.44-0.49 point at scale 1 and 0.18-0.25 at scale 2.)
 TEST(GlyphPlacementTest, StemsOfARowOfLettersAreEvenlySpaced) {
     using W = views::FontWeight;
     const std::pair<double, W> fonts[] = {{12.5, W::semibold}, {12.5, W::medium}, {12, W::regular},

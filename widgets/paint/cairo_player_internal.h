@@ -12,7 +12,7 @@
 #include <variant>
 
 // What the plain player (cairo_player.cpp) and its bitmap fast paths
-// (cairo_player_raster.cpp) share: the corner geometry, shapes as single fills, and the loop
+// (raster/) share: the corner geometry, shapes as single fills, and the loop
 // over the commands.
 namespace host::detail {
 
