@@ -117,12 +117,18 @@ void BoardModel::apply(std::size_t index, TimelineAnswer answer) {
     }
     setFault(index, std::nullopt);
     // The views show their own not-yet state; a snapshot that is there and cannot be read is
-    // said once, one not written yet is no fault.
-    const bool unreadable = widget.timeline->snapshotUnreadable;
-    if (unreadable && !widget.snapshotMissing) {
-        log_(placedWidgetText(placed) + ": the snapshot (widgets.json) could not be read");
+    // said once, and again when what is wrong with it changes; one not written yet is no fault.
+    if (widget.timeline->snapshotUnreadable) {
+        const std::optional<std::string>& problem = widget.timeline->snapshotProblem;
+        std::string said = problem ? "the snapshot could not be read: " + *problem
+                                   : "the snapshot (widgets.json) could not be read";
+        if (said != widget.snapshotMissing) {
+            log_(placedWidgetText(placed) + ": " + said);
+        }
+        widget.snapshotMissing = std::move(said);
+    } else {
+        widget.snapshotMissing.reset();
     }
-    widget.snapshotMissing = unreadable;
     widget.shown = shownEntry(*widget.timeline, now);
 }
 

@@ -84,7 +84,7 @@ private:
         std::optional<std::size_t> shown;
         std::optional<platform::Instant> reloadAt;
         std::optional<std::string> fault;
-        bool snapshotMissing = false;
+        std::optional<std::string> snapshotMissing; // what was said of a missing snapshot
         views::WidgetTree placeholder;
         std::uint64_t generation = 0;
     };

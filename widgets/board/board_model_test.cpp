@@ -149,6 +149,21 @@ TEST_F(ModelTest, UnreadableSnapshotShowsTheViewAndSaysSoOnce) {
     source.answers = {unreadable};
     model.reloadAll();
     EXPECT_EQ(log.size(), 2u);
+
+    // With what is wrong in the file, said again only when that changes.
+    BoardTimeline bad = unreadable;
+    bad.snapshotProblem = "/c/widgets.json: todos[3].due: not an RFC 3339 instant: \"x\"";
+    source.answers = {bad, bad};
+    model.reloadAll();
+    model.reloadAll();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2],
+              "app.tavlin.todos:medium: the snapshot could not be read: " + *bad.snapshotProblem);
+    bad.snapshotProblem = "/c/widgets.json: needs \"names\"";
+    source.answers = {bad};
+    model.reloadAll();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_NE(log[3].find("needs \"names\""), std::string::npos) << log[3];
 }
 
 TEST_F(ModelTest, NoSnapshotYetIsTheViewsOwnStateAndNoFault) {

@@ -189,7 +189,7 @@ TEST_F(BoardWindow, GarbageSnapshotLeavesARunningWindowThatRecovers) {
     Picture notYet = rendered("app.tavlin.todos", "medium", "", kAnyMoment);
     ASSERT_TRUE(notYet);
     EXPECT_TRUE(waitForPicture(notYet.get()));
-    EXPECT_NE(boardLog().find("widgets.json"), std::string::npos) << boardLog();
+    EXPECT_NE(boardLog().find("widgets.json: not JSON: "), std::string::npos) << boardLog();
     EXPECT_TRUE(board.running());
 
     writeSnapshot(kTodosA);

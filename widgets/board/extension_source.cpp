@@ -40,6 +40,13 @@ platform::Result<BoardTimeline, TimelineFailure> ExtensionSource::timeline(std::
         timeline.entries.push_back({entry.date, entry.hasSnapshot, std::move(entry.view)});
     }
     timeline.snapshotUnreadable = missing && snapshotFileExists();
+    // The extension shows no snapshot without saying why; read the container's file here to
+    // tell the person what is wrong with it.
+    const host::ExtensionSource& source = client_.settings().source;
+    if (timeline.snapshotUnreadable && !source.sample && !source.snapshotFile) {
+        timeline.snapshotProblem =
+            model::SharedContainer::ofExtension(client_.settings().path).snapshotProblem();
+    }
     return timeline;
 }
 

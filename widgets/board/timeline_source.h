@@ -41,6 +41,8 @@ struct BoardTimeline {
     // When entries lack the snapshot: a snapshot file is there that could not be read (a
     // fault), rather than none yet (the normal state before the application has written one).
     bool snapshotUnreadable = false;
+    // And then what is wrong with that file, when known.
+    std::optional<std::string> snapshotProblem;
     bool operator==(const BoardTimeline&) const = default;
 };
 

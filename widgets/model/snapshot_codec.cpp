@@ -17,31 +17,40 @@ using rd::optional;
 using rd::readObject;
 using rd::required;
 
-bool readProject(element value, WidgetSnapshot::Sort::Project& out) {
-    return readObject(value, 2, [&](std::string_view key, element v) {
+// Each record's required keys by their places, as `required` numbers them below.
+constexpr std::string_view kProjectKeys[] = {"id", "name"};
+constexpr std::string_view kRowKeys[] = {"key", "label", "place"};
+constexpr std::string_view kSortKeys[] = {"total", "rows"};
+constexpr std::string_view kTodoKeys[] = {"id", "title", "from", "timed"};
+constexpr std::string_view kMeetingKeys[] = {"id", "title", "start", "allDay", "proposed", "sub"};
+constexpr std::string_view kSnapshotKeys[] = {"at",        "names",    "todos",
+                                              "todosOpen", "meetings", "sort"};
+
+template <typename Mode> bool readProject(element value, WidgetSnapshot::Sort::Project& out) {
+    return readObject<Mode>(value, kProjectKeys, [&](std::string_view key, element v) {
         if (key == "id") {
-            return required(rd::text(v, out.id), 0);
+            return required(rd::text<Mode>(v, out.id), 0);
         }
         if (key == "name") {
-            return required(rd::text(v, out.name), 1);
+            return required(rd::text<Mode>(v, out.name), 1);
         }
         return kRead;
     });
 }
 
-bool readRow(element value, WidgetSnapshot::Sort::Row& out) {
-    return readObject(value, 3, [&](std::string_view key, element v) {
+template <typename Mode> bool readRow(element value, WidgetSnapshot::Sort::Row& out) {
+    return readObject<Mode>(value, kRowKeys, [&](std::string_view key, element v) {
         if (key == "key") {
-            return required(rd::text(v, out.key), 0);
+            return required(rd::text<Mode>(v, out.key), 0);
         }
         if (key == "label") {
-            return required(rd::text(v, out.label), 1);
+            return required(rd::text<Mode>(v, out.label), 1);
         }
         if (key == "place") {
-            return required(rd::text(v, out.place), 2);
+            return required(rd::text<Mode>(v, out.place), 2);
         }
         if (key == "suggest") {
-            return optional(rd::optional(v, out.suggest, readProject));
+            return optional(rd::optional(v, out.suggest, readProject<Mode>));
         }
         return kRead;
     });
@@ -74,106 +83,108 @@ WidgetSnapshot::Sort::Row& appendRecord(std::vector<WidgetSnapshot::Sort::Row>& 
     return append(list, "", "", "", std::nullopt);
 }
 
-template <typename T, typename Read> bool readList(element value, std::vector<T>& out, Read read) {
+template <typename Mode, typename T, typename Read>
+bool readList(element value, std::vector<T>& out, Read read) {
     array items;
     if (value.get_array().get(items) != simdjson::SUCCESS) {
-        return false;
+        return rd::refused<Mode>(rd::refuseValue, value, rd::Wanted::array);
     }
     out.clear();
     out.reserve(items.size());
     for (element item : items) {
         if (!read(item, appendRecord(out))) {
-            return false;
+            // The item just appended.
+            return rd::refused<Mode, std::size_t>(rd::stepOut, out.size() - 1);
         }
     }
     return true;
 }
 
-bool readSort(element value, WidgetSnapshot::Sort& out) {
-    return readObject(value, 2, [&](std::string_view key, element v) {
+template <typename Mode> bool readSort(element value, WidgetSnapshot::Sort& out) {
+    return readObject<Mode>(value, kSortKeys, [&](std::string_view key, element v) {
         if (key == "total") {
-            return required(rd::integer(v, out.total), 0);
+            return required(rd::integer<Mode>(v, out.total), 0);
         }
         if (key == "rows") {
-            return required(readList(v, out.rows, readRow), 1);
+            return required(readList<Mode>(v, out.rows, readRow<Mode>), 1);
         }
         return kRead;
     });
 }
 
-bool readTodo(element value, WidgetSnapshot::Todo& out) {
-    return readObject(value, 4, [&](std::string_view key, element v) {
+template <typename Mode> bool readTodo(element value, WidgetSnapshot::Todo& out) {
+    return readObject<Mode>(value, kTodoKeys, [&](std::string_view key, element v) {
         if (key == "id") {
-            return required(rd::text(v, out.id), 0);
+            return required(rd::text<Mode>(v, out.id), 0);
         }
         if (key == "title") {
-            return required(rd::text(v, out.title), 1);
+            return required(rd::text<Mode>(v, out.title), 1);
         }
         if (key == "from") {
-            return required(rd::text(v, out.from), 2);
+            return required(rd::text<Mode>(v, out.from), 2);
         }
         if (key == "timed") {
-            return required(rd::flag(v, out.timed), 3);
+            return required(rd::flag<Mode>(v, out.timed), 3);
         }
         if (key == "project") {
-            return optional(rd::optional(v, out.project, rd::text));
+            return optional(rd::optional(v, out.project, rd::text<Mode>));
         }
         if (key == "due") {
-            return optional(rd::optional(v, out.due, rd::instant));
+            return optional(rd::optional(v, out.due, rd::instant<Mode>));
         }
         return kRead;
     });
 }
 
-bool readMeeting(element value, WidgetSnapshot::Meeting& out) {
-    return readObject(value, 6, [&](std::string_view key, element v) {
+template <typename Mode> bool readMeeting(element value, WidgetSnapshot::Meeting& out) {
+    return readObject<Mode>(value, kMeetingKeys, [&](std::string_view key, element v) {
         if (key == "id") {
-            return required(rd::text(v, out.id), 0);
+            return required(rd::text<Mode>(v, out.id), 0);
         }
         if (key == "title") {
-            return required(rd::text(v, out.title), 1);
+            return required(rd::text<Mode>(v, out.title), 1);
         }
         if (key == "start") {
-            return required(rd::instant(v, out.start), 2);
+            return required(rd::instant<Mode>(v, out.start), 2);
         }
         if (key == "allDay") {
-            return required(rd::flag(v, out.allDay), 3);
+            return required(rd::flag<Mode>(v, out.allDay), 3);
         }
         if (key == "proposed") {
-            return required(rd::flag(v, out.proposed), 4);
+            return required(rd::flag<Mode>(v, out.proposed), 4);
         }
         if (key == "sub") {
-            return required(rd::text(v, out.sub), 5);
+            return required(rd::text<Mode>(v, out.sub), 5);
         }
         if (key == "end") {
-            return optional(rd::optional(v, out.end, rd::instant));
+            return optional(rd::optional(v, out.end, rd::instant<Mode>));
         }
         if (key == "project") {
-            return optional(rd::optional(v, out.project, rd::text));
+            return optional(rd::optional(v, out.project, rd::text<Mode>));
         }
         return kRead;
     });
 }
 
-bool readSnapshot(element value, WidgetSnapshot& out) {
-    return readObject(value, 6, [&](std::string_view key, element v) {
+template <typename Mode> bool readSnapshot(element value, WidgetSnapshot& out) {
+    return readObject<Mode>(value, kSnapshotKeys, [&](std::string_view key, element v) {
         if (key == "at") {
-            return required(rd::instant(v, out.at), 0);
+            return required(rd::instant<Mode>(v, out.at), 0);
         }
         if (key == "names") {
-            return required(rd::flag(v, out.names), 1);
+            return required(rd::flag<Mode>(v, out.names), 1);
         }
         if (key == "todos") {
-            return required(readList(v, out.todos, readTodo), 2);
+            return required(readList<Mode>(v, out.todos, readTodo<Mode>), 2);
         }
         if (key == "todosOpen") {
-            return required(rd::integer(v, out.todosOpen), 3);
+            return required(rd::integer<Mode>(v, out.todosOpen), 3);
         }
         if (key == "meetings") {
-            return required(readList(v, out.meetings, readMeeting), 4);
+            return required(readList<Mode>(v, out.meetings, readMeeting<Mode>), 4);
         }
         if (key == "sort") {
-            return required(readSort(v, out.sort), 5);
+            return required(readSort<Mode>(v, out.sort), 5);
         }
         return kRead;
     });
@@ -243,14 +254,15 @@ void writeRow(JsonWriter& w, const WidgetSnapshot::Sort::Row& row) {
 
 } // namespace
 
-std::optional<WidgetSnapshot> decodeSnapshot(JsonBytes bytes) {
-    return sharedJsonDecoder().decode(bytes, [](element root) -> std::optional<WidgetSnapshot> {
-        WidgetSnapshot snapshot;
-        if (!readSnapshot(root, snapshot)) {
-            return std::nullopt;
-        }
-        return snapshot;
-    });
+SnapshotDecodeResult decodeSnapshot(JsonBytes bytes) {
+    return sharedJsonDecoder().decode(bytes,
+                                      [](element root, auto mode) -> std::optional<WidgetSnapshot> {
+                                          WidgetSnapshot snapshot;
+                                          if (!readSnapshot<decltype(mode)>(root, snapshot)) {
+                                              return std::nullopt;
+                                          }
+                                          return snapshot;
+                                      });
 }
 
 bool writeSnapshotJson(JsonWriter& w, const WidgetSnapshot& snapshot) {
