@@ -86,7 +86,7 @@ TEST_P(BoardAccessibility, ListsEveryWidgetWithItsTextsAndEachTargetAsANamedButt
               "  button Call the bank\n"
               "widget To sort, 1 WAITING: Ana Lopez, Slack, Kestrel\n"
               "  button Open To sort\n"
-              "  button File into Kestrel | Ana Lopez\n"
+              "  button File into \u2068Kestrel\u2069 | Ana Lopez\n"
               "  button Open Ana Lopez\n");
 }
 

@@ -57,17 +57,17 @@ TEST(WidgetReading, LabelsReadTheTextsInReadingOrder) {
         {"app.tavlin.todos", WidgetFamily::systemSmall, "To-dos",
          "To-dos: 4 open, Send the launch checklist, Yesterday"},
         {"app.tavlin.todos", WidgetFamily::systemMedium, "To-dos",
-         "To-dos, 4 OPEN: Send the launch checklist, Kestrel, Yesterday; Share the pricing "
-         "draft, Lantern, Today; Reply about the contract"},
+         "To-dos, 4 OPEN: Send the launch checklist, \u2068Kestrel\u2069, Yesterday; Share the "
+         "pricing draft, \u2068Lantern\u2069, Today; Reply about the contract"},
         {"app.tavlin.meetings", WidgetFamily::systemSmall, "Next meeting",
          "Next meeting, WED, 6: Pricing follow-up, 9:00\u202fAM – 9:30\u202fAM; in 40 min"},
         {"app.tavlin.sort", WidgetFamily::systemSmall, "To sort",
-         "To sort: 3 waiting, A chat and 2 more, Sort now"},
+         "To sort: 3 waiting, \u2068A chat\u2069 and 2\u00a0more, Sort now"},
         {"app.tavlin.sort", WidgetFamily::systemMedium, "To sort",
          "To sort, 3 WAITING: A chat, WhatsApp; 2 more waiting, Sort now"},
         // Without the extension's name for it, the widget's own title leads.
         {"app.tavlin.sort", WidgetFamily::systemSmall, "",
-         "TO SORT: 3 waiting, A chat and 2 more, Sort now"},
+         "TO SORT: 3 waiting, \u2068A chat\u2069 and 2\u00a0more, Sort now"},
     };
     for (const Case& c : cases) {
         const Laid& widget = sample(c.kind, c.family);
@@ -78,12 +78,12 @@ TEST(WidgetReading, LabelsReadTheTextsInReadingOrder) {
 TEST(WidgetReading, TargetsAreTheButtonsAndLinksNamedForWhatTheyDo) {
     const WidgetReading todos =
         readWidget(sample("app.tavlin.todos", WidgetFamily::systemMedium).layout, "To-dos");
-    EXPECT_EQ(names(todos),
-              (std::vector<std::string>{
-                  "Open To-dos", "Mark Send the launch checklist done",
-                  "Send the launch checklist, Kestrel, Yesterday",
-                  "Mark Share the pricing draft done", "Share the pricing draft, Lantern, Today",
-                  "Mark Reply about the contract done", "Reply about the contract"}));
+    EXPECT_EQ(names(todos), (std::vector<std::string>{
+                                "Open To-dos", "Mark Send the launch checklist done",
+                                "Send the launch checklist, \u2068Kestrel\u2069, Yesterday",
+                                "Mark Share the pricing draft done",
+                                "Share the pricing draft, \u2068Lantern\u2069, Today",
+                                "Mark Reply about the contract done", "Reply about the contract"}));
     ASSERT_EQ(todos.targets.size(), 7u);
     EXPECT_EQ(todos.targets[1].tap, host::TapResult(host::TapIntent{views::IntentRef::done("1")}));
     EXPECT_TRUE(todos.targets[1].showsPressed);
@@ -107,7 +107,7 @@ TEST(WidgetReading, TargetsAreTheButtonsAndLinksNamedForWhatTheyDo) {
     const WidgetReading suggested =
         readWidget(laid("app.tavlin.sort", WidgetFamily::systemMedium, snap).layout, "To sort");
     ASSERT_GE(suggested.targets.size(), 3u);
-    EXPECT_EQ(suggested.targets[1].name, "File into Kestrel");
+    EXPECT_EQ(suggested.targets[1].name, "File into \u2068Kestrel\u2069");
     EXPECT_EQ(suggested.targets[1].description, "Ana Lopez");
     EXPECT_EQ(suggested.targets[1].tap, host::TapResult(host::TapIntent{views::IntentRef::file(
                                             snap.sort.rows.front().key, "p-7")}));

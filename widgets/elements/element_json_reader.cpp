@@ -386,52 +386,52 @@ private:
         FontWeight weight{};
         bool hasWeight = false;
         std::optional<Refusal> wrong = fields(
-            o,
-            {{"text", true, textInto(shown)},
-             {"key", false,
-              [&](element v) -> std::optional<Refusal> {
-                  std::string k;
-                  if (!text(v, k)) {
-                      return refuse("must be a string");
-                  }
-                  key = std::move(k);
-                  return std::nullopt;
-              }},
-             {"arguments", false, [&](element v) { return argumentsInto(v, arguments); }},
-             {"font", true,
-              [&](element v) -> std::optional<Refusal> {
-                  std::string_view name;
-                  if (v.get_string().get(name) != simdjson::SUCCESS) {
-                      return refuse("must be a string");
-                  }
-                  const std::optional<FontToken> font = fontTokenNamed(name);
-                  if (!font) {
-                      return refuse("unknown font " + quoted(name));
-                  }
-                  t.font = *font;
-                  return std::nullopt;
-              }},
-             {"colour", true, colourInto(t.colour)},
-             {"colourOpacity", false, optionalNumberInto(t.colour.opacity, 0, 1)},
-             {"weight", false,
-              [&](element v) {
-                  hasWeight = true;
-                  return nameInto(weight, 5, fontWeightName)(v);
-              }},
-             {"lineLimit", false,
-              [&](element v) -> std::optional<Refusal> {
-                  std::int64_t n = 0;
-                  if (v.type() != element_type::INT64 ||
-                      v.get_int64().get(n) != simdjson::SUCCESS || n < 1 || n > 1000) {
-                      return refuse("must be a whole number from 1 to 1000");
-                  }
-                  lineLimit = double(n);
-                  return std::nullopt;
-              }},
-             {"fixedSize", false, flagInto(t.fixedSize)},
-             {"tracking", false, numberInto(t.tracking, -1000, 1000)},
-             {"minimumScaleFactor", false, optionalNumberInto(t.minimumScaleFactor, 0.01, 1)},
-             {"multilineAlignment", false, nameInto(t.multilineAlignment, 3, textAlignmentName)}});
+            o, {{"text", true, textInto(shown)},
+                {"key", false,
+                 [&](element v) -> std::optional<Refusal> {
+                     std::string k;
+                     if (!text(v, k)) {
+                         return refuse("must be a string");
+                     }
+                     key = std::move(k);
+                     return std::nullopt;
+                 }},
+                {"arguments", false, [&](element v) { return argumentsInto(v, arguments); }},
+                {"font", true,
+                 [&](element v) -> std::optional<Refusal> {
+                     std::string_view name;
+                     if (v.get_string().get(name) != simdjson::SUCCESS) {
+                         return refuse("must be a string");
+                     }
+                     const std::optional<FontToken> font = fontTokenNamed(name);
+                     if (!font) {
+                         return refuse("unknown font " + quoted(name));
+                     }
+                     t.font = *font;
+                     return std::nullopt;
+                 }},
+                {"colour", true, colourInto(t.colour)},
+                {"colourOpacity", false, optionalNumberInto(t.colour.opacity, 0, 1)},
+                {"weight", false,
+                 [&](element v) {
+                     hasWeight = true;
+                     return nameInto(weight, 5, fontWeightName)(v);
+                 }},
+                {"lineLimit", false,
+                 [&](element v) -> std::optional<Refusal> {
+                     std::int64_t n = 0;
+                     if (v.type() != element_type::INT64 ||
+                         v.get_int64().get(n) != simdjson::SUCCESS || n < 1 || n > 1000) {
+                         return refuse("must be a whole number from 1 to 1000");
+                     }
+                     lineLimit = double(n);
+                     return std::nullopt;
+                 }},
+                {"fixedSize", false, flagInto(t.fixedSize)},
+                {"tracking", false, numberInto(t.tracking, -1000, 1000)},
+                {"minimumScaleFactor", false, optionalNumberInto(t.minimumScaleFactor, 0.01, 1)},
+                {"multilineAlignment", false, nameInto(t.multilineAlignment, 3, textAlignmentName)},
+                {"origin", false, nameInto(t.origin, 2, textOriginName)}});
         if (!arguments.empty() && !key && !wrong) {
             wrong = refuse("\"arguments\" belong to a \"key\"");
         }
@@ -596,6 +596,11 @@ private:
             b.help = source(std::move(*help), std::move(helpKey), std::move(helpArguments));
         }
         return wrong;
+    }
+
+    std::optional<Refusal> readFields(ViewThatFits& v, simdjson::dom::object o) {
+        return fields(o, {{"axes", false, nameInto(v.axes, 3, axesName)},
+                          {"children", true, childrenInto(v.children)}});
     }
 
     // An element of the alternative T.

@@ -74,11 +74,27 @@ std::string_view textAlignmentName(TextAlignment alignment) {
     return "leading";
 }
 
+std::string_view textOriginName(TextOrigin origin) {
+    return origin == TextOrigin::person ? "person" : "interface";
+}
+
+std::string_view axesName(Axes axes) {
+    switch (axes) {
+    case Axes::horizontal:
+        return "horizontal";
+    case Axes::vertical:
+        return "vertical";
+    case Axes::both:
+        return "both";
+    }
+    return "both";
+}
+
 std::string_view elementKindName(const Element& element) {
     static constexpr std::string_view kNames[] = {
-        "text",     "shape",   "vstack", "hstack",      "zstack",     "spacer",
-        "frame",    "padding", "offset", "overlay",     "background", "fixedSize",
-        "hitShape", "opacity", "link",   "intentButton"};
+        "text",     "shape",   "vstack", "hstack",       "zstack",      "spacer",
+        "frame",    "padding", "offset", "overlay",      "background",  "fixedSize",
+        "hitShape", "opacity", "link",   "intentButton", "viewThatFits"};
     static_assert(std::size(kNames) == std::variant_size_v<Element::Node>);
     return kNames[element.node.index()];
 }

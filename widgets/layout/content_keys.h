@@ -179,8 +179,8 @@ private:
 };
 
 // Per kind, what its layout reads: defined beside the kind's layout function (layout_text.cpp,
-// layout_stacks.cpp, layout_modifiers.cpp, layout_engine.cpp). A kind without one does not
-// compile.
+// layout_stacks.cpp, layout_modifiers.cpp, layout_view_that_fits.cpp, layout_engine.cpp). A
+// kind without one does not compile.
 Content layoutContent(const views::Text& text, ContentKeys& keys);
 Content layoutContent(const views::Shape& shape, ContentKeys& keys);
 Content layoutContent(const views::VStack& stack, ContentKeys& keys);
@@ -197,5 +197,6 @@ Content layoutContent(const views::HitShape& hit, ContentKeys& keys);
 Content layoutContent(const views::Opacity& opacity, ContentKeys& keys);
 Content layoutContent(const views::Link& link, ContentKeys& keys);
 Content layoutContent(const views::IntentButton& button, ContentKeys& keys);
+Content layoutContent(const views::ViewThatFits& fits, ContentKeys& keys);
 
 } // namespace host::detail

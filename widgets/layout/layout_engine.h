@@ -55,6 +55,8 @@ public:
                            LayoutNode* out, StackAxis axis);
     Measured layoutFixedSize(const views::FixedSize& fixed, ProposedSize proposal, Point origin,
                              LayoutNode* out, StackAxis axis);
+    Measured layoutViewThatFits(const views::ViewThatFits& fits, ProposedSize proposal,
+                                Point origin, LayoutNode* out);
 
 private:
     Measured dispatch(const views::Element& element, ProposedSize proposal, Point origin,
@@ -62,6 +64,8 @@ private:
     // Sizes or places `child`: into a fresh node appended to `out` when `out` is set.
     Measured child(const views::Element& element, ProposedSize proposal, Point origin,
                    LayoutNode* out, StackAxis axis = StackAxis::none);
+    // Whether an alternative of a ViewThatFits fits `proposal` along the axes asked.
+    bool fitsIn(const views::Element& alternative, ProposedSize proposal, bool width, bool height);
     // The stacks' steps (layout_stacks.cpp) size and place their children through child().
     friend class StackLayout;
 

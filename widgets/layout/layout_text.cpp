@@ -39,6 +39,7 @@ TextStyle textStyle(const views::Text& text) {
     style.tracking = text.tracking;
     style.lineLimit = text.lineLimit;
     style.alignment = text.multilineAlignment;
+    style.origin = text.origin;
     return style;
 }
 
@@ -76,10 +77,10 @@ TextMetrics LayoutEngine::shrinkToFit(TextStyle& style, double wrapWidth, double
 // offered, unless at its fixed size, and takes the height its lines need.
 Content layoutContent(const views::Text& text, ContentKeys& keys) {
     [[maybe_unused]] const auto& [source, font, colour, weight, lineLimit, fixedSize, tracking,
-                                  minimumScaleFactor, multilineAlignment] = text;
+                                  minimumScaleFactor, multilineAlignment, origin] = text;
     ContentBuilder b(keys, text);
     b.add(source, font, weight, lineLimit, fixedSize, tracking, minimumScaleFactor,
-          multilineAlignment);
+          multilineAlignment, origin);
     return b.done(ProposalReads::uniform(!fixedSize, false));
 }
 

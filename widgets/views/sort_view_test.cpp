@@ -140,7 +140,7 @@ TEST(SortView, FileButtonsCarryKeyAndProjectIdWhateverNamesSay) {
         ASSERT_EQ(buttons.size(), 1u);
         EXPECT_EQ(buttons[0].intent, IntentRef::file("c-1", "p-7"));
         ASSERT_TRUE(buttons[0].help);
-        EXPECT_EQ(buttons[0].help->shown(), "File into Kestrel");
+        EXPECT_EQ(buttons[0].help->shown(), "File into \u2068Kestrel\u2069");
         EXPECT_EQ(shownTexts(*buttons[0].label), (std::vector<std::string>{"K", "Kestrel"}));
         EXPECT_EQ(all<Link>(tree.body).size(), 3u); // two dots links and the more line
     }
@@ -163,7 +163,7 @@ TEST(SortView, NamesOffHidesLabelsAndInitials) {
     EXPECT_TRUE(showsText(on.body, "AL"));
     EXPECT_TRUE(showsText(on.body, "DT"));
     EXPECT_TRUE(showsText(SortView({kNow, snap}, WidgetFamily::systemSmall).body,
-                          "Ana Lopez, #design-team and 3 more"));
+                          "\u2068Ana Lopez\u2069, \u2068#design-team\u2069 and 3\u00a0more"));
 }
 
 // A snapshot may carry a total below 0; the widget shows 0 and that all is sorted.

@@ -185,10 +185,21 @@ TEST_F(TodosViewTest, SubLineRules) {
     EXPECT_TRUE(all<HStack>(largeRow).size() == 2); // the label and the sub line, no dot
     EXPECT_TRUE(all<Shape>(largeRow).empty());
 
-    snap.todos[0].project = "";
-    snap.todos[0].from = "Gmail";
-    const WidgetTree emptyProject = TodosView({kNow, snap}, WidgetFamily::systemLarge);
-    EXPECT_TRUE(showsText(emptyProject.body, "Gmail")); // the empty project is not joined
+    // An empty project, or one of white space alone, is not joined: no stray " · ".
+    for (const char* project : {"", "   ", "\u00a0\t"}) {
+        snap.todos[0].project = project;
+        snap.todos[0].from = "Gmail";
+        const WidgetTree blankProject = TodosView({kNow, snap}, WidgetFamily::systemLarge);
+        EXPECT_TRUE(showsText(blankProject.body, "\u2068Gmail\u2069")) << project;
+    }
+    // The parts are put in isolated, each keeping its own direction.
+    snap.todos[0].project = " مشروع";
+    snap.todos[0].from = "WhatsApp";
+    EXPECT_TRUE(showsText(TodosView({kNow, snap}, WidgetFamily::systemLarge).body,
+                          "\u2068مشروع\u2069 \u00b7 \u2068WhatsApp\u2069"));
+    snap.todos[0].from = "  ";
+    EXPECT_TRUE(
+        showsText(TodosView({kNow, snap}, WidgetFamily::systemLarge).body, "\u2068مشروع\u2069"));
 }
 
 TEST_F(TodosViewTest, RowLinksEscapeIds) {
