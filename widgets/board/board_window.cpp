@@ -73,7 +73,7 @@ constexpr double kFirstRowWidth = 2 * 364 + kGap;
 
 BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks,
                          std::optional<WindowSize> size)
-    : app_(app), model_(model), hooks_(std::move(hooks)) {
+    : model_(model), hooks_(std::move(hooks)) {
     GtkWidget* window = adw_application_window_new(app);
     window_ = GTK_WINDOW(window);
     // Kept until this object goes, even when the window is closed before: the handlers are

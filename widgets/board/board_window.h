@@ -103,7 +103,6 @@ private:
     void moveFocus(bool forward);
     void chooseFirstSize(std::optional<WindowSize> kept);
 
-    GtkApplication* app_;
     BoardModel& model_;
     BoardWindowHooks hooks_;
     GtkWindow* window_ = nullptr;
