@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace board {
@@ -45,6 +46,14 @@ void BoardModel::reloadAll() {
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
         load(i);
     }
+}
+
+void BoardModel::containerChanged() {
+    if (performing_ > 0) {
+        changedWhilePerforming_ = true;
+        return;
+    }
+    reloadAll();
 }
 
 std::size_t BoardModel::waiting() const {
@@ -198,16 +207,27 @@ void BoardModel::tap(std::size_t index, const host::TapResult& hit) {
     const std::string name = placedWidgetText(config_.widgets[index]);
     if (const auto* intent = std::get_if<host::TapIntent>(&hit)) {
         TimelineSource& source = source_;
+        ++performing_;
         runner_.submit(kPerformLane, RequestRunner::Queue::every,
                        [this, &source, name, ref = intent->intent]() -> RequestRunner::Finish {
                            auto done = std::make_shared<platform::Result<void, TapFailure>>(
                                source.perform(ref));
                            return [this, name, done] {
+                               --performing_;
+                               const bool changed =
+                                   std::exchange(changedWhilePerforming_,
+                                                 performing_ > 0 && changedWhilePerforming_);
                                if (!*done) {
                                    // Nothing was changed: the widgets stay as they are.
                                    log_(name + ": the tap could not be run: " + done->error().line);
                                    if (tell_) {
                                        tell_(done->error().toast);
+                                   }
+                                   if (changed) {
+                                       reloadAll();
+                                       if (changed_) {
+                                           changed_();
+                                       }
                                    }
                                    return;
                                }

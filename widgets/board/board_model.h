@@ -44,6 +44,10 @@ public:
 
     // Asks for every widget's timeline again (the container or the extension changed).
     void reloadAll();
+    // The container changed: reloadAll, unless a tap's intent is running, whose own reload
+    // once it has run reads every change made until then (asking now as well would only hold
+    // that reload up behind a request that is dropped).
+    void containerChanged();
     // Requests asked for and not yet answered (or dropped).
     std::size_t waiting() const;
     // The clock reached a moment asked for, or was set: re-picks every shown entry and asks
@@ -103,6 +107,9 @@ private:
     std::uint64_t nextGeneration_ = 1;
     std::uint64_t nextId_ = 1;
     std::uint64_t nextTicket_ = 1;
+    // Taps whose intents are running, and whether the container changed meanwhile.
+    std::size_t performing_ = 0;
+    bool changedWhilePerforming_ = false;
 };
 
 } // namespace board

@@ -290,4 +290,32 @@ TEST_F(ModelWaiting, ATapsIntentRunsBeforeTheWidgetsReload) {
     EXPECT_EQ(runner.held[5].lane, runner.held[1].lane);
 }
 
+TEST_F(ModelWaiting, AContainerChangeWhileAnIntentRunsIsReadByItsReload) {
+    source.answers = {timelineAt({100})};
+    place({todos, sort});
+    runner.finish(0);
+    runner.finish(1);
+    model.tap(0, host::TapIntent{views::IntentRef::done("7")});
+    ASSERT_EQ(runner.held.size(), 3u);
+    // The intent replaces widgets.json: its change is not asked for on its own.
+    model.containerChanged();
+    EXPECT_EQ(runner.held.size(), 3u);
+    runner.finish(2);
+    EXPECT_EQ(runner.held.size(), 5u); // the intent's reload, one per widget
+
+    // A tap that fails reloads nothing, unless the container changed while it ran.
+    source.performFailure = TapFailure{"the widget extension failed (status 1): x: no space"};
+    model.tap(0, host::TapIntent{views::IntentRef::done("8")});
+    runner.finish(5);
+    EXPECT_EQ(runner.held.size(), 6u);
+    model.tap(0, host::TapIntent{views::IntentRef::done("9")});
+    model.containerChanged();
+    runner.finish(6);
+    EXPECT_EQ(runner.held.size(), 9u);
+
+    // With no intent running, a change is asked for at once.
+    model.containerChanged();
+    EXPECT_EQ(runner.held.size(), 11u);
+}
+
 } // namespace

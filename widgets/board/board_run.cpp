@@ -32,7 +32,11 @@ void logLine(const std::string& line) {
 
 // With TAVLIN_BOARD_TRACE_FD set, one line per change the board painted, in GLib's
 // monotonic microseconds: when the first file event came, when the burst was over, when the
-// extension had answered, when the widgets were drawn and when the frame was presented.
+// extension had answered, when the widgets were drawn and when the frame was presented
+// ("board-trace ..."); after a tap, when it was let go of, when the extension had answered
+// the reload after its intent, drawn and presented ("board-tap-trace release= perform= extension=
+// drawn= present=", perform: when the intent's run came back); and once, where the first widget
+// sits in the window ("board-trace-widget x=X y=Y", in points).
 std::FILE* traceStream() {
     const char* fd = std::getenv("TAVLIN_BOARD_TRACE_FD");
     if (!fd || !*fd) {
@@ -92,7 +96,15 @@ struct Board {
         window = std::make_unique<BoardWindow>(
             app, model,
             BoardWindowHooks{
-                .tapped = [this] { changed(); },
+                .tapped =
+                    [this] {
+                        if (trace) {
+                            tapTrace = {window->lastTapped(), 0, 0};
+                            tapTracing = true;
+                            tracing = false;
+                        }
+                        changed();
+                    },
                 .menu = [this](std::optional<std::size_t> widget, GtkWidget* relativeTo, double x,
                                double y) { openMenu(widget, relativeTo, x, y); },
                 .presented = [this] { presented(); },
@@ -187,12 +199,22 @@ struct Board {
             tracing = false;
             traceAnswer = true;
         }
-        model.reloadAll();
+        if (from && from == containerWatch.get()) {
+            model.containerChanged();
+        } else {
+            model.reloadAll();
+        }
         changed();
     }
 
     // An answer of the extension's was taken in.
     void answered() {
+        // The intent's answer comes first (its reload then waits), the widgets' after it.
+        if (tapTracing && tapTrace[1] == 0 && model.waiting() > 0) {
+            tapTrace[1] = g_get_monotonic_time();
+        } else if (tapTracing && tapTrace[1] != 0 && tapTrace[2] == 0 && model.waiting() == 0) {
+            tapTrace[2] = g_get_monotonic_time();
+        }
         if (traceAnswer && model.waiting() == 0) {
             traced[2] = g_get_monotonic_time();
             traceAnswer = false;
@@ -208,6 +230,24 @@ struct Board {
     }
 
     void presented() {
+        if (trace && !originTraced) {
+            if (const std::optional<host::Point> origin = window->widgetOrigin(0)) {
+                originTraced = true;
+                std::fprintf(trace, "board-trace-widget x=%g y=%g\n", origin->x, origin->y);
+                std::fflush(trace);
+            }
+        }
+        if (trace && tapTracing && tapTrace[2] != 0) {
+            tapTracing = false;
+            std::fprintf(trace,
+                         "board-tap-trace release=%lld perform=%lld extension=%lld drawn=%lld "
+                         "present=%lld\n",
+                         static_cast<long long>(tapTrace[0]), static_cast<long long>(tapTrace[1]),
+                         static_cast<long long>(tapTrace[2]),
+                         static_cast<long long>(window->lastDrawn()),
+                         static_cast<long long>(g_get_monotonic_time()));
+            std::fflush(trace);
+        }
         if (!trace || !tracing) {
             return;
         }
@@ -403,6 +443,9 @@ struct Board {
     bool traceAnswer = false;
     bool tracing = false;
     std::array<std::int64_t, 3> traced = {0, 0, 0};
+    bool tapTracing = false;
+    bool originTraced = false;
+    std::array<std::int64_t, 3> tapTrace = {0, 0, 0};
 };
 
 struct RunState {

@@ -73,7 +73,7 @@ constexpr double kFirstRowWidth = 2 * 364 + kGap;
 
 BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks,
                          std::optional<WindowSize> size)
-    : app_(app), model_(model), hooks_(std::move(hooks)) {
+    : model_(model), hooks_(std::move(hooks)) {
     GtkWidget* window = adw_application_window_new(app);
     window_ = GTK_WINDOW(window);
     // Kept until this object goes, even when the window is closed before: the handlers are
@@ -437,11 +437,26 @@ void BoardWindow::released(GtkGestureClick* gesture, int, double x, double y, vo
 }
 
 void BoardWindow::runTap(Slot& slot, const host::TapResult& hit) {
+    lastTapped_ = g_get_monotonic_time();
     model_.tap(slot.index, hit);
     redraw();
     if (hooks_.tapped) {
         hooks_.tapped();
     }
+}
+
+std::optional<host::Point> BoardWindow::widgetOrigin(std::size_t index) const {
+    if (closed_ || index >= slots_.size() || !gtk_widget_get_mapped(slots_[index]->area)) {
+        return std::nullopt;
+    }
+    GtkNative* native = gtk_widget_get_native(slots_[index]->area);
+    double x = 0, y = 0, sx = 0, sy = 0;
+    if (!native ||
+        !gtk_widget_translate_coordinates(slots_[index]->area, GTK_WIDGET(native), 0, 0, &x, &y)) {
+        return std::nullopt;
+    }
+    gtk_native_get_surface_transform(native, &sx, &sy);
+    return host::Point{x + sx, y + sy};
 }
 
 BoardWindow::Slot* BoardWindow::focusedSlot() const {

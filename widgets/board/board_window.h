@@ -75,6 +75,11 @@ public:
     host::Appearance appearance() const { return appearance_; }
     // When the last widget was drawn (GLib's monotonic clock, microseconds); for the trace.
     std::int64_t lastDrawn() const { return lastDrawn_; }
+    // When the last tap was let go of (the same clock); for the trace.
+    std::int64_t lastTapped() const { return lastTapped_; }
+    // Where widget `index` sits in the window's surface, in points; nothing before it is
+    // shown. For the trace.
+    std::optional<host::Point> widgetOrigin(std::size_t index) const;
 
 private:
     struct Slot;
@@ -98,7 +103,6 @@ private:
     void moveFocus(bool forward);
     void chooseFirstSize(std::optional<WindowSize> kept);
 
-    GtkApplication* app_;
     BoardModel& model_;
     BoardWindowHooks hooks_;
     GtkWindow* window_ = nullptr;
@@ -111,6 +115,7 @@ private:
     bool closed_ = false;
     bool redrawAsked_ = false;
     std::int64_t lastDrawn_ = 0;
+    std::int64_t lastTapped_ = 0;
     host::Appearance appearance_ = host::Appearance::light;
     // What the renderer keeps between the board's pictures, for the window's life.
     host::RenderCaches caches_;

@@ -70,15 +70,12 @@ bool ExtensionSource::snapshotFileExists() {
 platform::Result<void, TapFailure> ExtensionSource::perform(const views::IntentRef& intent) {
     auto done = client_.perform(intent);
     if (!done) {
-        const std::string& line = done.error().message;
-        // "…failed (status 1): …FILE: REASON": the reason is what the person is told.
-        constexpr std::string_view notSaved = "the widget extension failed (status 1): ";
-        if (line.starts_with(notSaved) && line.size() > notSaved.size()) {
-            const std::size_t colon = line.rfind(": ");
+        const host::ExtensionFailure& failure = done.error();
+        if (failure.kind == host::ExtensionFailure::Kind::notSaved) {
             return platform::Err{
-                TapFailure{line, "The tap could not be saved: " + line.substr(colon + 2)}};
+                TapFailure{failure.message, "The tap could not be saved: " + failure.reason}};
         }
-        return platform::Err{TapFailure{line}};
+        return platform::Err{TapFailure{failure.message}};
     }
     return {};
 }

@@ -14,8 +14,8 @@ public:
     platform::Result<std::vector<WidgetKindInfo>, std::string> widgets() override;
     platform::Result<BoardTimeline, TimelineFailure> timeline(std::string_view kind,
                                                               WidgetFamily family) override;
-    // A tap the extension could not save (its status 1, with the file and the system's
-    // reason in its one line) is told as such.
+    // A tap the extension could not queue (a full disk, say) is told with the system's
+    // reason.
     platform::Result<void, TapFailure> perform(const views::IntentRef& intent) override;
     // The container the extension's Info.plist names: the program's Contents/Info.plist.
     std::optional<std::string> containerFolder() override;

@@ -51,6 +51,19 @@ void TargetButtons::show(const WidgetReading& reading) {
         reading_.label = reading.label;
         return;
     }
+    if (buttons_.size() == reading.targets.size()) {
+        // As many as before: the same buttons take the new names and places, so that the
+        // window's widgets and their styles stay as they are (new ones would be styled in
+        // the frames after, holding up what is painted next) and the focus stays put.
+        reading_ = reading;
+        for (std::size_t i = 0; i < buttons_.size(); ++i) {
+            place(buttons_[i], reading_.targets[i]);
+        }
+        if (hooks_.focusMoved) {
+            hooks_.focusMoved();
+        }
+        return;
+    }
     const std::optional<std::size_t> hadFocus = focused();
     reading_ = reading;
     removeButtons();
@@ -60,19 +73,9 @@ void TargetButtons::show(const WidgetReading& reading) {
         // The drawing below takes every pointer event and hit-tests it.
         gtk_widget_set_can_target(button, FALSE);
         gtk_widget_set_focus_on_click(button, FALSE);
-        const GdkRectangle at = placement(target.frame);
         gtk_widget_set_halign(button, GTK_ALIGN_START);
         gtk_widget_set_valign(button, GTK_ALIGN_START);
-        gtk_widget_set_margin_start(button, at.x);
-        gtk_widget_set_margin_top(button, at.y);
-        gtk_widget_set_size_request(button, at.width, at.height);
-        gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                       target.name.c_str(), -1);
-        if (!target.description.empty()) {
-            gtk_accessible_update_property(GTK_ACCESSIBLE(button),
-                                           GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
-                                           target.description.c_str(), -1);
-        }
+        place(button, target);
         g_signal_connect(button, "clicked", G_CALLBACK(clicked), this);
         g_signal_connect(button, "state-flags-changed", G_CALLBACK(stateChanged), this);
         g_signal_connect(button, "notify::has-focus", G_CALLBACK(focusChanged), this);
@@ -87,6 +90,21 @@ void TargetButtons::show(const WidgetReading& reading) {
     }
     if (hooks_.focusMoved) {
         hooks_.focusMoved();
+    }
+}
+
+void TargetButtons::place(GtkWidget* button, const ReachableTarget& target) {
+    const GdkRectangle at = placement(target.frame);
+    gtk_widget_set_margin_start(button, at.x);
+    gtk_widget_set_margin_top(button, at.y);
+    gtk_widget_set_size_request(button, at.width, at.height);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   target.name.c_str(), -1);
+    if (!target.description.empty()) {
+        gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                       target.description.c_str(), -1);
+    } else {
+        gtk_accessible_reset_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION);
     }
 }
 

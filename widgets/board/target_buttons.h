@@ -55,6 +55,8 @@ private:
     static void stateChanged(GtkWidget* button, GtkStateFlags before, void* self);
     static void focusChanged(GObject* button, GParamSpec* spec, void* self);
     std::optional<std::size_t> indexOf(const GtkWidget* button) const;
+    // Puts the button over the target's frame, named after it.
+    static void place(GtkWidget* button, const ReachableTarget& target);
     void removeButtons();
 
     GtkOverlay* group_;

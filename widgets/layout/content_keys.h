@@ -157,8 +157,11 @@ private:
     }
     template <typename Kind, typename... Kinds>
     static constexpr std::size_t indexIn(std::variant<Kinds...>*) {
+        constexpr bool same[] = {std::is_same_v<Kind, Kinds>...};
         std::size_t i = 0;
-        ((std::is_same_v<Kind, Kinds> ? false : (++i, true)) && ...);
+        while (i < sizeof...(Kinds) && !same[i]) {
+            ++i;
+        }
         return i;
     }
     static std::uint64_t mix(std::uint64_t x) {

@@ -70,9 +70,18 @@ Measured LayoutEngine::layoutViewThatFits(const views::ViewThatFits& fits, Propo
     const bool height = constrainsHeight(fits.axes) && limits(proposal.height);
     std::size_t chosen = 0;
     if (width || height) {
-        while (chosen + 1 < fits.children.size() &&
-               !fitsIn(fits.children[chosen], proposal, width, height)) {
-            ++chosen;
+        // Trying an alternative lays it out whole, so each choice is made once per proposal:
+        // alternatives that hold others are then laid out in time that grows with their size,
+        // not with the product of the choices nested in them.
+        const ChoiceKey key{&fits, width ? *proposal.width : -1, height ? *proposal.height : -1};
+        if (const auto found = choices_.find(key); found != choices_.end()) {
+            chosen = found->second;
+        } else {
+            while (chosen + 1 < fits.children.size() &&
+                   !fitsIn(fits.children[chosen], proposal, width, height)) {
+                ++chosen;
+            }
+            choices_.emplace(key, chosen);
         }
     }
     return child(fits.children[chosen], proposal, origin, out);

@@ -129,5 +129,29 @@ TEST_F(ViewThatFitsTest, AWrappedTextFitsUntilItIsCut) {
     EXPECT_EQ(chosen(cut).text->style.text, fallback.source.shown());
 }
 
+// Alternatives may hold alternatives: a tree as deep as the element reader lets one be, each
+// level's first alternative fitting and holding the level below, is laid out once per level
+// (trying an alternative lays it out; were the choices below made afresh each time, the work
+// would double with every level).
+TEST_F(ViewThatFitsTest, NestedAlternativesAreChosenOnce) {
+    Element nest = text("deep", FontToken::fontBody, ColourToken::ink);
+    constexpr int kLevels = 95;
+    for (int i = 0; i < kLevels; ++i) {
+        nest = viewThatFits(Axes::horizontal,
+                            {padding(std::move(nest), edgeLeading, 0.5),
+                             text("shallow", FontToken::fontBody, ColourToken::ink)});
+    }
+    const LayoutNode* node = &lay(std::move(nest), {200, 50});
+    int depth = 0;
+    while (!node->text) {
+        ASSERT_EQ(node->children.size(), 1u);
+        node = &node->children.front();
+        ++depth;
+    }
+    EXPECT_EQ(node->text->style.text, "deep");
+    EXPECT_EQ(depth, 2 * kLevels);
+    EXPECT_DOUBLE_EQ(node->frame.x, 0.5 * kLevels);
+}
+
 } // namespace
 } // namespace host

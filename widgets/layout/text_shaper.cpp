@@ -106,8 +106,8 @@ int interLineHeight(PangoContext* context, const TextStyle& style) {
     return logical.height;
 }
 
-} // namespace
-
+// Whether `style` is set in the own-direction context rather than the interface's: a person's
+// own text with a strong letter (Unicode L, R, AL or an explicit embedding) in it.
 bool takesOwnDirection(const TextStyle& style) {
     if (style.origin != views::TextOrigin::person) {
         return false;
@@ -132,6 +132,8 @@ bool takesOwnDirection(const TextStyle& style) {
     }
     return false;
 }
+
+} // namespace
 
 void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth,
                      ParagraphDirection interface) {
@@ -330,12 +332,19 @@ PangoContext* createShapingContext(ParagraphDirection direction) {
     return context;
 }
 
+namespace {
+
+// A context for the person's own texts that hold a strong letter: each paragraph takes the
+// direction of its first strong letter, and none runs against the context's (it has none), so
+// Pango aligns every line to the edge it is asked to.
 PangoContext* createOwnDirectionContext() {
     PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     configureContext(context);
     pango_context_set_base_dir(context, PANGO_DIRECTION_NEUTRAL);
     return context;
 }
+
+} // namespace
 
 TextShaper::TextShaper(ParagraphDirection direction) : impl_(std::make_unique<Impl>()) {
     impl_->interface = direction;

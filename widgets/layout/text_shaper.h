@@ -77,16 +77,12 @@ private:
 // unrounded glyph positions, paragraphs in `direction`. The caller releases it
 // (g_object_unref).
 PangoContext* createShapingContext(ParagraphDirection direction = kInterfaceDirection);
-// The same, for the person's own texts that hold a strong letter: each paragraph takes the
-// direction of its first strong letter, and no paragraph counts as running against the
-// context's direction, so Pango aligns every line to the same edge.
-PangoContext* createOwnDirectionContext();
-// Whether `style` is set in a layout of the own-direction context rather than the interface's:
-// a person's own text with a strong letter (Unicode L, R, AL or an explicit embedding) in it.
-bool takesOwnDirection(const TextStyle& style);
-
 // Sets up `layout` for `style`: font, tracking, digits, wrapping, line limit, direction,
-// alignment (leading being the leading edge of the `interface` direction).
+// alignment (leading being the leading edge of the `interface` direction). A shaper sets a
+// person's own text that holds a strong letter in a context of its own, whose paragraphs have
+// no direction of their own to run against, so that Pango aligns each line to the edge asked
+// whatever direction its paragraph takes; in another context such a line of the other
+// direction aligns to the other edge.
 void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth,
                      ParagraphDirection interface = kInterfaceDirection);
 

@@ -73,7 +73,7 @@ model::DecodeFailure failureOf(const Refusal& refusal);
 
 // A refusal in `Mode`: false, and in a traced reading what is wrong. A reader ends with
 // `return refused<Mode>(...)`; in a fast reading that is `return false` and nothing more.
-template <typename Mode, typename... Why> bool refused(bool (*tell)(Why...), Why... why) {
+template <typename Mode, typename... Why> inline bool refused(bool (*tell)(Why...), Why... why) {
     if constexpr (kTraced<Mode>) {
         return tell(why...);
     } else {
@@ -87,7 +87,9 @@ inline bool isNull(element value) {
     return value.type() == element_type::NULL_VALUE;
 }
 
-template <typename Mode = Fast> bool text(element value, std::string& out) {
+// The readers are declared inline: the compiler holds a template that is not to a smaller
+// inlining budget, and these are called for every field of every record.
+template <typename Mode = Fast> inline bool text(element value, std::string& out) {
     std::string_view view;
     if (value.get_string().get(view) != simdjson::SUCCESS) {
         return refused<Mode>(refuseValue, value, Wanted::text);
@@ -97,14 +99,14 @@ template <typename Mode = Fast> bool text(element value, std::string& out) {
     return true;
 }
 
-template <typename Mode = Fast> bool flag(element value, bool& out) {
+template <typename Mode = Fast> inline bool flag(element value, bool& out) {
     if (value.type() == element_type::BOOL && value.get_bool().get(out) == simdjson::SUCCESS) {
         return true;
     }
     return refused<Mode>(refuseValue, value, Wanted::flag);
 }
 
-template <typename Mode = Fast> bool integer(element value, std::int64_t& out) {
+template <typename Mode = Fast> inline bool integer(element value, std::int64_t& out) {
     switch (value.type()) {
     case element_type::INT64:
         return value.get_int64().get(out) == simdjson::SUCCESS ||
@@ -119,7 +121,7 @@ template <typename Mode = Fast> bool integer(element value, std::int64_t& out) {
     }
 }
 
-template <typename Mode = Fast> bool instant(element value, platform::Instant& out) {
+template <typename Mode = Fast> inline bool instant(element value, platform::Instant& out) {
     std::string_view view;
     if (value.get_string().get(view) != simdjson::SUCCESS) {
         return refused<Mode>(refuseValue, value, Wanted::instant);
