@@ -158,7 +158,9 @@ TEST_F(BoardWindow, BrokenBoardFileGivesTheDefaultBoard) {
     EXPECT_NE(log.find(file.string() + ": \"app.tavlin.todos:enormous\" is not"), std::string::npos)
         << log;
     EXPECT_NE(log.find("kept as " + file.string() + ".broken"), std::string::npos) << log;
-    EXPECT_EQ(board_test::readText(file), "[Board]\nWidgets=app.tavlin.todos:medium;\n");
+    // The default board; the window's size may follow once it is chosen.
+    const std::string now = board_test::readText(file);
+    EXPECT_EQ(now.substr(0, now.find("\n[Window]")), "[Board]\nWidgets=app.tavlin.todos:medium;\n");
     EXPECT_EQ(board_test::readText(file.string() + ".broken"),
               "[Board]\nWidgets=app.tavlin.todos:enormous;\n");
 }
