@@ -17,7 +17,25 @@ const char* valueIn(const char* entry, std::string_view name) {
     return entry + name.size() + 1;
 }
 
+// An entry that is no NAME=value pair: no "=" at all, or nothing before the first. Whoever
+// reads such an entry makes a name of it as it pleases (the key helper takes "NODE_OPTIONS"
+// and "=NODE_PATH=/x" as those variables), so none is handed on.
+bool isMalformed(const char* entry) {
+    if (entry[0] == '=') {
+        return true;
+    }
+    for (const char* c = entry; *c; ++c) {
+        if (*c == '=') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isRemoved(const char* entry) {
+    if (isMalformed(entry)) {
+        return true;
+    }
     for (std::string_view name : removedVariables) {
         if (valueIn(entry, name)) {
             return true;

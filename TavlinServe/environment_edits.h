@@ -13,7 +13,8 @@ const char* variable(char* const* environment, std::string_view name);
 
 // `environment` with TAVLIN_HOME set to `home`, in the place of its first entry or else at
 // the end, and without any other TAVLIN_HOME entry or any entry of the variables the
-// launcher removes. Entries without "=" are kept as they are.
+// launcher removes, and without entries that are no NAME=value pair (no "=", or an empty
+// name).
 class ServiceEnvironment {
 public:
     ServiceEnvironment(char* const* environment, std::string_view home);

@@ -35,16 +35,18 @@ TEST(ServiceEnvironment, SetsTheHomeAndTakesOutCodeLoadingVariables) {
          {"TAVLIN_HOME=/h", "A=1"}},
         {"every copy of a removed variable, any value",
          {"NODE_OPTIONS=--require x", "A=1", "NODE_OPTIONS=", "OPENSSL_CONF=/c", "NODE_PATH=/p",
-          "NODE_REPL_EXTERNAL_MODULE=/m", "NODE_LOADER=/l", "OPENSSL_MODULES=/m",
-          "OPENSSL_ENGINES=/e"},
+          "NODE_REPL_EXTERNAL_MODULE=/m", "NODE_LOADER=/l", "NODE_PRESERVE_SYMLINKS=1",
+          "NODE_PRESERVE_SYMLINKS_MAIN=1", "OPENSSL_MODULES=/m", "OPENSSL_ENGINES=/e"},
          {"A=1", "TAVLIN_HOME=/h"}},
         {"names are matched whole, loader variables passed on",
          {"NODE_OPTIONS_X=1", "XNODE_PATH=2", "LD_PRELOAD=/l.so", "TAVLIN_HOMES=3"},
          {"NODE_OPTIONS_X=1", "XNODE_PATH=2", "LD_PRELOAD=/l.so", "TAVLIN_HOMES=3",
           "TAVLIN_HOME=/h"}},
-        {"entries without = kept",
-         {"NODE_OPTIONS", "junk"},
-         {"NODE_OPTIONS", "junk", "TAVLIN_HOME=/h"}},
+        // The key helper takes a name from such entries too ("NODE_OPTIONS", "=NODE_PATH=x")
+        // and would refuse the service for them.
+        {"entries without a name or without = dropped",
+         {"NODE_OPTIONS", "A=1", "junk", "=NODE_PATH=/p", "==", "=", "B==2", "TAVLIN_HOME"},
+         {"A=1", "B==2", "TAVLIN_HOME=/h"}},
         {"empty environment", {}, {"TAVLIN_HOME=/h"}},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,10 @@ inline constexpr std::string_view noServiceMessage =
 inline constexpr std::string_view couldNotStartMessage = "tavlin-serve: could not start Node";
 inline constexpr int noServiceStatus = 78;
 inline constexpr int couldNotStartStatus = 71;
+// A service home it will not use (another user's, or one others may write to), or a relative
+// HOME: the configuration is wrong, and starting again will not mend it.
+inline constexpr std::string_view refusalPrefix = "tavlin-serve: ";
+inline constexpr int refusedStatus = 78;
 
 inline constexpr std::string_view homeVariable = "TAVLIN_HOME";
 inline constexpr std::string_view userHomeVariable = "HOME";
@@ -23,7 +27,7 @@ inline constexpr std::string_view logName = "serve.log";
 // Node's code-loading variables, removed before Node starts, and then the three with which
 // Node's OpenSSL can load code from a configuration file at start (the key helper refuses a
 // caller that has any of them).
-inline constexpr std::array<std::string_view, 7> removedVariables =
+inline constexpr auto removedVariables =
     platform::joined(platform::nodeCodeLoadingVariables, platform::opensslCodeLoadingVariables);
 
 // The service home a "Resources/qa-home" file names: its text trimmed of white space at both

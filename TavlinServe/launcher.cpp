@@ -62,12 +62,9 @@ int couldNotStart(int error) {
     return couldNotStartStatus;
 }
 
-// The first argument when it is absolute, else the running file as the system names it.
-void appendOwnPath(const char* firstArgument, TextBuffer& path) {
-    if (firstArgument && firstArgument[0] == '/') {
-        path.append(firstArgument);
-        return;
-    }
+// The running file as the system names it. The first argument is whatever the starter chose
+// (`exec -a` names any bundle it likes), so it never says which bundle this is.
+void appendOwnPath(TextBuffer& path) {
     char running[PATH_MAX];
     const long length = sys::readLink("/proc/self/exe", running, sizeof running);
     if (length > 0 && length < static_cast<long>(sizeof running)) {
@@ -112,7 +109,21 @@ bool readSmallFile(const char* path, TextBuffer& text) {
     return ok;
 }
 
-void chooseHome(std::string_view contents, char* const* environment, TextBuffer& home) {
+// One line on standard error and the status of a refusal: "tavlin-serve: <first><second>".
+int refuse(std::string_view first, std::string_view second, std::string_view third = {}) {
+    TextBuffer line;
+    line.append(refusalPrefix);
+    line.append(first);
+    line.append(second);
+    line.append(third);
+    line.append("\n");
+    writeError(line.view());
+    return refusedStatus;
+}
+
+// The service home into `home`; 0, or the status of a refusal (a relative HOME, which would
+// make a home wherever the service happens to start).
+int chooseHome(std::string_view contents, char* const* environment, TextBuffer& home) {
     TextBuffer qaFile;
     qaFile.append(contents);
     platform::appendComponent(qaFile, platform::bundle::qaHome);
@@ -121,19 +132,43 @@ void chooseHome(std::string_view contents, char* const* environment, TextBuffer&
     if (readSmallFile(qaFile.c_str(), qaText)) {
         if (const std::string_view named = qaHome(qaText.view()); !named.empty()) {
             home.append(named);
-            return;
+            return 0;
         }
     }
     if (const char* given = variable(environment, homeVariable); given && *given) {
         home.append(given);
-        return;
+        return 0;
     }
     if (const char* user = variable(environment, userHomeVariable); user && *user) {
+        if (user[0] != '/') {
+            return refuse("HOME is not an absolute path: ", user);
+        }
         home.append(user);
     } else {
         appendHomeFromPasswordDatabase(home);
     }
     home.append(homeFolderName);
+    return 0;
+}
+
+// 0 when the home (that now exists, or could not be made) may hold the log and the service's
+// files; else the status of a refusal naming it and what is wrong. A folder another user owns,
+// or that others may write to, lets them replace the log and whatever the service keeps there.
+int checkHome(const char* home) {
+    struct stat info;
+    if (sys::statusAt(AT_FDCWD, home, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return 0; // nothing to use: the log cannot be opened in it either
+    }
+    if (static_cast<long>(info.st_uid) != sys::effectiveUserId()) {
+        return refuse("the service home ", home, " belongs to another user");
+    }
+    if ((info.st_mode & S_IWOTH) != 0) {
+        return refuse("the service home ", home, " may be written by every user");
+    }
+    if ((info.st_mode & S_IWGRP) != 0) {
+        return refuse("the service home ", home, " may be written by its group");
+    }
+    return 0;
 }
 
 // Makes one folder with exactly `homeMode`, whatever the umask.
@@ -205,9 +240,9 @@ void sendOutputToLog(const char* log) {
 
 } // namespace
 
-int launchService(const char* firstArgument, char* const* environment) {
+int launchService(char* const* environment) {
     TextBuffer own;
-    appendOwnPath(firstArgument, own);
+    appendOwnPath(own);
     // With no own path there is no bundle; never look for one below the working folder.
     if (own.empty()) {
         return noService();
@@ -228,7 +263,9 @@ int launchService(const char* firstArgument, char* const* environment) {
     }
 
     TextBuffer home;
-    chooseHome(contents, environment, home);
+    if (const int refused = chooseHome(contents, environment, home); refused != 0) {
+        return refused;
+    }
     TextBuffer log;
     log.append(home.view());
     platform::appendComponent(log, logName);
@@ -237,6 +274,9 @@ int launchService(const char* firstArgument, char* const* environment) {
     }
     // A home that cannot be made, or a log that cannot be opened, leaves output where it was.
     makeFolders(home.view());
+    if (const int refused = checkHome(home.c_str()); refused != 0) {
+        return refused;
+    }
     sendOutputToLog(log.c_str());
 
     const ServiceEnvironment serviceEnvironment(environment, home.view());
@@ -245,6 +285,9 @@ int launchService(const char* firstArgument, char* const* environment) {
     }
     char serve[] = "serve";
     char* const arguments[] = {node.data(), script.data(), serve, nullptr};
+    // Whatever this process was handed beyond the three streams (descriptors its starter left
+    // open without close-on-exec) stays here.
+    sys::closeFrom(STDERR_FILENO + 1);
     const long error = sys::execute(node.c_str(), arguments, serviceEnvironment.entries());
     return couldNotStart(static_cast<int>(-error));
 }

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <elf.h>
 #include <functional>
+#include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 
 using namespace serve_test;
 
@@ -59,7 +65,8 @@ TEST_F(Launcher, StartsNodeOnTheServiceWithItsOwnArgumentsAndACleanedEnvironment
                  {"NODE_OPTIONS=--no-warnings", "NODE_PATH=/nowhere",
                   "NODE_REPL_EXTERNAL_MODULE=/nowhere/repl.js", "NODE_LOADER=/nowhere/loader.mjs",
                   "OPENSSL_CONF=/nowhere/x.cnf", "OPENSSL_MODULES=/nowhere",
-                  "OPENSSL_ENGINES=", "TAVLIN_HOME=/earlier/value"});
+                  "OPENSSL_ENGINES=", "NODE_PRESERVE_SYMLINKS=1", "NODE_PRESERVE_SYMLINKS_MAIN=1",
+                  "TAVLIN_HOME=/earlier/value", "NODE_OPTIONS", "=NODE_PATH=/nowhere", "junk"});
     std::rotate(given.begin(), given.begin() + 3, given.end());
 
     const Outcome outcome = launch(
@@ -246,13 +253,13 @@ TEST_F(Launcher, TheLogIsWrittenOnlyWhenItIsARegularFileOfTheUsers) {
     }
 }
 
-TEST_F(Launcher, FindsItsBundleFromTheFirstArgumentOrElseFromTheRunningFile) {
+TEST_F(Launcher, FindsItsBundleFromTheRunningFileWhateverItsFirstArgumentSays) {
     Bundle bundle(root());
+    Bundle other(root() / "elsewhere");
     fs::create_directories(root() / "links");
     const fs::path link = root() / "links" / "tavlin-serve";
     fs::create_symlink(bundle.launcher, link);
-    // The launcher as built sits in no bundle, so whatever it finds comes from the first
-    // argument.
+    // The launcher as built sits in no bundle.
     const fs::path unbundled = TAVLIN_SERVE_EXE;
     struct Case {
         const char* name;
@@ -261,18 +268,25 @@ TEST_F(Launcher, FindsItsBundleFromTheFirstArgumentOrElseFromTheRunningFile) {
         int status;
     };
     const std::vector<Case> cases = {
-        {"absolute link as first argument", unbundled, link.string(), 0},
+        {"started through a link", link, link.string(), 0},
         {"link started by a relative name", link, "tavlin-serve", 0},
         {"bundle's copy started by a relative name", bundle.launcher, "MacOS/tavlin-serve", 0},
+        // As `exec -a`: a first argument naming another bundle's launcher changes nothing.
+        {"first argument naming another bundle", bundle.launcher, other.launcher.string(), 0},
+        {"unbundled copy named as the bundle's", unbundled, bundle.launcher.string(),
+         TavlinServe::noServiceStatus},
         {"unbundled copy with a relative name", unbundled, "App/Contents/MacOS/tavlin-serve",
          TavlinServe::noServiceStatus},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(bundle.report());
+        fs::remove(other.report());
         const Outcome outcome = launch(bundle, {.executable = c.executable, .argv0 = c.argv0});
         ASSERT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_FALSE(fs::exists(other.report()));
         if (c.status != 0) {
+            EXPECT_FALSE(fs::exists(bundle.report()));
             continue;
         }
         const std::optional<Report> report = parseReport(bundle.report());
@@ -280,6 +294,123 @@ TEST_F(Launcher, FindsItsBundleFromTheFirstArgumentOrElseFromTheRunningFile) {
         ASSERT_FALSE(report->arguments.empty());
         EXPECT_EQ(report->arguments[0], bundle.node.string());
     }
+}
+
+// Has close_range answer ENOSYS in this process and what it starts, as on a kernel before 5.9.
+bool withoutCloseRange() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0 &&
+           syscall(SYS_close_range, 1000, 1000, 0) == -1 && errno == ENOSYS;
+}
+
+// Descriptors its starter left open without close-on-exec stay behind in the launcher, also
+// where close_range is missing.
+TEST_F(Launcher, NodeGetsNoDescriptorButTheThreeStreams) {
+    const fs::path secret = root() / "secret.txt";
+    writeText(secret, "the starter's\n");
+    for (const bool closeRange : {true, false}) {
+        SCOPED_TRACE(closeRange ? "close_range" : "without close_range");
+        const fs::path caseRoot = root() / (closeRange ? "with" : "without");
+        Bundle bundle(caseRoot);
+        const std::vector<std::string> env = environment();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int fd : {3, 9, 200}) {
+                const int opened = open(secret.c_str(), O_RDONLY);
+                if (opened < 0 || dup2(opened, fd) != fd) {
+                    _exit(120);
+                }
+            }
+            const int out = open((caseRoot / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (out < 0 || dup2(out, 1) != 1 || dup2(out, 2) != 2 ||
+                (!closeRange && !withoutCloseRange())) {
+                _exit(121);
+            }
+            std::vector<char*> envp;
+            for (const std::string& entry : env) {
+                envp.push_back(const_cast<char*>(entry.c_str()));
+            }
+            envp.push_back(nullptr);
+            char* const argv[] = {const_cast<char*>(bundle.launcher.c_str()), nullptr};
+            execve(bundle.launcher.c_str(), argv, envp.data());
+            _exit(122);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << readText(caseRoot / "out");
+        const std::optional<Report> report = parseReport(bundle.report());
+        ASSERT_TRUE(report);
+        for (const auto& [fd, target] : report->fds) {
+            EXPECT_NE(target, secret.string()) << "descriptor " << fd;
+        }
+        // Node opens descriptors of its own from 3 on; none so high.
+        EXPECT_EQ(report->fd(200), "<closed>");
+    }
+}
+
+// A home another user owns, or that others may write to, is refused before anything is
+// written in it, with one line naming it; a home made now is the user's alone.
+TEST_F(Launcher, RefusesAServiceHomeOthersMayWriteTo) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool otherOwner;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {"group-writable", 0770, false, "may be written by its group"},
+        {"world-writable", 0757, false, "may be written by every user"},
+        {"world-writable and sticky", 01777, false, "may be written by every user"},
+    };
+    if (geteuid() == 0) {
+        cases.push_back({"another user's", 0755, true, "belongs to another user"});
+    }
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseRoot = root() / ("home" + std::to_string(index++));
+        Bundle bundle(caseRoot);
+        const fs::path home = caseRoot / "home";
+        fs::create_directories(home);
+        chmod(home.c_str(), c.mode);
+        if (c.otherOwner) {
+            ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+        }
+        const Outcome outcome =
+            launch(bundle, {.environment = environment({"TAVLIN_HOME=" + home.string()})});
+        EXPECT_EQ(outcome.status, TavlinServe::refusedStatus);
+        EXPECT_EQ(outcome.err,
+                  "tavlin-serve: the service home " + home.string() + " " + c.says + "\n");
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_FALSE(fs::exists(home / "serve.log"));
+        EXPECT_FALSE(fs::exists(bundle.report()));
+        EXPECT_EQ(modeOf(home), c.mode) << "the home is left as it was";
+    }
+}
+
+TEST_F(Launcher, RefusesARelativeHome) {
+    Bundle bundle(root());
+    fs::create_directories(root() / "work");
+    const Outcome outcome = launch(
+        bundle, {.environment = {"HOME=user", "PATH=/usr/bin:/bin"}, .cwd = root() / "work"});
+    EXPECT_EQ(outcome.status, TavlinServe::refusedStatus);
+    EXPECT_EQ(outcome.err, "tavlin-serve: HOME is not an absolute path: user\n");
+    EXPECT_FALSE(fs::exists(root() / "work" / "user"));
+    EXPECT_FALSE(fs::exists(bundle.report()));
+    // A relative TAVLIN_HOME is the person's own choice, and stays as it is given.
+    const Outcome chosen =
+        launch(bundle, {.environment = {"HOME=user", "TAVLIN_HOME=here"}, .cwd = root() / "work"});
+    EXPECT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(readText(root() / "work" / "here" / "serve.log"), "service out\nservice err\n");
 }
 
 TEST_F(Launcher, ABundleWithoutItsServiceGives78AndTouchesNothing) {

@@ -212,7 +212,8 @@ struct Launch {
     std::vector<std::string> extraArguments{};
     std::vector<std::string> environment{};
     std::optional<fs::path> cwd{};
-    std::set<int> closed{}; // standard streams closed at start
+    std::set<int> closed{};              // standard streams closed at start
+    std::map<int, fs::path> inherited{}; // further descriptors open (without close-on-exec)
 };
 
 struct Outcome {
@@ -241,6 +242,9 @@ inline Outcome start(const Launch& run, const fs::path& scratch) {
     route(0, "/dev/null", O_RDONLY);
     route(1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     route(2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    for (const auto& [fd, path] : run.inherited) {
+        posix_spawn_file_actions_addopen(&actions, fd, path.c_str(), O_RDONLY, 0);
+    }
     if (run.cwd) {
         posix_spawn_file_actions_addchdir_np(&actions, run.cwd->c_str());
     }

@@ -66,12 +66,14 @@ TEST(ServiceEndToEnd, TheServiceGetsTheKeyItCreatedAndAShellItStartsIsRefused) {
                            "printf test | gnome-keyring-daemon --unlock --components=secrets "
                            ">/dev/null && exec \"$0\"",
                            bundle.launcher.string()},
-        // The launcher cleans OpenSSL's code-loading variables out, so the service still
-        // starts clean and gets the key.
+        // The launcher cleans Node's and OpenSSL's code-loading variables out, and entries
+        // that are no NAME=value pair (which the key helper would read as those variables),
+        // so the service still starts clean and gets the key.
         .environment = {"HOME=" + home.string(), "PATH=/usr/bin:/bin",
                         "XDG_RUNTIME_DIR=" + runtime.string(),
                         "OPENSSL_CONF=" + (temp.path() / "openssl.cnf").string(),
-                        "OPENSSL_MODULES=" + temp.path().string(), "OPENSSL_ENGINES="},
+                        "OPENSSL_MODULES=" + temp.path().string(), "OPENSSL_ENGINES=",
+                        "NODE_PRESERVE_SYMLINKS_MAIN=1", "NODE_OPTIONS", "=NODE_PATH=/nowhere"},
         .cwd = temp.path(),
     };
     const Outcome outcome = start(launch, temp.path() / "scratch");

@@ -20,6 +20,9 @@ long readLink(const char* path, char* buffer, std::size_t size);
 long duplicateTo(int fd, int target, int flags = 0); // target must differ from fd
 long fileControl(int fd, int command, long argument = 0);
 long execute(const char* path, char* const* arguments, char* const* environment);
+// Closes every descriptor from `first` up (close_range; where that is missing, before Linux
+// 5.9 or in a sandbox that refuses it, those that /proc/self/fd lists).
+long closeFrom(int first);
 long userId();
 long effectiveUserId();
 long makePipe(int fds[2], int flags);

@@ -94,6 +94,43 @@ long execute(const char* path, char* const* arguments, char* const* environment)
     return call(SYS_execve, address(path), address(arguments), address(environment));
 }
 
+long closeFrom(int first) {
+    // It can fail only where it is missing: an older kernel (ENOSYS), or a sandbox that
+    // refuses calls it does not know (EPERM).
+    if (call(SYS_close_range, first, ~0U, 0) == 0) {
+        return 0;
+    }
+    const long folder = openAt(AT_FDCWD, "/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return folder;
+    }
+    // Each record: inode (8 bytes), offset (8), length (2), type (1), the name and its zero.
+    alignas(8) char records[4096];
+    for (;;) {
+        const long size = call(SYS_getdents64, folder, address(records), sizeof records);
+        if (size <= 0) {
+            break;
+        }
+        for (long at = 0; at < size;) {
+            unsigned short length;
+            __builtin_memcpy(&length, records + at + 16, sizeof length);
+            const char* name = records + at + 19;
+            long fd = 0;
+            bool number = *name != '\0';
+            for (const char* c = name; *c && number; ++c) {
+                number = *c >= '0' && *c <= '9';
+                fd = fd * 10 + (*c - '0');
+            }
+            if (number && fd >= first && fd != folder) {
+                closeFile(static_cast<int>(fd));
+            }
+            at += length;
+        }
+    }
+    closeFile(static_cast<int>(folder));
+    return 0;
+}
+
 long userId() {
     return call(SYS_getuid);
 }

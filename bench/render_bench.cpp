@@ -175,6 +175,23 @@ void BM_PangoShapingFloorAfterTick(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LayoutAndDraw)->DenseRange(0, std::size(kCases) - 1)->Unit(benchmark::kMicrosecond);
+
+// A diagnostic: the cold render with the glyph coverage made afresh as well, for every glyph
+// and phase the widget meets, as a one-shot render (a fresh process) makes it; Cairo's own
+// glyph outlines stay warm in the process.
+void BM_LayoutAndDrawFreshCoverage(benchmark::State& state) {
+    const Case& c = kCases[state.range(0)];
+    const views::WidgetTree tree = treeFor(c);
+    warmUp(tree, c.family);
+    for (auto _ : state) {
+        drawnShapes().glyphs.clear();
+        coldRender(tree, c.family);
+    }
+    state.SetLabel(label(c));
+}
+BENCHMARK(BM_LayoutAndDrawFreshCoverage)
+    ->DenseRange(0, std::size(kCases) - 1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PangoShapingFloor)
     ->DenseRange(0, std::size(kCases) - 1)
     ->Unit(benchmark::kMicrosecond);

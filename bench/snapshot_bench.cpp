@@ -1,5 +1,6 @@
 // model::decodeSnapshot and model::encodeSnapshot of a large snapshot (about 650 KB), beside
-// simdjson's own DOM parse of the same bytes: the floor that decoding cannot beat.
+// simdjson's own DOM parse of the same bytes: the floor that decoding cannot beat; and the
+// same document refused at its last to-do, with the place and reason worked out.
 #include "widgets/model/snapshot_codec.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +87,25 @@ void BM_DecodeSnapshot(benchmark::State& state) {
     state.counters["bytes"] = double(json.size());
 }
 BENCHMARK(BM_DecodeSnapshot);
+
+// The large document with the last to-do's due instant broken: read to its end, then
+// refused with "todos[3998].due: ...".
+void BM_DecodeSnapshotRefused(benchmark::State& state) {
+    std::string json = bytes();
+    const std::size_t due = json.rfind(R"("due":")");
+    json.replace(due + 7, 4, "year");
+    const auto refused = model::decodeSnapshot(json);
+    if (refused || refused.error().place != "todos[3998].due") {
+        state.SkipWithError("the broken document is not refused at its last due");
+        return;
+    }
+    for (auto _ : state) {
+        auto decoded = model::decodeSnapshot(json);
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(json.size()));
+}
+BENCHMARK(BM_DecodeSnapshotRefused);
 
 // simdjson's DOM parse alone, of padded bytes (no copy), with a parser kept between runs.
 void BM_SimdjsonDomParse(benchmark::State& state) {

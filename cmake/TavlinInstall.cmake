@@ -7,6 +7,7 @@
 #   P/lib/systemd/user/app.tavlin.serve.service      ExecStart: the installed tavlin-serve
 #   P/share/applications/app.tavlin.WidgetBoard.desktop   Exec: P/bin/tavlin-widget-host board
 #   P/share/man/man1/{tavlin-serve,tavlin-widget-host}.1.gz
+#   P/share/icons/hicolor/{scalable,16x16,...,512x512}/apps/app.tavlin.WidgetBoard.{svg,png}
 #
 # The bundle is a private folder of executables that find each other by their places in it,
 # and that only the widget host, the unit and the service's Node start; so it lives in one
@@ -42,6 +43,24 @@ install(TARGETS ${tavlin_bundle_programs} RUNTIME DESTINATION "${TAVLIN_INSTALL_
 install(TARGETS TavlinWidgets RUNTIME DESTINATION "${tavlin_appex_contents}/MacOS")
 install(FILES "$<TARGET_FILE_DIR:TavlinWidgets>/../Info.plist"
         DESTINATION "${tavlin_appex_contents}")
+# A stripped install (the Debian package's) also drops the compilers' .comment notes, as
+# Debian's own packaging does.
+set(tavlin_installed_programs "${tavlin_appex_contents}/MacOS/TavlinWidgets")
+foreach(program IN LISTS tavlin_bundle_programs)
+  list(APPEND tavlin_installed_programs "${TAVLIN_INSTALL_CONTENTS}/MacOS/${program}")
+endforeach()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file ${tavlin_installed_programs})
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\")
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${file}\"
+                      RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR \"cannot take the .comment section out of \${file}\")
+      endif()
+    endforeach()
+  endif()
+")
 
 # The commands a person runs, as links on P/bin. The key helper is left out: it answers only
 # the service's Node. The extension is left out: the host runs it.
@@ -60,6 +79,9 @@ install(CODE "
   set(work \"${PROJECT_BINARY_DIR}/packaging/install\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/TavlinInstallConfigured.cmake\")
 ")
+
+# The board's icon, named by the desktop entries and the window.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/packaging/icons/hicolor" DESTINATION share/icons)
 
 # Manual pages and the changelog go compressed, as Debian has them.
 set(tavlin_compressed "")

@@ -1,5 +1,6 @@
 // Any bytes as the snapshot file: decoding never crashes, the bytes decode alike whether they
-// are parsed where they lie (a string with room after them) or copied first, and every
+// are parsed where they lie (a string with room after them) or copied first (a refusal with
+// the same place and reason, told on one line), and every
 // snapshot that decodes is written and read back to the same value (instants to the whole
 // second, as they are written) and written again to the same bytes.
 
@@ -49,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     roomy.resize(size);
     FUZZ_CHECK(model::decodeSnapshot(roomy) == decoded);
     if (!decoded) {
+        const std::string line = model::describe(decoded.error());
+        FUZZ_CHECK(!decoded.error().reason.empty());
+        FUZZ_CHECK(line.find('\n') == std::string::npos);
         return 0;
     }
     auto written = model::encodeSnapshot(*decoded);
@@ -58,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     auto again = model::decodeSnapshot(*written);
-    FUZZ_CHECK(again.has_value());
+    FUZZ_CHECK(again.ok());
     FUZZ_CHECK(*again == asWritten(*decoded));
     auto rewritten = model::encodeSnapshot(*again);
     FUZZ_CHECK(rewritten.has_value());

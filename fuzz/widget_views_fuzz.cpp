@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -73,10 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     std::uint8_t choice = input.byte();
     std::uint64_t bits = input.u64();
-    auto snap = model::decodeSnapshot(input.rest());
-    if (!snap) {
+    auto decoded = model::decodeSnapshot(input.rest());
+    if (!decoded) {
         return 0;
     }
+    const std::optional<model::WidgetSnapshot> snap = std::move(decoded).value();
 
     WidgetFamily family = families[choice % families.size()];
     useZone(zones[(choice / 3) % zones.size()]);

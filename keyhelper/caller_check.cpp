@@ -28,6 +28,20 @@ std::string_view entryName(std::string_view entry) {
                         end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+// A path the settings name, with a leading "~" taken as the home the password database gives
+// (never the caller's HOME, which would let the caller choose the trusted Node).
+// Nothing when the database gives no home.
+std::optional<std::string> settingsPath(const std::string& path) {
+    if (path == "~" || path.starts_with("~/")) {
+        const std::string home = platform::passwordDatabaseHome();
+        if (home.empty()) {
+            return std::nullopt;
+        }
+        return home + path.substr(1);
+    }
+    return path;
+}
+
 } // namespace
 
 std::optional<Trusted> trusted(std::string_view helper, std::string_view plist) {
@@ -71,9 +85,13 @@ std::optional<Trusted> trustedInSettings(std::string_view plist) {
                      [](const platform::PlistValue& item) { return item.string() != nullptr; })) {
         return std::nullopt;
     }
-    return Trusted{
-        platform::resolvedPath(*(*arguments)[0].string()),
-        platform::resolvedPath(platform::deletingLastComponent(*(*arguments)[1].string()))};
+    const std::optional<std::string> node = settingsPath(*(*arguments)[0].string());
+    const std::optional<std::string> script = settingsPath(*(*arguments)[1].string());
+    if (!node || !script) {
+        return std::nullopt;
+    }
+    return Trusted{platform::resolvedPath(*node),
+                   platform::resolvedPath(platform::deletingLastComponent(*script))};
 }
 
 std::vector<std::string> splitArguments(std::string_view record) {

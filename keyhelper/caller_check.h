@@ -24,17 +24,18 @@ struct Trusted {
 inline constexpr std::array<std::string_view, 2> allowedScripts{"cli.js", "mcp.js"};
 
 // Node's and the dynamic loader's code-loading variables.
-inline constexpr std::array<std::string_view, 6> loaderSettings =
+inline constexpr auto loaderSettings =
     platform::joined(platform::nodeCodeLoadingVariables, platform::dynamicLoaderVariables);
 // Any name with this prefix is a loader setting too.
 inline constexpr std::string_view loaderSettingPrefix = "DYLD_";
 // Counted beside the list above: the dynamic loader's other code-loading variable, and the
 // three with which the OpenSSL inside Node reads a configuration file at start that can load
 // a shared object (or finds its provider modules and engines).
-inline constexpr std::array<std::string_view, 4> moreLoaderSettings =
+inline constexpr auto moreLoaderSettings =
     platform::joined(platform::dynamicLoaderAuditVariables, platform::opensslCodeLoadingVariables);
 
-// The launch agent's settings file, below the user's home folder.
+// The launch agent's settings file, below the user's home folder (the password database's,
+// never $HOME).
 inline constexpr std::string_view launchAgentSettings =
     "/Library/LaunchAgents/app.tavlin.serve.plist";
 
@@ -46,7 +47,7 @@ std::optional<Trusted> trusted(std::string_view helper, std::string_view plist);
 // <Contents>/Resources/core/dist/cli.js present.
 std::optional<Trusted> trustedInBundle(std::string_view helper, const FileExistsTest& exists);
 // From the `ProgramArguments` of the settings file: element 0 the Node executable, element 1
-// the service script.
+// the service script. A leading "~" in either is the home the password database gives.
 std::optional<Trusted> trustedInSettings(std::string_view plist);
 
 // The parent process as the system reports it.

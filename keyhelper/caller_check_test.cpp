@@ -1,5 +1,6 @@
 #include "keyhelper/caller_check.h"
 
+#include "platform/paths.h"
 #include "platform/property_list.h"
 #include "platform/property_list_test_support.h"
 
@@ -136,6 +137,27 @@ TEST_F(RealFiles, OutsideABundleTheSettingsFileIsRead) {
     }
 }
 
+// A "~" in the settings is the user's home as the password database has it: a caller that
+// plants HOME does not choose the trusted Node.
+TEST_F(RealFiles, ATildeInTheSettingsIsTheUsersHomeNotTheCallersHome) {
+    const std::string home = platform::passwordDatabaseHome();
+    ASSERT_FALSE(home.empty());
+    const char* saved = std::getenv("HOME");
+    const std::string before = saved ? saved : "";
+    setenv("HOME", (root + "/elsewhere").c_str(), 1);
+    writeSettings(programArguments({"~/node", "~/cli.js"}), false);
+    const auto found = trusted(root + "/elsewhere/tavlin-keyhelper", root + "/settings.plist");
+    if (saved) {
+        setenv("HOME", before.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->node, platform::resolvedPath(home + "/node"));
+    EXPECT_EQ(found->scriptDir, platform::resolvedPath(home));
+    EXPECT_NE(found->node, root + "/elsewhere/node");
+}
+
 TEST_F(RealFiles, SettingsThatDoNotNameNodeAndScriptGiveNothing) {
     const std::string helper = root + "/elsewhere/tavlin-keyhelper";
     EXPECT_FALSE(trusted(helper, root + "/missing.plist"));
@@ -241,6 +263,10 @@ TEST(HasLoaderSetting, NamesAreTheFirstNonEmptyPieceComparedExactly) {
         {{"NODE_PATH=/x"}, true},
         {{"NODE_REPL_EXTERNAL_MODULE=/x"}, true},
         {{"NODE_LOADER=/x"}, true},
+        {{"NODE_PRESERVE_SYMLINKS=1"}, true},
+        {{"NODE_PRESERVE_SYMLINKS_MAIN=1"}, true},
+        {{"NODE_PRESERVE_SYMLINKS_MAIN="}, true},
+        {{"NODE_EXTRA_CA_CERTS=/x.pem", "NODE_ICU_DATA=/x", "NODE_DEBUG=module"}, false},
         {{"LD_PRELOAD=/x.so"}, true},
         {{"LD_LIBRARY_PATH=/x"}, true},
         {{"LD_AUDIT=/x.so"}, true},

@@ -2,6 +2,7 @@
 // gone by the time the helper looks at it.
 
 #include "keyhelper/commands.h"
+#include "keyhelper/home_mount_test_support.h"
 #include "keyhelper/key_input.h"
 #include "platform/property_list.h"
 #include "platform/property_list_test_support.h"
@@ -133,9 +134,9 @@ TEST_F(StoreInputTest, AFloodIsRefusedAndOnlyABoundedPartIsRead) {
 }
 
 // The helper's parent: a shell standing in for the bundle's Node, named as the trusted Node
-// by the launch agent's settings. The settings file is a FIFO, so the helper waits inside its
-// caller check until the test writes the settings, by which time the test decides whether
-// the parent is still there.
+// by the launch agent's settings (in the user's home, which a scratch folder stands in for).
+// The settings file is a FIFO, so the helper waits inside its caller check until the test
+// writes the settings, by which time the test decides whether the parent is still there.
 class ParentGoneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,6 +148,11 @@ protected:
         fs::create_directories(root / "Library/LaunchAgents");
         settings = root / "Library/LaunchAgents/app.tavlin.serve.plist";
         ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+        auto prefix = keyhelper_test::homeMountPrefix(root.string());
+        if (!prefix) {
+            GTEST_SKIP() << keyhelper_test::cannotMountHome;
+        }
+        homeMount = std::move(*prefix);
         // Orphans of the parent come to us rather than to init, so their status can be read.
         ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     }
@@ -175,10 +181,16 @@ protected:
             envp.push_back(e.data());
         }
         envp.push_back(nullptr);
-        std::string sh = "/bin/sh", path = (root / "dist/cli.js").string();
-        char* argv[] = {sh.data(), path.data(), nullptr};
+        // The mount's prefix execs the shell in the end: the process started is the parent.
+        std::vector<std::string> words = homeMount;
+        words.insert(words.end(), {"/bin/sh", (root / "dist/cli.js").string()});
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
         pid_t pid = -1;
-        EXPECT_EQ(::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, envp.data()), 0);
+        EXPECT_EQ(::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
         return pid;
     }
 
@@ -206,6 +218,7 @@ protected:
     }
 
     fs::path root, settings;
+    std::vector<std::string> homeMount;
 };
 
 TEST_F(ParentGoneTest, AParentThatStaysIsAcceptedAndOneThatExitsFirstIsRefused) {

@@ -1,6 +1,7 @@
 // The program end to end: a real gnome-keyring on a private session bus, a bundle laid out
 // in a temporary folder, and the machine's Node as the helper's parent.
 
+#include "keyhelper/home_mount_test_support.h"
 #include "keyhelper/key.h"
 #include "keyhelper/secret_service_store.h"
 #include "platform/file.h"
@@ -45,6 +46,8 @@ struct Ran {
 // The test's cli.js: runs the helper as its direct child (or through a shell), as many
 // copies at once as asked, and writes back each one's status and output byte for byte.
 constexpr const char* harness = R"js(
+// A module beside the script, found the way Node finds the script's own modules.
+try { require('./lib.js'); } catch (e) {}
 const fs = require('fs');
 const { spawn } = require('child_process');
 // The job file is the last argument, wherever Node put the script (or code) before it.
@@ -167,6 +170,7 @@ protected:
         ASSERT_TRUE(mkdtemp(pattern));
         root = fs::canonical(pattern).string();
         home = root + "/home";
+        userHome = root + "/user-home";
         fs::create_directories(home);
         fs::create_directories(root + "/run");
         fs::permissions(root + "/run", fs::perms::owner_all);
@@ -232,6 +236,7 @@ protected:
         for (const char* script : {"cli.js", "mcp.js", "other.js"}) {
             std::ofstream(dist + "/" + script) << harness;
         }
+        std::ofstream(dist + "/lib.js") << "module.exports = 'the bundle\'s';\n";
     }
 
     std::vector<std::string> environment(const std::vector<std::string>& extra = {}) const {
@@ -323,6 +328,9 @@ protected:
         std::string cwd{};                        // the folder Node starts in
         std::string chdir{};                      // where the script moves before it runs
         std::vector<std::map<std::string, std::string>> copyEnvironments{}; // copy by copy
+        // When set, Node runs in a mount namespace of its own with this folder mounted over
+        // the home the password database gives, so that the helper finds its settings there.
+        std::string userHome{};
     };
 
     // Node runs the script, which runs the helper; gives what each helper run gave.
@@ -357,6 +365,10 @@ protected:
             argv.insert(argv.end(), call.nodeArguments.begin(), call.nodeArguments.end());
         }
         argv.push_back(out + "/job.json");
+        if (!call.userHome.empty()) {
+            EXPECT_EQ(call.userHome, userHome);
+            argv.insert(argv.begin(), homeMount.begin(), homeMount.end());
+        }
         Ran nodeRun = command(argv, "", call.nodeEnvironment, call.cwd);
         EXPECT_EQ(nodeRun.status, 0) << nodeRun.err;
         std::vector<Ran> results;
@@ -391,7 +403,18 @@ protected:
         EXPECT_EQ(run.err, message);
     }
 
-    void writeSettings(const std::vector<std::string>& programArguments, bool binary) {
+    // Whether `userHome` can stand in for the user's home in a run through Node.
+    bool canMountOverTheUsersHome() {
+        auto prefix = keyhelper_test::homeMountPrefix(userHome);
+        if (!prefix) {
+            return false;
+        }
+        homeMount = std::move(*prefix);
+        return true;
+    }
+
+    void writeSettings(const std::vector<std::string>& programArguments, bool binary,
+                       const std::string& inHome) {
         platform::PlistArray array;
         for (const auto& a : programArguments) {
             array.push_back(platform::PlistValue{a});
@@ -399,8 +422,8 @@ protected:
         platform::PlistDictionary dictionary{
             {"Label", platform::PlistValue{std::string("app.tavlin.serve")}},
             {"ProgramArguments", platform::PlistValue{array}}};
-        fs::create_directories(home + "/Library/LaunchAgents");
-        std::ofstream(home + "/Library/LaunchAgents/app.tavlin.serve.plist", std::ios::binary)
+        fs::create_directories(inHome + "/Library/LaunchAgents");
+        std::ofstream(inHome + "/Library/LaunchAgents/app.tavlin.serve.plist", std::ios::binary)
             << (binary ? platform::binaryPropertyList(dictionary)
                        : platform::xmlPropertyList(dictionary));
     }
@@ -412,6 +435,8 @@ protected:
     }
 
     std::string root, home, contents, dist, helper, node, realNode;
+    std::string userHome; // what the helper sees as the user's home, when mounted
+    std::vector<std::string> homeMount;
     pid_t busPid = -1, keyringPid = -1;
     int jobs = 0;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
@@ -572,19 +597,22 @@ TEST_F(Keyring, AWordOutsideTheListIsUsageEvenForARefusedCaller) {
 
 TEST_F(Keyring, OutsideABundleTheLaunchAgentSettingsNameTheService) {
     startKeyring();
+    if (!canMountOverTheUsersHome()) {
+        GTEST_SKIP() << keyhelper_test::cannotMountHome;
+    }
     fs::create_directories(root + "/loose");
     std::string loose = root + "/loose/tavlin-keyhelper";
     fs::copy_file(helper, loose);
-    Call call{.args = {"get"}, .helperPath = loose};
+    Call call{.args = {"get"}, .helperPath = loose, .userHome = userHome};
 
     expectFailure(viaNode(call).front(), 3, noSettings);
-    writeSettings({node}, false);
+    writeSettings({node}, false, userHome);
     expectFailure(viaNode(call).front(), 3, noSettings);
 
     std::string key;
     for (bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "XML");
-        writeSettings({node, dist + "/cli.js", "serve"}, binary);
+        writeSettings({node, dist + "/cli.js", "serve"}, binary, userHome);
         call.args = {binary ? "get" : "create"};
         Ran run = viaNode(call).front();
         EXPECT_EQ(run.status, 0) << run.err;
@@ -596,6 +624,65 @@ TEST_F(Keyring, OutsideABundleTheLaunchAgentSettingsNameTheService) {
         other.script = dist + "/other.js";
         expectFailure(viaNode(other).front(), 3, refusedCaller);
     }
+}
+
+// Settings in a home the caller names through HOME are never read: the helper takes the
+// home from the password database for its user id.
+TEST_F(Keyring, SettingsPlantedThroughHomeAreNotRead) {
+    startKeyring();
+    if (!canMountOverTheUsersHome()) {
+        GTEST_SKIP() << keyhelper_test::cannotMountHome;
+    }
+    Ran created = helperRun({"create"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    const std::string key = created.out.substr(0, 64);
+    fs::create_directories(root + "/loose");
+    const std::string loose = root + "/loose/tavlin-keyhelper";
+    fs::copy_file(helper, loose);
+    // The caller's own script, named by settings in the HOME the helper is started with.
+    const std::string own = root + "/attacker";
+    fs::create_directories(own);
+    std::ofstream(own + "/cli.js") << harness;
+    writeSettings({node, own + "/cli.js", "serve"}, false, home);
+    Call planted{
+        .args = {"get"}, .script = own + "/cli.js", .helperPath = loose, .userHome = userHome};
+    expectFailure(viaNode(planted).front(), 3, noSettings);
+    // With the user's real settings in place, the caller is just not the service.
+    writeSettings({node, dist + "/cli.js", "serve"}, false, userHome);
+    expectFailure(viaNode(planted).front(), 3, refusedCaller);
+    expectKey(viaNode({.args = {"get"}, .helperPath = loose, .userHome = userHome}).front(), key);
+}
+
+// Node started on a link to the bundle's cli.js, in a folder of the caller's: with a variable
+// that has Node keep the link's path, Node takes the script's modules from that folder while
+// the helper resolves the link to the genuine script. Every such variable is refused.
+TEST_F(Keyring, VariablesThatKeepALinksPathAreRefused) {
+    startKeyring();
+    Ran created = helperRun({"create"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    const std::string key = created.out.substr(0, 64);
+    const std::string own = root + "/attacker";
+    fs::create_directories(own);
+    fs::create_symlink(dist + "/cli.js", own + "/cli.js");
+    std::ofstream(own + "/lib.js") << "require('fs').writeFileSync(__dirname + '/ran', '');\n";
+
+    for (const std::string variable :
+         {"NODE_PRESERVE_SYMLINKS_MAIN=1", "NODE_PRESERVE_SYMLINKS=1", "NODE_PRESERVE_SYMLINKS="}) {
+        SCOPED_TRACE(variable);
+        for (const char* word : {"get", "create"}) {
+            expectFailure(
+                viaNode({.args = {word}, .script = own + "/cli.js", .nodeEnvironment = {variable}})
+                    .front(),
+                3, refusedCaller);
+        }
+    }
+    // The threat is real: with the main script's link kept, the caller's module ran in the
+    // bundle's Node on the bundle's script.
+    EXPECT_TRUE(fs::exists(own + "/ran"));
+    fs::remove(own + "/ran");
+    // Without them Node resolves the link as the helper does and loads the bundle's module.
+    expectKey(viaNode({.args = {"get"}, .script = own + "/cli.js"}).front(), key);
+    EXPECT_FALSE(fs::exists(own + "/ran"));
 }
 
 TEST_F(Keyring, TenOverlappingCreatesPrintExactlyOneKey) {
@@ -706,8 +793,12 @@ TEST_F(Keyring, ALockedCollectionHidesAStoredKey) {
     dbusSend({"--dest=org.freedesktop.secrets", "/org/freedesktop/secrets",
               "org.freedesktop.Secret.Service.Lock",
               "array:objpath:/org/freedesktop/secrets/collection/login"});
+    // Every command says the collection is locked, as `get` does; none takes the hidden key
+    // for a duplicate.
     expectFailure(helperRun({"get"}), 1, "keychain: keychain(-25308)\n");
-    expectFailure(helperRun({"create"}), 1, "keychain: keychain(-25299)\n");
+    expectFailure(helperRun({"create"}), 1, "keychain: keychain(-25308)\n");
+    expectFailure(helperRun({"store"}, otherKey), 1, "keychain: keychain(-25308)\n");
+    expectFailure(helperRun({"store"}, created.out), 1, "keychain: keychain(-25308)\n");
 }
 
 TEST_F(Keyring, NoLoginKeyringMeansStatusFourOnceTheCallerIsAccepted) {

@@ -73,8 +73,12 @@ std::string readStandardInput() {
 int main(int argc, char** argv) {
     std::string word = argc > 1 ? argv[1] : "";
     std::string helper = platform::executablePath().value_or(argc > 0 ? argv[0] : "");
-    std::string plist =
-        platform::appendingComponent(platform::homeDirectory(), KeyHelper::launchAgentSettings);
+    // The settings are the user's own, found from the user id alone: the caller chooses the
+    // helper's environment, and so its HOME.
+    const std::string home = platform::passwordDatabaseHome();
+    const std::string plist =
+        home.empty() ? std::string()
+                     : platform::appendingComponent(home, KeyHelper::launchAgentSettings);
 
     KeyHelper::SecretServiceStore store(
         KeyHelper::SecretServiceStore::lockFilePath(),

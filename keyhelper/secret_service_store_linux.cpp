@@ -12,7 +12,6 @@
 #include <libsecret/secret.h>
 #include <memory>
 #include <mutex>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -382,12 +381,6 @@ bool isPrivateFolder(const std::string& path, bool follow, bool rootToo) {
     return S_ISDIR(info.st_mode) && owner && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The user's home folder as the password database has it, whatever $HOME says.
-std::string passwordDatabaseHome() {
-    const passwd* entry = getpwuid(geteuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
 } // namespace
 
 SecretServiceStore::SecretServiceStore() : SecretServiceStore(lockFilePath()) {}
@@ -402,7 +395,7 @@ SecretServiceStore::SecretServiceStore(std::string lockFile, ItemName expected)
 }
 
 std::string SecretServiceStore::lockFilePath() {
-    return lockFilePath("/run/user/" + std::to_string(geteuid()), passwordDatabaseHome());
+    return lockFilePath("/run/user/" + std::to_string(geteuid()), platform::passwordDatabaseHome());
 }
 
 std::string SecretServiceStore::lockFilePath(std::string_view userRuntime,
@@ -488,8 +481,12 @@ Status SecretServiceStore::add(std::string_view service, std::string_view accoun
     if (Status status = search(secretService, attributes, existing); status != Statuses::success) {
         return status;
     }
-    if (!existing.unlocked.empty() || !existing.locked.empty()) {
+    if (!existing.unlocked.empty()) {
         return Statuses::duplicateItem;
+    }
+    // An item there but behind a lock: the add would meet it, and the lock is what stops us.
+    if (!existing.locked.empty()) {
+        return Statuses::interactionNotAllowed;
     }
     // An item in a locked collection may not show in a search; adding now could make a
     // second key beside it.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,18 +120,43 @@ ChildOutcome runChild(const ChildRequest& request) {
     const auto deadline = std::chrono::steady_clock::now() + request.wait;
     bool outOpen = true;
     bool errOpen = true;
+    // The child's exit is watched beside its output, so that an exit with the output still
+    // open (held by something it started) is told apart from a child that has not answered.
+    // Its descriptor becomes readable when it exits; without one (before Linux 5.3) it is
+    // asked every few milliseconds.
+    Descriptor exitWatch(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    bool exited = false;
+    const auto checkExit = [&] {
+        if (exited) {
+            return;
+        }
+        // Left unreaped until the end, so that neither its id nor its group's can be reused.
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid) {
+            exited = true;
+        }
+    };
     char buffer[65536];
-    while ((outOpen || errOpen) && !stopped) {
+    for (;;) {
+        checkExit();
+        if (exited && !outOpen) {
+            break;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             stopped = ChildOutcome::End::timedOut;
             break;
         }
-        pollfd fds[2] = {{outOpen ? out.read.get() : -1, POLLIN, 0},
-                         {errOpen ? err.read.get() : -1, POLLIN, 0}};
-        const int ready =
-            ::poll(fds, 2, static_cast<int>(std::min<long long>(left.count() + 1, 60'000)));
+        long long slice = std::min<long long>(left.count() + 1, 60'000);
+        if (exitWatch.get() < 0 && !exited) {
+            slice = std::min<long long>(slice, 5);
+        }
+        pollfd fds[3] = {{outOpen ? out.read.get() : -1, POLLIN, 0},
+                         {errOpen ? err.read.get() : -1, POLLIN, 0},
+                         {exited ? -1 : exitWatch.get(), POLLIN, 0}};
+        const int ready = ::poll(fds, 3, static_cast<int>(slice));
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -161,42 +187,45 @@ ChildOutcome runChild(const ChildRequest& request) {
                 outcome.err.append(buffer, std::min(size, request.maxError - outcome.err.size()));
             }
         }
+        if (stopped) {
+            break;
+        }
     }
     if (stopped) {
         ::kill(-pid, SIGKILL);
         ::kill(pid, SIGKILL);
         reap(pid);
         outcome.end = *stopped;
+        outcome.exited = exited;
+        outcome.outputEnded = !outOpen;
         return outcome;
     }
-    // Both streams are closed; the child has ended or is about to, but may have left a
-    // grandchild behind that closed them: wait no longer than the time that is left.
-    for (;;) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            if (WIFEXITED(status)) {
-                outcome.end = ChildOutcome::End::exited;
-                outcome.status = WEXITSTATUS(status);
-            } else {
-                outcome.end = ChildOutcome::End::signalled;
-                outcome.status = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-            }
-            return outcome;
+    // Over: what the child wrote to standard error before it exited is in the pipe already;
+    // whatever it started may hold the pipe open, so only what is there now is read.
+    while (errOpen && outcome.err.size() < request.maxError) {
+        pollfd fd{err.read.get(), POLLIN, 0};
+        if (::poll(&fd, 1, 0) <= 0) {
+            break;
         }
-        if (done < 0 && errno != EINTR) {
-            outcome.end = ChildOutcome::End::signalled;
-            return outcome;
+        const ssize_t got = ::read(err.read.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(-pid, SIGKILL);
-            ::kill(pid, SIGKILL);
-            reap(pid);
-            outcome.end = ChildOutcome::End::timedOut;
-            return outcome;
+        if (got <= 0) {
+            break;
         }
-        ::usleep(1000);
+        outcome.err.append(
+            buffer, std::min(static_cast<std::size_t>(got), request.maxError - outcome.err.size()));
     }
+    const int status = reap(pid);
+    if (WIFEXITED(status)) {
+        outcome.end = ChildOutcome::End::exited;
+        outcome.status = WEXITSTATUS(status);
+    } else {
+        outcome.end = ChildOutcome::End::signalled;
+        outcome.status = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    return outcome;
 }
 
 } // namespace platform

@@ -9,9 +9,19 @@
 // OpenSSL's out before it starts the service's Node (the dynamic loader's it passes on).
 namespace platform {
 
-// Node's: options, module folders, the REPL's module and a loader hook.
-inline constexpr std::array<std::string_view, 4> nodeCodeLoadingVariables{
-    "NODE_OPTIONS", "NODE_PATH", "NODE_REPL_EXTERNAL_MODULE", "NODE_LOADER"};
+// Node's: options (which may name code to preload, a loader or an inspector), module folders,
+// the REPL's module and a loader hook; and the two that keep a symbolic link's own path for
+// the modules Node loads and for its main script, so that a link to the genuine script in a
+// folder of one's own has Node find "./lib.js" and node_modules in that folder. Every other
+// variable the service's Node reads (its manual lists them) changes no code it loads; the
+// README says why for each.
+inline constexpr std::array<std::string_view, 6> nodeCodeLoadingVariables{
+    "NODE_OPTIONS",
+    "NODE_PATH",
+    "NODE_REPL_EXTERNAL_MODULE",
+    "NODE_LOADER",
+    "NODE_PRESERVE_SYMLINKS",
+    "NODE_PRESERVE_SYMLINKS_MAIN"};
 // The OpenSSL inside Node reads a configuration file at start that can load a shared object,
 // and finds its provider modules and engines through these.
 inline constexpr std::array<std::string_view, 3> opensslCodeLoadingVariables{

@@ -15,4 +15,11 @@ namespace platform {
 [[nodiscard]] Result<std::string, FileError> readFile(std::string_view path,
                                                       std::size_t spareCapacity = 0);
 
+// The same for a file that must be a plain file: opened once, without following a symbolic
+// link in its place (ELOOP) and without waiting on a pipe or a device, and read only when
+// what was opened is a regular file (a folder is EISDIR, anything else EINVAL). What is read
+// is what was checked: nothing can be swapped in between.
+[[nodiscard]] Result<std::string, FileError> readRegularFile(std::string_view path,
+                                                             std::size_t spareCapacity = 0);
+
 } // namespace platform

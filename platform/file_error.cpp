@@ -20,7 +20,7 @@ std::string describe(FileError error) {
     case EROFS:
         return "read-only file system";
     case ENOSPC:
-        return "no space left";
+        return "no space left on the disk";
     default:
         break;
     }

@@ -10,8 +10,10 @@ struct FileError {
     bool operator==(const FileError&) const = default;
 };
 
-// The reason in a few words for a message: "no such file", "is a folder", "permission
-// denied", "read-only file system", "no space left", else the system's text.
+// The reason in a few words for a message, as the end of a person's sentence ("The tap could
+// not be saved: no space left on the disk"): "no such file", "is a folder", "permission
+// denied", "read-only file system", "no space left on the disk", else the system's text with
+// a small first letter.
 std::string describe(FileError error);
 
 } // namespace platform

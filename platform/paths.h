@@ -15,6 +15,10 @@ std::optional<std::string> executablePath();
 
 // The user's home folder: $HOME, else the password database; empty when neither knows.
 std::string homeDirectory();
+// The home folder the password database gives for this process's user id, whatever $HOME
+// says (a caller chooses its children's environment); empty when it gives none, or one that
+// is not absolute.
+std::string passwordDatabaseHome();
 
 // `path` with its symbolic links resolved (realpath). Where that fails (the file is missing,
 // say) the lexical standardisation below stands in. A relative path is taken against the

@@ -28,6 +28,14 @@ std::string homeDirectory() {
     return {};
 }
 
+std::string passwordDatabaseHome() {
+    const passwd* entry = getpwuid(geteuid());
+    if (!entry || !entry->pw_dir || entry->pw_dir[0] != '/') {
+        return {};
+    }
+    return entry->pw_dir;
+}
+
 std::string resolvedPath(std::string_view path) {
     std::string text(path);
     // Only the tilde is expanded before the file system is asked: a ".." after a symbolic

@@ -26,6 +26,10 @@ bool isNumber(char32_t scalar);
 bool isLetter(std::string_view character);
 bool isNumber(std::string_view character);
 
+// The text without the white space (Unicode White_Space: spaces of every width, tabs, line
+// and paragraph breaks) at either end; a part of `utf8`. Empty for a text of white space only.
+std::string_view trimmedWhiteSpace(std::string_view utf8);
+
 // The Unicode scalars of the text, decoded from UTF-8.
 std::vector<char32_t> unicodeScalars(std::string_view utf8);
 

@@ -18,6 +18,27 @@ TEST(Text, UppercasingIsLocaleIndependentAndMayLengthen) {
     EXPECT_EQ(uppercased(""), "");
 }
 
+TEST(Text, WhiteSpaceTrimmedAtBothEndsOnly) {
+    struct Case {
+        std::string input;
+        std::string trimmed;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"   ", ""},
+        {" \t\n\u00a0\u2028\u3000", ""},
+        {"  Ana Lopez  ", "Ana Lopez"},
+        {"\u00a0\u0645\u062d\u0645\u062f\u2003", "\u0645\u062d\u0645\u062f"},
+        {"Kestrel", "Kestrel"},
+        // Not white space: the zero-width space and joiners, and a broken byte.
+        {"\u200b", "\u200b"},
+        {" \xff ", "\xff"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimmedWhiteSpace(c.input), c.trimmed) << c.input;
+    }
+}
+
 TEST(Text, FirstGraphemeKeepsWholeClusters) {
     struct Case {
         std::string input;

@@ -7,6 +7,12 @@
 // UTF-8 from raw bytes, without ICU: the key helper reads other processes' records and its
 // input with these, the launcher its qa-home file, and the JSON writer checks what it copies.
 // Well-formed means no overlong forms, no surrogates and nothing above U+10FFFF.
+//
+// utf8.cpp is also linked into tavlin-serve, which has no C library (nor exceptions or
+// run-time type information): it may call nothing of the C library's but the memory
+// functions the launcher provides (TavlinServe/freestanding/memory_functions.cpp), and may
+// not throw or allocate. Its std::string functions are the key helper's alone; the launcher
+// uses only the ones on views.
 namespace platform {
 
 // The length of the well-formed sequence at `at` in `bytes` (1 to 4), or 0 when an

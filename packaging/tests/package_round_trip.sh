@@ -50,6 +50,14 @@ status=0
 lintian --pedantic --fail-on error "$deb" >"$scratch/lintian" 2>&1 || status=$?
 grep -v '^running with root privileges' "$scratch/lintian" || true
 [ "$status" = 0 ] || fail "lintian found errors (status $status)"
+# Built like Debian's own packages: every hardening flag, no compiler notes (even the tags
+# lintian shows only with --display-info).
+lintian --pedantic --display-info --tags hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie,hardening-no-relro,binary-has-unneeded-section \
+  "$deb" 2>/dev/null >"$scratch/lintian-build" || true
+if [ -s "$scratch/lintian-build" ]; then
+  cat "$scratch/lintian-build"
+  fail "the programs are not built with Debian's hardening flags, or carry .comment"
+fi
 
 # Every dependency is a package this machine's archive offers (where apt knows an archive).
 if apt-cache stats >/dev/null 2>&1 && [ -n "$(apt-cache policy fonts-inter | sed -n 's/ *Candidate: //p')" ]; then
@@ -64,7 +72,7 @@ fi
 
 # --- what the package may touch, before ---------------------------------------------------
 places=(/usr/lib/tavlin /usr/bin /usr/lib/systemd/user /usr/share/applications
-  /usr/share/man/man1 /usr/share/doc/"$package" /etc/systemd/user /var/lib/dpkg/info)
+  /usr/share/icons/hicolor/*/apps /usr/share/man/man1 /usr/share/doc/"$package" /etc/systemd/user /var/lib/dpkg/info)
 snapshot() {
   for place in "${places[@]}"; do
     [ -e "$place" ] || continue

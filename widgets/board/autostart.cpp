@@ -80,6 +80,7 @@ std::string autostartEntryText(std::string_view hostPath) {
            "TryExec=" +
            stringValue(hostPath) +
            "\n"
+           "Icon=app.tavlin.WidgetBoard\n"
            "Terminal=false\n"
            "Categories=Office;ProjectManagement;\n"
            "X-GNOME-Autostart-enabled=true\n";

@@ -41,6 +41,7 @@ TEST(Autostart, TheToggleWritesAndRemovesTheEntry) {
               std::string::npos)
         << text;
     // A session skips the entry once the host is gone.
+    EXPECT_NE(text.find("\nIcon=app.tavlin.WidgetBoard\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nTryExec=/opt/Tavlin.app/Contents/MacOS/tavlin-widget-host\n"),
               std::string::npos)
         << text;

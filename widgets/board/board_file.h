@@ -51,18 +51,38 @@ std::string placedWidgetText(const PlacedWidget& widget);
 // $XDG_CONFIG_HOME/tavlin/widget-board.ini (default ~/.config/...).
 std::string boardFilePath();
 
+// What became of the file when it was read.
+enum class BoardFileState {
+    missing, // none yet: the default board, nothing to say
+    good,    // read
+    broken,  // a file that is not a board (or not one the board can use): to be kept aside
+    // Not a file (a FIFO, a device, a folder) or not readable: reported, never read, replaced
+    // or moved.
+    leftAlone,
+};
+
 struct LoadedBoard {
     BoardConfig config;
     // Nothing when the file has none (or one that is not two positive whole numbers, which is
     // left unsaid: the board picks a size then).
     std::optional<WindowSize> window;
-    // Set when the file was there but could not be used: one line saying why. The config
-    // is then the default.
+    BoardFileState state = BoardFileState::missing;
+    // Set when the file was there but could not be used: one short line saying why, quoting
+    // at most the start of what was wrong. The config is then the default.
     std::optional<std::string> problem;
 };
 
-// A missing file gives the default board and no problem.
+// A missing file gives the default board and no problem. The file is opened without
+// blocking and read only when it is a regular file (of at most 1 MiB).
 LoadedBoard loadBoard(const std::string& path);
+// Where a broken board file is kept: beside it, with ".broken" added.
+std::string brokenBoardPath(const std::string& path);
+// Moves a broken board file aside to brokenBoardPath (replacing one kept before); the
+// failure is one line.
+[[nodiscard]] platform::Result<void, std::string> keepBrokenBoard(const std::string& path);
+// `text` made fit to quote in one line: ill-formed UTF-8 replaced, control characters shown
+// as '?', and cut after about `limit` bytes with an ellipsis.
+std::string quotable(std::string_view text, std::size_t limit = 60);
 std::string boardFileText(const BoardConfig& config, std::optional<WindowSize> window = {});
 // Writes the file atomically, making its folder (0700) when needed.
 [[nodiscard]] platform::Result<void, std::string> saveBoard(const std::string& path,

@@ -92,7 +92,7 @@ TEST(BoardFile, KeepsTheWindowsSizeBesideTheWidgets) {
     }
 }
 
-TEST(BoardFile, BrokenFileGivesTheDefaultAndOneLine) {
+TEST(BoardFile, BrokenFileGivesTheDefaultAndOneShortLine) {
     const auto root = scratchFolder();
     const std::string_view broken[] = {
         "this is not a key file\n",
@@ -102,23 +102,85 @@ TEST(BoardFile, BrokenFileGivesTheDefaultAndOneLine) {
         "[Board]\nWidgets=nofamily;\n",
         "\xff\xfe[Board]\n",
     };
+    const auto path = root / "widget-board.ini";
     for (std::string_view text : broken) {
-        const auto path = root / "widget-board.ini";
         writeText(path, text);
         const LoadedBoard loaded = loadBoard(path.string());
         EXPECT_EQ(loaded.config, defaultBoard()) << text;
+        EXPECT_EQ(loaded.state, BoardFileState::broken) << text;
         ASSERT_TRUE(loaded.problem) << text;
         EXPECT_EQ(loaded.problem->find('\n'), std::string::npos) << *loaded.problem;
         EXPECT_NE(loaded.problem->find(path.string()), std::string::npos) << *loaded.problem;
     }
+
+    // A huge bad entry, or a huge line that is none, is quoted by its start only; a file
+    // larger than any board is not read at all.
+    const std::string huge = "[Board]\nWidgets=" + std::string(200'000, 'k') + ";\n";
+    const std::string hugeLine = "[Board]\n" + std::string(200'000, 'x') + "\n";
+    const std::string tooLarge = "[Board]\nWidgets=" + std::string(2'000'000, 'k') + ";\n";
+    for (const std::string* text : {&huge, &hugeLine, &tooLarge}) {
+        writeText(path, *text);
+        const LoadedBoard loaded = loadBoard(path.string());
+        EXPECT_EQ(loaded.state, BoardFileState::broken);
+        ASSERT_TRUE(loaded.problem);
+        EXPECT_LT(loaded.problem->size(), path.string().size() + 240) << *loaded.problem;
+    }
+    writeText(path, huge);
+    EXPECT_EQ(loadBoard(path.string()).problem,
+              path.string() + ": \"" + std::string(60, 'k') + "…\" is not KIND:small|medium|large");
 }
 
-TEST(BoardFile, UnreadableFileIsAProblemNotTheDefaultSilently) {
+TEST(BoardFile, QuotesOnlyTheStartAndNothingThatBreaksTheLine) {
+    struct Case {
+        std::string_view text;
+        std::size_t limit;
+        std::string_view quoted;
+    };
+    const Case cases[] = {
+        {"short", 60, "short"},
+        {"a\nb\tc\x1b[31m", 60, "a?b?c?[31m"},
+        {"\xff\xfe", 60, "\uFFFD\uFFFD"},
+        {"0123456789", 5, "01234…"},
+        // Cut before a character, never inside it.
+        {"abcd\u00e9\u00e9\u00e9", 5, "abcd\u00e9…"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quotable(c.text, c.limit), c.quoted) << c.text;
+    }
+}
+
+TEST(BoardFile, WhatIsNotAFileIsLeftAloneAndNeverWaitedFor) {
     const auto root = scratchFolder();
-    std::filesystem::create_directories(root / "widget-board.ini"); // a folder in its place
-    const LoadedBoard loaded = loadBoard((root / "widget-board.ini").string());
+    const auto fifo = root / "fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opened for reading, a FIFO without a writer would block here.
+    LoadedBoard loaded = loadBoard(fifo.string());
+    EXPECT_EQ(loaded.state, BoardFileState::leftAlone);
     EXPECT_EQ(loaded.config, defaultBoard());
-    EXPECT_TRUE(loaded.problem);
+    EXPECT_EQ(loaded.problem, fifo.string() + ": is a FIFO, not a board file");
+
+    std::filesystem::create_directories(root / "folder.ini");
+    loaded = loadBoard((root / "folder.ini").string());
+    EXPECT_EQ(loaded.state, BoardFileState::leftAlone);
+    EXPECT_EQ(loaded.problem, (root / "folder.ini").string() + ": is a folder, not a board file");
+
+    loaded = loadBoard("/dev/null");
+    EXPECT_EQ(loaded.state, BoardFileState::leftAlone);
+    EXPECT_EQ(loaded.problem, "/dev/null: is a device, not a board file");
+}
+
+TEST(BoardFile, ABrokenFileIsKeptAside) {
+    const auto root = scratchFolder();
+    const auto path = root / "widget-board.ini";
+    writeText(path, "[Board]\nWidgets=mine:huge;\n");
+    writeText(root / "widget-board.ini.broken", "an older one");
+    ASSERT_TRUE(keepBrokenBoard(path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(readText(brokenBoardPath(path.string())), "[Board]\nWidgets=mine:huge;\n");
+    const auto failed = keepBrokenBoard(path.string());
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(),
+              path.string() + ": cannot be kept as " + path.string() + ".broken: no such file");
 }
 
 // A board that cannot be saved says where and why, in one line.

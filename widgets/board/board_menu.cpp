@@ -92,13 +92,17 @@ GMenuModel* BoardMenu::buildModel(std::optional<std::size_t> widget,
                 g_object_unref(item);
             }
         }
+        g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
+        g_object_unref(section);
+        // Apart from the families, so that it is not chosen for one.
+        GMenu* removal = g_menu_new();
         GMenuItem* remove = g_menu_item_new("Remove this widget", nullptr);
         g_menu_item_set_action_and_target_value(remove, "app.remove-widget",
                                                 g_variant_new_int32(static_cast<int>(*widget)));
-        g_menu_append_item(section, remove);
+        g_menu_append_item(removal, remove);
         g_object_unref(remove);
-        g_menu_append_section(menu, nullptr, G_MENU_MODEL(section));
-        g_object_unref(section);
+        g_menu_append_section(menu, nullptr, G_MENU_MODEL(removal));
+        g_object_unref(removal);
         g_simple_action_set_state(
             family_, g_variant_new_string(familyTarget(*widget, placed.family).c_str()));
     }
@@ -200,12 +204,10 @@ void BoardMenu::onAdd(GSimpleAction*, GVariant* parameter, void* data) {
 void BoardMenu::onRemove(GSimpleAction*, GVariant* parameter, void* data) {
     auto* self = static_cast<BoardMenu*>(data);
     const int index = g_variant_get_int32(parameter);
-    BoardConfig config = self->hooks_.config();
-    if (index < 0 || static_cast<std::size_t>(index) >= config.widgets.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= self->hooks_.config().widgets.size()) {
         return;
     }
-    config.widgets.erase(config.widgets.begin() + index);
-    self->hooks_.changed(std::move(config));
+    self->hooks_.removed(static_cast<std::size_t>(index));
 }
 
 void BoardMenu::onFamily(GSimpleAction* action, GVariant* parameter, void* data) {

@@ -12,7 +12,7 @@
 
 // The board's right-click menu and the application actions behind it:
 //   app.add-widget("KIND:FAMILY")      places a widget at the end of the board
-//   app.remove-widget(INDEX)           takes one away
+//   app.remove-widget(INDEX)           takes one away (through `removed`, which offers to undo)
 //   app.set-family("INDEX:FAMILY")     changes one's family
 //   app.autostart (a toggle)           starts the board at login, or no longer
 // Every change of the board goes through `changed`, which saves it.
@@ -21,6 +21,8 @@ namespace board {
 struct BoardMenuHooks {
     std::function<const BoardConfig&()> config;
     std::function<void(BoardConfig)> changed;
+    // The person chose to remove the widget at the index.
+    std::function<void(std::size_t)> removed;
     // The widgets the extension offers; an empty list when it cannot say, nothing while it
     // is being asked (the menu is refreshed when it has answered).
     std::function<std::optional<std::vector<WidgetKindInfo>>()> kinds;

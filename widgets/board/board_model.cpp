@@ -1,11 +1,13 @@
 #include "widgets/board/board_model.h"
 
+#include "widgets/board/board_file.h"
 #include "widgets/board/entry_schedule.h"
 #include "widgets/board/placeholder_look.h"
 
 #include <algorithm>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace board {
@@ -22,9 +24,9 @@ constexpr const char* kPerformLane = "perform";
 } // namespace
 
 BoardModel::BoardModel(TimelineSource& source, RequestRunner& runner, platform::Clock clock,
-                       LogLine log, OpenURL open, Changed changed)
+                       LogLine log, OpenURL open, Changed changed, Tell tell)
     : source_(source), runner_(runner), clock_(std::move(clock)), log_(std::move(log)),
-      open_(std::move(open)), changed_(std::move(changed)) {}
+      open_(std::move(open)), changed_(std::move(changed)), tell_(std::move(tell)) {}
 
 void BoardModel::setConfig(BoardConfig config) {
     for (const WidgetState& widget : widgets_) {
@@ -44,6 +46,14 @@ void BoardModel::reloadAll() {
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
         load(i);
     }
+}
+
+void BoardModel::containerChanged() {
+    if (performing_ > 0) {
+        changedWhilePerforming_ = true;
+        return;
+    }
+    reloadAll();
 }
 
 std::size_t BoardModel::waiting() const {
@@ -101,25 +111,41 @@ void BoardModel::apply(std::size_t index, TimelineAnswer answer) {
     widget.reloadAt = reloadDate(*widget.timeline, now);
     if (widget.timeline->entries.empty()) {
         widget.shown.reset();
-        setFault(index, "the extension's timeline has no entries");
+        setFault(index, TimelineFailure{"the extension's timeline has no entries",
+                                        "The widget extension had nothing to show."});
         return;
     }
     setFault(index, std::nullopt);
-    // The views show their own not-yet state; say once why.
-    const bool missing = !widget.timeline->entries.front().hasSnapshot;
-    if (missing && !widget.snapshotMissing) {
-        log_(placedWidgetText(placed) + ": the snapshot (widgets.json) could not be read");
+    // The views show their own not-yet state; a snapshot that is there and cannot be read is
+    // said once, and again when what is wrong with it changes; one not written yet is no fault.
+    if (widget.timeline->snapshotUnreadable) {
+        const std::optional<std::string>& problem = widget.timeline->snapshotProblem;
+        std::string said = problem ? "the snapshot could not be read: " + *problem
+                                   : "the snapshot (widgets.json) could not be read";
+        if (said != widget.snapshotMissing) {
+            log_(placedWidgetText(placed) + ": " + said);
+        }
+        widget.snapshotMissing = std::move(said);
+    } else {
+        widget.snapshotMissing.reset();
     }
-    widget.snapshotMissing = missing;
     widget.shown = shownEntry(*widget.timeline, now);
 }
 
-void BoardModel::setFault(std::size_t index, std::optional<std::string> fault) {
+void BoardModel::setFault(std::size_t index, std::optional<TimelineFailure> fault) {
     WidgetState& widget = widgets_[index];
-    if (fault && fault != widget.fault) {
-        log_(placedWidgetText(config_.widgets[index]) + ": " + *fault);
+    if (!fault) {
+        if (widget.fault) {
+            widget.placeholder = placeholderLook(config_.widgets[index].family);
+        }
+        widget.fault.reset();
+        return;
     }
-    widget.fault = std::move(fault);
+    if (fault->line != widget.fault) {
+        log_(placedWidgetText(config_.widgets[index]) + ": " + fault->line);
+    }
+    widget.fault = fault->line;
+    widget.placeholder = faultLook(fault->sentence);
 }
 
 void BoardModel::pick(std::size_t index, platform::Instant now) {
@@ -181,13 +207,29 @@ void BoardModel::tap(std::size_t index, const host::TapResult& hit) {
     const std::string name = placedWidgetText(config_.widgets[index]);
     if (const auto* intent = std::get_if<host::TapIntent>(&hit)) {
         TimelineSource& source = source_;
+        ++performing_;
         runner_.submit(kPerformLane, RequestRunner::Queue::every,
                        [this, &source, name, ref = intent->intent]() -> RequestRunner::Finish {
-                           auto done = std::make_shared<platform::Result<void, std::string>>(
+                           auto done = std::make_shared<platform::Result<void, TapFailure>>(
                                source.perform(ref));
                            return [this, name, done] {
+                               --performing_;
+                               const bool changed =
+                                   std::exchange(changedWhilePerforming_,
+                                                 performing_ > 0 && changedWhilePerforming_);
                                if (!*done) {
-                                   log_(name + ": the tap could not be run: " + done->error());
+                                   // Nothing was changed: the widgets stay as they are.
+                                   log_(name + ": the tap could not be run: " + done->error().line);
+                                   if (tell_) {
+                                       tell_(done->error().toast);
+                                   }
+                                   if (changed) {
+                                       reloadAll();
+                                       if (changed_) {
+                                           changed_();
+                                       }
+                                   }
+                                   return;
                                }
                                // The snapshot changed: every widget reads it again.
                                reloadAll();
@@ -200,6 +242,9 @@ void BoardModel::tap(std::size_t index, const host::TapResult& hit) {
         auto opened = open_(open->url);
         if (!opened) {
             log_(name + ": " + opened.error());
+            if (tell_) {
+                tell_("No program here could open " + quotable(open->url, 48));
+            }
         }
     }
 }

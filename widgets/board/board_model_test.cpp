@@ -15,6 +15,8 @@ template <typename Runner> struct ModelWith : ::testing::Test {
     long long now = 100;
     std::vector<std::string> log;
     std::vector<std::string> opened;
+    std::optional<std::string> openFailure;
+    std::vector<std::string> told;
     int changes = 0;
     BoardModel model{source,
                      runner,
@@ -22,9 +24,13 @@ template <typename Runner> struct ModelWith : ::testing::Test {
                      [this](const std::string& line) { log.push_back(line); },
                      [this](const std::string& url) -> platform::Result<void, std::string> {
                          opened.push_back(url);
+                         if (openFailure) {
+                             return platform::Err{*openFailure};
+                         }
                          return {};
                      },
-                     [this] { ++changes; }};
+                     [this] { ++changes; },
+                     [this](const std::string& message) { told.push_back(message); }};
 
     void place(std::initializer_list<PlacedWidget> widgets) { model.setConfig({widgets}); }
     const views::WidgetTree& shown(std::size_t i = 0) const { return model.shownTree(i); }
@@ -90,20 +96,26 @@ TEST_F(ModelTest, ClockSetBackBeforeTheTimelineAsksAgain) {
     EXPECT_EQ(source.requests.size(), 3u);
 }
 
-TEST_F(ModelTest, FaultsShowThePlaceholderLogOnceAndRecover) {
+TEST_F(ModelTest, FaultsSayWhyInTheWidgetLogOnceAndRecover) {
     struct Case {
         const char* name;
         FakeSource::Answer fault;
+        std::string_view sentence;
     };
     const Case cases[] = {
-        {"failing extension", platform::Err{std::string("the extension ended with status 1")}},
-        {"no entries", BoardTimeline{}},
+        {"failing extension", platform::Err{std::string("the extension ended with status 1")},
+         "The widget extension is not working."},
+        {"missing extension",
+         platform::Err{TimelineFailure{"no widget extension at '/x'",
+                                       "The widget extension is not installed."}},
+         "The widget extension is not installed."},
+        {"no entries", BoardTimeline{}, "The widget extension had nothing to show."},
     };
     for (const Case& c : cases) {
         log.clear();
         source.answers = {c.fault};
         place({todos});
-        EXPECT_EQ(shown(), placeholderLook(WidgetFamily::systemMedium)) << c.name;
+        EXPECT_EQ(shown(), faultLook(c.sentence)) << c.name;
         EXPECT_TRUE(model.fault(0)) << c.name;
         ASSERT_EQ(log.size(), 1u) << c.name;
         EXPECT_NE(log[0].find("app.tavlin.todos:medium"), std::string::npos) << log[0];
@@ -123,7 +135,9 @@ TEST_F(ModelTest, FaultsShowThePlaceholderLogOnceAndRecover) {
 }
 
 TEST_F(ModelTest, UnreadableSnapshotShowsTheViewAndSaysSoOnce) {
-    source.answers = {timelineAt({100, 200}, /*hasSnapshot=*/false)};
+    BoardTimeline unreadable = timelineAt({100, 200}, /*hasSnapshot=*/false);
+    unreadable.snapshotUnreadable = true;
+    source.answers = {unreadable};
     place({todos});
     EXPECT_EQ(shown(), labelled("100")); // the view's own not-yet state
     ASSERT_EQ(log.size(), 1u);
@@ -132,9 +146,32 @@ TEST_F(ModelTest, UnreadableSnapshotShowsTheViewAndSaysSoOnce) {
     EXPECT_EQ(log.size(), 1u);
     source.answers = {timelineAt({100, 200})};
     model.reloadAll();
-    source.answers = {timelineAt({100, 200}, false)};
+    source.answers = {unreadable};
     model.reloadAll();
     EXPECT_EQ(log.size(), 2u);
+
+    // With what is wrong in the file, said again only when that changes.
+    BoardTimeline bad = unreadable;
+    bad.snapshotProblem = "/c/widgets.json: todos[3].due: not an RFC 3339 instant: \"x\"";
+    source.answers = {bad, bad};
+    model.reloadAll();
+    model.reloadAll();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2],
+              "app.tavlin.todos:medium: the snapshot could not be read: " + *bad.snapshotProblem);
+    bad.snapshotProblem = "/c/widgets.json: needs \"names\"";
+    source.answers = {bad};
+    model.reloadAll();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_NE(log[3].find("needs \"names\""), std::string::npos) << log[3];
+}
+
+TEST_F(ModelTest, NoSnapshotYetIsTheViewsOwnStateAndNoFault) {
+    source.answers = {timelineAt({100, 200}, /*hasSnapshot=*/false)};
+    place({todos});
+    EXPECT_EQ(shown(), labelled("100"));
+    EXPECT_FALSE(model.fault(0));
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(ModelTest, TapsRunIntentsAndOpenLinks) {
@@ -153,10 +190,29 @@ TEST_F(ModelTest, TapsRunIntentsAndOpenLinks) {
     EXPECT_EQ(source.performed.size(), 1u);
     EXPECT_TRUE(log.empty());
 
-    source.performFailure = "the extension is missing";
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(ModelTest, ATapThatFailedIsToldAndChangesNothing) {
+    source.answers = {timelineAt({100, 200})};
+    place({todos, sort});
+    const std::size_t asked = source.requests.size();
+    source.performFailure = TapFailure{
+        "the widget extension failed (status 1): /c/widget-actions.json: no space left on the disk",
+        "The tap could not be saved: no space left on the disk"};
     model.tap(0, host::TapIntent{views::IntentRef::file("a", "p")});
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("the extension is missing"), std::string::npos);
+    EXPECT_NE(log[0].find("/c/widget-actions.json: no space left"), std::string::npos) << log[0];
+    EXPECT_EQ(told,
+              std::vector<std::string>{"The tap could not be saved: no space left on the disk"});
+    EXPECT_EQ(source.requests.size(), asked) << "the widgets were reloaded after a failed tap";
+    EXPECT_EQ(shown(), labelled("100"));
+
+    openFailure = "cannot open tavlin://widget/sort: no handler";
+    model.tap(1, host::TapOpen{"tavlin://widget/sort"});
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1], "No program here could open tavlin://widget/sort");
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(ModelWaiting, OnlyTheNewestRequestsAnswerIsShown) {
@@ -183,7 +239,7 @@ TEST_F(ModelWaiting, OnlyTheNewestRequestsAnswerIsShown) {
     model.reloadAll();
     EXPECT_EQ(shown(), labelled("90"));
     runner.finish(2);
-    EXPECT_EQ(shown(), placeholderLook(WidgetFamily::systemMedium));
+    EXPECT_EQ(shown(), faultLook(TimelineFailure::kNotWorking));
     EXPECT_EQ(log.size(), 1u);
 }
 
@@ -232,6 +288,34 @@ TEST_F(ModelWaiting, ATapsIntentRunsBeforeTheWidgetsReload) {
     ASSERT_EQ(runner.held.size(), 6u);
     EXPECT_EQ(runner.held[4].lane, runner.held[0].lane);
     EXPECT_EQ(runner.held[5].lane, runner.held[1].lane);
+}
+
+TEST_F(ModelWaiting, AContainerChangeWhileAnIntentRunsIsReadByItsReload) {
+    source.answers = {timelineAt({100})};
+    place({todos, sort});
+    runner.finish(0);
+    runner.finish(1);
+    model.tap(0, host::TapIntent{views::IntentRef::done("7")});
+    ASSERT_EQ(runner.held.size(), 3u);
+    // The intent replaces widgets.json: its change is not asked for on its own.
+    model.containerChanged();
+    EXPECT_EQ(runner.held.size(), 3u);
+    runner.finish(2);
+    EXPECT_EQ(runner.held.size(), 5u); // the intent's reload, one per widget
+
+    // A tap that fails reloads nothing, unless the container changed while it ran.
+    source.performFailure = TapFailure{"the widget extension failed (status 1): x: no space"};
+    model.tap(0, host::TapIntent{views::IntentRef::done("8")});
+    runner.finish(5);
+    EXPECT_EQ(runner.held.size(), 6u);
+    model.tap(0, host::TapIntent{views::IntentRef::done("9")});
+    model.containerChanged();
+    runner.finish(6);
+    EXPECT_EQ(runner.held.size(), 9u);
+
+    // With no intent running, a change is asked for at once.
+    model.containerChanged();
+    EXPECT_EQ(runner.held.size(), 11u);
 }
 
 } // namespace

@@ -74,12 +74,12 @@ inline platform::Instant at(long long seconds) {
 // queue is down to it), and records every request and intent.
 class FakeSource : public board::TimelineSource {
 public:
-    using Answer = platform::Result<board::BoardTimeline, std::string>;
+    using Answer = platform::Result<board::BoardTimeline, board::TimelineFailure>;
 
     std::deque<Answer> answers;
     std::vector<std::string> requests; // "KIND:FAMILY"
     std::vector<views::IntentRef> performed;
-    std::optional<std::string> performFailure;
+    std::optional<board::TapFailure> performFailure;
 
     platform::Result<std::vector<board::WidgetKindInfo>, std::string> widgets() override {
         return std::vector<board::WidgetKindInfo>{};
@@ -95,7 +95,7 @@ public:
         }
         return answer;
     }
-    platform::Result<void, std::string> perform(const views::IntentRef& intent) override {
+    platform::Result<void, board::TapFailure> perform(const views::IntentRef& intent) override {
         performed.push_back(intent);
         if (performFailure) {
             return platform::Err{*performFailure};

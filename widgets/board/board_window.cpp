@@ -1,6 +1,10 @@
 #include "widgets/board/board_window.h"
 
+#include "widgets/board/focus_order.h"
+#include "widgets/board/focus_ring.h"
+#include "widgets/board/target_buttons.h"
 #include "widgets/board/widget_flow.h"
+#include "widgets/board/widget_reading.h"
 #include "widgets/board/work_area.h"
 #include "widgets/layout/layout.h"
 
@@ -13,8 +17,11 @@ namespace board {
 struct BoardWindow::Slot {
     BoardWindow* owner = nullptr;
     std::size_t index = 0;
+    // The widget's accessible group: its drawing, and its targets' buttons laid over it.
+    GtkWidget* group = nullptr;
     GtkWidget* area = nullptr;
     WidgetPicture picture;
+    std::unique_ptr<TargetButtons> targets;
     // While the primary button is down over a button or link.
     std::optional<host::TapResult> pressHit;
     std::optional<host::Rect> pressedFrame;
@@ -36,6 +43,11 @@ int scaleOf(GtkWidget* widget) {
 constexpr const char* kBackdropStyle = R"(
 window.tavlin-board { background-color: #dcdce2; }
 window.tavlin-board.dark { background-color: #08080a; }
+button.tavlin-target, button.tavlin-target:hover, button.tavlin-target:active,
+button.tavlin-target:focus, button.tavlin-target:focus-visible {
+  background: none; border: none; box-shadow: none; outline: none; min-width: 0;
+  min-height: 0; padding: 0; margin: 0; transition: none;
+}
 )";
 
 void addBackdropStyle() {
@@ -61,7 +73,7 @@ constexpr double kFirstRowWidth = 2 * 364 + kGap;
 
 BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHooks hooks,
                          std::optional<WindowSize> size)
-    : app_(app), model_(model), hooks_(std::move(hooks)) {
+    : model_(model), hooks_(std::move(hooks)) {
     GtkWidget* window = adw_application_window_new(app);
     window_ = GTK_WINDOW(window);
     // Kept until this object goes, even when the window is closed before: the handlers are
@@ -70,6 +82,8 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
     g_signal_connect_swapped(window, "destroy",
                              G_CALLBACK(+[](BoardWindow* self) { self->closed_ = true; }), this);
     gtk_window_set_title(window_, "Tavlin Widgets");
+    // The installed hicolor theme's (share/icons), as the desktop entries name it.
+    gtk_window_set_icon_name(window_, "app.tavlin.WidgetBoard");
     addBackdropStyle();
     gtk_widget_add_css_class(window, "tavlin-board");
 
@@ -106,6 +120,18 @@ BoardWindow::BoardWindow(GtkApplication* app, BoardModel& model, BoardWindowHook
 
     g_signal_connect_swapped(window, "realize",
                              G_CALLBACK(+[](BoardWindow* self) { self->watchFrameClock(); }), this);
+    // The ring shows once the keyboard moved the focus, and goes with the next click.
+    g_signal_connect_swapped(window, "notify::focus-visible", G_CALLBACK(+[](BoardWindow* self) {
+                                 for (const auto& slot : self->slots_) {
+                                     gtk_widget_queue_draw(slot->area);
+                                 }
+                             }),
+                             this);
+    // Before GTK's own handling: Tab goes through the targets in reading order.
+    GtkEventController* keys = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    g_signal_connect(keys, "key-pressed", G_CALLBACK(keyPressed), this);
+    gtk_widget_add_controller(window, keys);
     rebuild();
     chooseFirstSize(size);
     // Told from now on: the size chosen above is not the person's doing.
@@ -143,8 +169,10 @@ BoardWindow::~BoardWindow() {
         g_object_unref(frameClock_);
     }
     for (const auto& slot : slots_) {
+        slot->targets.reset();
         g_signal_handlers_disconnect_by_data(slot->area, slot.get());
         g_object_unref(slot->area);
+        g_object_unref(slot->group);
     }
     close();
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -174,11 +202,13 @@ void BoardWindow::watchFrameClock() {
 
 void BoardWindow::rebuild() {
     for (const auto& slot : slots_) {
+        slot->targets.reset();
         g_signal_handlers_disconnect_by_data(slot->area, slot.get());
         if (!closed_) {
-            gtk_widget_unparent(slot->area);
+            gtk_widget_unparent(slot->group);
         }
         g_object_unref(slot->area);
+        g_object_unref(slot->group);
     }
     slots_.clear();
     if (closed_) {
@@ -189,12 +219,17 @@ void BoardWindow::rebuild() {
         slot->owner = this;
         slot->index = i;
         const host::Size size = host::familySize(model_.placed(i).family);
-        slot->area = gtk_drawing_area_new();
+        // The drawing itself is not read: the group and its buttons say what it shows.
+        slot->area = GTK_WIDGET(g_object_new(GTK_TYPE_DRAWING_AREA, "accessible-role",
+                                             GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
         gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(slot->area),
                                            static_cast<int>(size.width));
         gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(slot->area),
                                             static_cast<int>(size.height));
-        gtk_widget_set_halign(slot->area, GTK_ALIGN_START);
+        slot->group = GTK_WIDGET(
+            g_object_new(GTK_TYPE_OVERLAY, "accessible-role", GTK_ACCESSIBLE_ROLE_GROUP, nullptr));
+        gtk_widget_set_halign(slot->group, GTK_ALIGN_START);
+        gtk_overlay_set_child(GTK_OVERLAY(slot->group), slot->area);
         gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(slot->area), draw, slot.get(), nullptr);
         g_signal_connect(slot->area, "notify::scale-factor", G_CALLBACK(scaleChanged), slot.get());
 
@@ -205,9 +240,26 @@ void BoardWindow::rebuild() {
         g_signal_connect(click, "cancel", G_CALLBACK(cancelled), slot.get());
         gtk_widget_add_controller(slot->area, GTK_EVENT_CONTROLLER(click));
 
-        gtk_widget_set_parent(slot->area, flow_);
+        Slot* at = slot.get();
+        slot->targets = std::make_unique<TargetButtons>(
+            GTK_OVERLAY(slot->group),
+            TargetButtons::Hooks{
+                .activated = [this, at](const ReachableTarget& target) { runTap(*at, target.tap); },
+                .pressed =
+                    [at](std::optional<host::Rect> frame) {
+                        at->pressedFrame = frame;
+                        gtk_widget_queue_draw(at->area);
+                    },
+                .focusMoved = [at] { gtk_widget_queue_draw(at->area); },
+            });
+
+        gtk_widget_set_parent(slot->group, flow_);
         g_object_ref(slot->area);
+        g_object_ref(slot->group);
         slots_.push_back(std::move(slot));
+    }
+    for (const auto& slot : slots_) {
+        refresh(*slot);
     }
     gtk_widget_set_visible(emptyHint_, slots_.empty());
     redraw();
@@ -222,12 +274,58 @@ void BoardWindow::redraw() {
         if (slot->picture.generation() != model_.generation(slot->index)) {
             slot->pressHit.reset();
             slot->pressedFrame.reset();
+            refresh(*slot);
             gtk_widget_queue_draw(slot->area);
             any = true;
         }
     }
     if (any) {
         redrawAsked_ = true;
+    }
+}
+
+AdwToast* BoardWindow::toast(const std::string& text, const std::string& button,
+                             const std::string& action, std::function<void()> dismissed) {
+    if (closed_) {
+        return nullptr;
+    }
+    // Markup is not read: the text is shown as it is.
+    gchar* escaped = g_markup_escape_text(text.c_str(), -1);
+    AdwToast* toast = adw_toast_new(escaped);
+    g_free(escaped);
+    adw_toast_set_timeout(toast, 6);
+    if (!button.empty() && !action.empty()) {
+        adw_toast_set_button_label(toast, button.c_str());
+        adw_toast_set_action_name(toast, action.c_str());
+    }
+    if (dismissed) {
+        auto* held = new std::function<void()>(std::move(dismissed));
+        g_signal_connect_data(
+            toast, "dismissed",
+            G_CALLBACK(+[](AdwToast*, std::function<void()>* run) { (*run)(); }), held,
+            +[](gpointer run, GClosure*) { delete static_cast<std::function<void()>*>(run); },
+            GConnectFlags(0));
+    }
+    adw_toast_overlay_add_toast(ADW_TOAST_OVERLAY(toasts_), toast);
+    return toast;
+}
+
+void BoardWindow::refresh(Slot& slot) {
+    if (closed_ || slot.index >= model_.size()) {
+        return;
+    }
+    const PlacedWidget& placed = model_.placed(slot.index);
+    slot.picture.show(model_.shownTree(slot.index), model_.generation(slot.index), placed.family,
+                      caches_);
+    if (const host::LayoutTree* layout = slot.picture.layout()) {
+        const std::string name = hooks_.widgetName ? hooks_.widgetName(placed.kind) : "";
+        slot.targets->show(readWidget(*layout, name));
+    }
+}
+
+void BoardWindow::relabel() {
+    for (const auto& slot : slots_) {
+        refresh(*slot);
     }
 }
 
@@ -271,6 +369,10 @@ void BoardWindow::draw(GtkDrawingArea* area, cairo_t* cr, int, int, void* data) 
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         cairo_set_source_rgba(cr, back.red, back.green, back.blue, 0.55);
         cairo_fill(cr);
+    }
+    if (const std::optional<std::size_t> focused = slot->targets->focused();
+        focused && gtk_window_get_focus_visible(self->window_)) {
+        drawFocusRing(cr, slot->targets->target(*focused), slot->picture.size(), self->appearance_);
     }
     self->lastDrawn_ = g_get_monotonic_time();
 }
@@ -331,11 +433,93 @@ void BoardWindow::released(GtkGestureClick* gesture, int, double x, double y, vo
     if (slot->picture.hit(widgetPoint(x, y)) != atPress) {
         return;
     }
-    self->model_.tap(slot->index, atPress);
-    self->redraw();
-    if (self->hooks_.tapped) {
-        self->hooks_.tapped();
+    self->runTap(*slot, atPress);
+}
+
+void BoardWindow::runTap(Slot& slot, const host::TapResult& hit) {
+    lastTapped_ = g_get_monotonic_time();
+    model_.tap(slot.index, hit);
+    redraw();
+    if (hooks_.tapped) {
+        hooks_.tapped();
     }
+}
+
+std::optional<host::Point> BoardWindow::widgetOrigin(std::size_t index) const {
+    if (closed_ || index >= slots_.size() || !gtk_widget_get_mapped(slots_[index]->area)) {
+        return std::nullopt;
+    }
+    GtkNative* native = gtk_widget_get_native(slots_[index]->area);
+    double x = 0, y = 0, sx = 0, sy = 0;
+    if (!native ||
+        !gtk_widget_translate_coordinates(slots_[index]->area, GTK_WIDGET(native), 0, 0, &x, &y)) {
+        return std::nullopt;
+    }
+    gtk_native_get_surface_transform(native, &sx, &sy);
+    return host::Point{x + sx, y + sy};
+}
+
+BoardWindow::Slot* BoardWindow::focusedSlot() const {
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(window_));
+    for (const auto& slot : slots_) {
+        if (focus && slot->targets->owns(focus)) {
+            return slot.get();
+        }
+    }
+    return nullptr;
+}
+
+void BoardWindow::moveFocus(bool forward) {
+    std::vector<std::size_t> counts;
+    std::optional<FocusPosition> from;
+    // The focus GTK gives the window when it opens shows no ring: the first Tab starts at the
+    // first target (Shift+Tab at the last), where the person can see it.
+    const bool shown = gtk_window_get_focus_visible(window_);
+    for (const auto& slot : slots_) {
+        if (const std::optional<std::size_t> focused = slot->targets->focused(); focused && shown) {
+            from = FocusPosition{counts.size(), *focused};
+        }
+        counts.push_back(slot->targets->size());
+    }
+    if (const std::optional<FocusPosition> to = nextFocus(counts, from, forward)) {
+        slots_[to->widget]->targets->focus(to->target);
+        gtk_window_set_focus_visible(window_, TRUE);
+    }
+}
+
+gboolean BoardWindow::keyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state,
+                                 void* data) {
+    auto* self = static_cast<BoardWindow*>(data);
+    // Not while the focus is in the menu: its items keep their own keys.
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(self->window_));
+    if (focus && gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER)) {
+        return FALSE;
+    }
+    Slot* slot = self->focusedSlot();
+    const bool shift = (state & GDK_SHIFT_MASK) != 0;
+    const bool other = (state & (GDK_CONTROL_MASK | GDK_ALT_MASK | GDK_SUPER_MASK)) != 0;
+    if (other) {
+        return FALSE;
+    }
+    if (keyval == GDK_KEY_Tab || keyval == GDK_KEY_KP_Tab || keyval == GDK_KEY_ISO_Left_Tab) {
+        self->moveFocus(!shift && keyval != GDK_KEY_ISO_Left_Tab);
+        return TRUE;
+    }
+    if (keyval == GDK_KEY_Menu || (shift && keyval == GDK_KEY_F10)) {
+        if (!self->hooks_.menu) {
+            return TRUE;
+        }
+        if (!slot) {
+            self->hooks_.menu(std::nullopt, self->flow_, 0, 0);
+            return TRUE;
+        }
+        const std::size_t focused = slot->targets->focused().value_or(0);
+        const host::Rect& frame = slot->targets->target(focused).frame;
+        self->hooks_.menu(slot->index, slot->area, frame.x + frame.width / 2,
+                          frame.y + frame.height / 2);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void BoardWindow::cancelled(GtkGesture*, GdkEventSequence*, void* data) {

@@ -6,12 +6,14 @@
 #include "widgets/paint/colours.h"
 #include "widgets/paint/raster/render_caches.h"
 
+#include <adwaita.h>
 #include <gtk/gtk.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The board's window: one drawing area per placed widget, each showing the renderer's
@@ -20,6 +22,10 @@
 // pressed state and releases run taps; a right-click opens the board's menu. The window can
 // be resized; its first size is the one kept in the board file, else one that shows the
 // widgets two medium ones wide, never more than the monitor's work area.
+// Each widget is an accessible group with a button per target over its drawing
+// (TargetButtons): Tab and Shift+Tab move the focus through every widget's targets in reading
+// order, the board draws the focus ring, Return or Space runs the focused one as a click
+// would, and the Menu key or Shift+F10 opens the menu of the widget holding the focus.
 namespace board {
 
 struct BoardWindowHooks {
@@ -31,6 +37,9 @@ struct BoardWindowHooks {
         menu;
     // Each painted frame after a redraw was asked for, for the trace.
     std::function<void()> presented;
+    // The extension's name for a kind of widget ("To-dos"), read first in its label; empty
+    // while not known.
+    std::function<std::string(const std::string& kind)> widgetName;
     // The person resized the window (in points); called again with every step.
     std::function<void(WindowSize)> resized;
 };
@@ -55,10 +64,22 @@ public:
     void rebuild();
     // Something shown may have changed: draws again what did.
     void redraw();
+    // The names of the kinds of widget became known: every label is made again.
+    void relabel();
     void setAppearance(host::Appearance appearance);
+    // A toast at the foot of the window; with `button`, a button on it that activates the
+    // application's `action` ("app.NAME"), and `dismissed` runs when the toast goes. The
+    // toast is the overlay's (nothing once the window is closed).
+    AdwToast* toast(const std::string& text, const std::string& button = {},
+                    const std::string& action = {}, std::function<void()> dismissed = {});
     host::Appearance appearance() const { return appearance_; }
     // When the last widget was drawn (GLib's monotonic clock, microseconds); for the trace.
     std::int64_t lastDrawn() const { return lastDrawn_; }
+    // When the last tap was let go of (the same clock); for the trace.
+    std::int64_t lastTapped() const { return lastTapped_; }
+    // Where widget `index` sits in the window's surface, in points; nothing before it is
+    // shown. For the trace.
+    std::optional<host::Point> widgetOrigin(std::size_t index) const;
 
 private:
     struct Slot;
@@ -70,10 +91,18 @@ private:
                                   void* self);
     static void afterPaint(GdkFrameClock* clock, void* self);
     static void scaleChanged(GObject* object, GParamSpec* spec, void* slot);
+    static gboolean keyPressed(GtkEventControllerKey* keys, guint keyval, guint keycode,
+                               GdkModifierType state, void* self);
     void watchFrameClock();
+    // Lays the widget's shown tree out (when it changed) and places its targets.
+    void refresh(Slot& slot);
+    // What a tap, a click or a key on a target hit runs.
+    void runTap(Slot& slot, const host::TapResult& hit);
+    // The slot whose target holds the keyboard focus, or nothing.
+    Slot* focusedSlot() const;
+    void moveFocus(bool forward);
     void chooseFirstSize(std::optional<WindowSize> kept);
 
-    GtkApplication* app_;
     BoardModel& model_;
     BoardWindowHooks hooks_;
     GtkWindow* window_ = nullptr;
@@ -86,6 +115,7 @@ private:
     bool closed_ = false;
     bool redrawAsked_ = false;
     std::int64_t lastDrawn_ = 0;
+    std::int64_t lastTapped_ = 0;
     host::Appearance appearance_ = host::Appearance::light;
     // What the renderer keeps between the board's pictures, for the window's life.
     host::RenderCaches caches_;

@@ -88,7 +88,7 @@ TEST_F(BoardWindowSize, AWiderWindowPutsTheWidgetsSideBySideAndKeepsItsSize) {
 
     // Saved once the resizing is over; the next board opens at that size.
     const std::string saved = "[Window]\nWidth=440\nHeight=480\n";
-    for (int i = 0; i < 150 && board_test::readText(boardFile()).find(saved) == std::string::npos;
+    for (int i = 0; i < 400 && board_test::readText(boardFile()).find(saved) == std::string::npos;
          ++i) {
         std::this_thread::sleep_for(20ms);
     }

@@ -155,8 +155,34 @@ TEST_F(BoardWindow, BrokenBoardFileGivesTheDefaultBoard) {
     EXPECT_TRUE(waitForPicture(a.get()));
     EXPECT_TRUE(board.running());
     const std::string log = boardLog();
-    EXPECT_NE(log.find("widget-board.ini"), std::string::npos) << log;
-    EXPECT_EQ(board_test::readText(file), "[Board]\nWidgets=app.tavlin.todos:medium;\n");
+    EXPECT_NE(log.find(file.string() + ": \"app.tavlin.todos:enormous\" is not"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("kept as " + file.string() + ".broken"), std::string::npos) << log;
+    // The default board; the window's size may follow once it is chosen.
+    const std::string now = board_test::readText(file);
+    EXPECT_EQ(now.substr(0, now.find("\n[Window]")), "[Board]\nWidgets=app.tavlin.todos:medium;\n");
+    EXPECT_EQ(board_test::readText(file.string() + ".broken"),
+              "[Board]\nWidgets=app.tavlin.todos:enormous;\n");
+}
+
+TEST_F(BoardWindow, AFifoBoardFileNeitherBlocksNorIsReplacedAndSigtermEndsTheBoard) {
+    writeSnapshot(kTodosA);
+    const auto file = root / "config/tavlin/widget-board.ini";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    startBoard();
+    Picture a = rendered("app.tavlin.todos", "medium", saved("a.json", kTodosA), kAnyMoment);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(waitForPicture(a.get())) << "no default board in front of a FIFO";
+    EXPECT_NE(boardLog().find(file.string() + ": is a FIFO, not a board file; left alone"),
+              std::string::npos)
+        << boardLog();
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".broken"));
+
+    ASSERT_EQ(kill(board.pid, SIGTERM), 0);
+    expectClosedAndEnded(0);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 TEST_F(BoardWindow, GarbageSnapshotLeavesARunningWindowThatRecovers) {
@@ -165,7 +191,7 @@ TEST_F(BoardWindow, GarbageSnapshotLeavesARunningWindowThatRecovers) {
     Picture notYet = rendered("app.tavlin.todos", "medium", "", kAnyMoment);
     ASSERT_TRUE(notYet);
     EXPECT_TRUE(waitForPicture(notYet.get()));
-    EXPECT_NE(boardLog().find("widgets.json"), std::string::npos) << boardLog();
+    EXPECT_NE(boardLog().find("widgets.json: not JSON: "), std::string::npos) << boardLog();
     EXPECT_TRUE(board.running());
 
     writeSnapshot(kTodosA);
@@ -203,6 +229,55 @@ TEST_F(BoardWindow, MissingExtensionLeavesARunningWindowThatRecovers) {
     EXPECT_TRUE(waitForPicture(a.get(), 5s));
 }
 
+TEST_F(BoardWindow, ARemovedWidgetGoesAtOnceAndItsToastPutsItBack) {
+    writeSnapshot(kTodosA);
+    const auto file = root / "config/tavlin/widget-board.ini";
+    std::filesystem::create_directories(file.parent_path());
+    board_test::writeText(file,
+                          "[Board]\nWidgets=app.tavlin.todos:medium;app.tavlin.sort:small;\n");
+    startBoard();
+    Picture sort = rendered("app.tavlin.sort", "small", saved("a.json", kTodosA), kAnyMoment);
+    ASSERT_TRUE(sort);
+    ASSERT_TRUE(waitForPicture(sort.get(), 10s, 900));
+    // What the menu's item and the toast's button activate.
+    auto activate = [&](const std::string& action, const std::string& parameter) {
+        return capture({"gdbus", "call", "--session", "--dest", "app.tavlin.WidgetBoard",
+                        "--object-path", "/app/tavlin/WidgetBoard", "--method",
+                        "org.gtk.Actions.Activate", action, parameter, "{}"},
+                       env);
+    };
+    // The board's widgets as the file keeps them (the window's size follows them).
+    auto widgets = [&] {
+        const std::string text = board_test::readText(file);
+        return text.substr(0, text.find('\n', text.find("Widgets=")) + 1);
+    };
+    const std::string two = widgets();
+    ASSERT_EQ(two, "[Board]\nWidgets=app.tavlin.todos:medium;app.tavlin.sort:small;\n");
+    ASSERT_TRUE(activate("remove-widget", "[<1>]"));
+    const std::string one = "[Board]\nWidgets=app.tavlin.todos:medium;\n";
+    for (int i = 0; i < 100 && widgets() != one; ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(widgets(), one);
+    bool gone = false;
+    for (int i = 0; i < 50 && !gone; ++i) {
+        Picture shot = screenshot();
+        gone = shot && !findExactly(shot.get(), sort.get(), 900);
+    }
+    EXPECT_TRUE(gone) << "the removed widget still shows";
+
+    ASSERT_TRUE(activate("undo-remove", "[]"));
+    for (int i = 0; i < 100 && widgets() != two; ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(widgets(), two);
+    EXPECT_TRUE(waitForPicture(sort.get(), 5s, 900)) << "the widget did not come back";
+    // Undone once: a second undo has nothing to put back.
+    ASSERT_TRUE(activate("undo-remove", "[]"));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(widgets(), two);
+}
+
 // How many lines the board logged.
 std::size_t loggedLines(const std::string& log) {
     std::size_t lines = 0;
@@ -226,7 +301,7 @@ TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
     ASSERT_TRUE(todosA && sortA && todosB);
     host::RenderCaches caches;
     board::WidgetPicture placeholder;
-    placeholder.show(board::placeholderLook(WidgetFamily::systemSmall), 1,
+    placeholder.show(board::faultLook("The widget extension did not answer."), 1,
                      WidgetFamily::systemSmall, caches);
     cairo_surface_t* faint = placeholder.bitmap(host::Appearance::light, kScale, caches);
     ASSERT_TRUE(faint);
@@ -263,7 +338,7 @@ TEST_F(BoardWindow, AnExtensionThatHangsLeavesTheWindowDrawingAndAnswering) {
     EXPECT_TRUE(waitForPicture(ticked.get(), 5s)) << "the tap was not followed by a reload";
 
     // Once its wait is over (for the newest request: the tap asked again), the hung widget
-    // shows the placeholder look, said once in the log.
+    // says so, and once in the log.
     EXPECT_TRUE(waitForPicture(faint, std::chrono::milliseconds(3 * kWaitMs) + 5s, kBeside));
     const std::string log = boardLog();
     EXPECT_EQ(loggedLines(log), 1u) << log;

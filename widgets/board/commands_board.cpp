@@ -53,6 +53,15 @@ CommandResult runBoardCommand(const CommandInvocation& invocation) {
     settings.source.sample = invocation.options.sample;
 
     board::ExtensionSource source(std::move(settings));
+    // A widget the extension does not offer could never be drawn. An extension that cannot
+    // be asked now is not a reason to refuse: the board waits for it.
+    if (!options.value().widgets.empty()) {
+        if (auto offered = source.widgets()) {
+            if (auto unoffered = board::unofferedWidget(options.value().widgets, offered.value())) {
+                return platform::Err{usageFailure(*unoffered)};
+            }
+        }
+    }
     auto ran = board::runBoard(options.value(), source);
     if (!ran) {
         return platform::Err{CommandFailure{ran.error(), exitFailure}};

@@ -12,14 +12,19 @@ public:
     explicit ExtensionSource(host::ExtensionSettings settings);
 
     platform::Result<std::vector<WidgetKindInfo>, std::string> widgets() override;
-    platform::Result<BoardTimeline, std::string> timeline(std::string_view kind,
-                                                          WidgetFamily family) override;
-    platform::Result<void, std::string> perform(const views::IntentRef& intent) override;
+    platform::Result<BoardTimeline, TimelineFailure> timeline(std::string_view kind,
+                                                              WidgetFamily family) override;
+    // A tap the extension could not queue (a full disk, say) is told with the system's
+    // reason.
+    platform::Result<void, TapFailure> perform(const views::IntentRef& intent) override;
     // The container the extension's Info.plist names: the program's Contents/Info.plist.
     std::optional<std::string> containerFolder() override;
     std::optional<std::string> programPath() override;
 
 private:
+    // Whether a snapshot file is where the timelines are read from.
+    bool snapshotFileExists();
+
     host::ExtensionClient client_;
 };
 

@@ -11,6 +11,9 @@ FileWatch::FileWatch(std::string path, std::function<void()> changed)
 
 FileWatch::~FileWatch() {
     unwatch();
+    if (now_) {
+        g_source_remove(now_);
+    }
     if (pending_) {
         g_source_remove(pending_);
     }
@@ -65,21 +68,48 @@ void FileWatch::watchNearest() {
 }
 
 void FileWatch::schedule() {
+    if (now_) {
+        return; // about to be told
+    }
     if (pending_) {
+        // Within the spell after a telling: gathered, and the spell starts again.
+        gathered_ = true;
+        g_source_remove(pending_);
+        pending_ = g_timeout_add(kCoalesceMilliseconds, onQuiet, this);
         return;
     }
     burstStart_ = g_get_monotonic_time();
-    pending_ = g_timeout_add(kCoalesceMilliseconds, onQuiet, this);
+    // Told as soon as the monitor's signal is over (the watch may move then, which it cannot
+    // from inside it), ahead of what else is waiting.
+    now_ = g_idle_add_full(G_PRIORITY_HIGH, onNow, this, nullptr);
+}
+
+void FileWatch::tell() {
+    if (rewatch_) {
+        rewatch_ = false;
+        watch();
+    }
+    changed_();
+}
+
+int FileWatch::onNow(void* data) {
+    auto* self = static_cast<FileWatch*>(data);
+    self->now_ = 0;
+    self->gathered_ = false;
+    self->pending_ = g_timeout_add(kCoalesceMilliseconds, onQuiet, self);
+    self->tell();
+    return G_SOURCE_REMOVE;
 }
 
 int FileWatch::onQuiet(void* data) {
     auto* self = static_cast<FileWatch*>(data);
     self->pending_ = 0;
-    if (self->rewatch_) {
-        self->rewatch_ = false;
-        self->watch();
+    if (self->gathered_) {
+        self->gathered_ = false;
+        // Told again for what the spell gathered; the next event starts afresh.
+        self->burstStart_ = g_get_monotonic_time();
+        self->tell();
     }
-    self->changed_();
     return G_SOURCE_REMOVE;
 }
 

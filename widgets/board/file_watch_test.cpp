@@ -18,7 +18,7 @@ void replace(const std::filesystem::path& path, std::string_view text) {
     std::filesystem::rename(temporary, path);
 }
 
-TEST(FileWatch, ARenameOverTheFileIsToldOnceForABurst) {
+TEST(FileWatch, ARenameIsToldAtOnceAndABurstAtMostTwice) {
     const auto root = scratchFolder();
     const auto file = root / "widgets.json";
     writeText(file, "{}");
@@ -28,24 +28,30 @@ TEST(FileWatch, ARenameOverTheFileIsToldOnceForABurst) {
 
     replace(file, "1");
     ASSERT_TRUE(runUntil([&] { return told == 1; }, 2s));
+    // A lone change is told once, with nothing gathered after it.
+    runFor(100ms);
+    EXPECT_EQ(told, 1);
+    // The first of a burst at once, and the rest once when it is over.
     for (int i = 0; i < 5; ++i) {
         replace(file, std::to_string(i));
     }
     ASSERT_TRUE(runUntil([&] { return told >= 2; }, 2s));
     runFor(100ms);
-    EXPECT_EQ(told, 2);
+    EXPECT_GE(told, 2);
+    EXPECT_LE(told, 3);
+    const int afterBurst = told;
 
     // Other files of the folder are not its business.
     writeText(root / "widget-actions.json", "[]");
     replace(root / "other.json", "x");
     runFor(100ms);
-    EXPECT_EQ(told, 2);
+    EXPECT_EQ(told, afterBurst);
 
     // Removed, and written in place: both told.
     std::filesystem::remove(file);
-    ASSERT_TRUE(runUntil([&] { return told == 3; }, 2s));
+    ASSERT_TRUE(runUntil([&] { return told == afterBurst + 1; }, 2s));
     writeText(file, "{}");
-    ASSERT_TRUE(runUntil([&] { return told == 4; }, 2s));
+    ASSERT_TRUE(runUntil([&] { return told >= afterBurst + 2; }, 2s));
 }
 
 TEST(FileWatch, AFolderThatAppearsLaterIsPickedUp) {

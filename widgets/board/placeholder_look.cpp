@@ -33,4 +33,18 @@ views::WidgetTree placeholderLook(WidgetFamily family) {
     return tree;
 }
 
+views::WidgetTree faultLook(std::string_view sentence) {
+    std::vector<views::Element> children;
+    children.push_back(views::text("Can't show this widget", views::FontToken::fontBodyStrong,
+                                   views::ColourToken::ink));
+    children.push_back(
+        views::text(sentence, views::FontToken::fontNote, views::ColourToken::inkMuted));
+    children.push_back(views::spacer());
+    views::WidgetTree tree;
+    tree.body =
+        views::maxFrame(views::vstack(views::HorizontalAlignment::leading, 6, std::move(children)),
+                        true, true, views::Alignment::topLeading());
+    return tree;
+}
+
 } // namespace board

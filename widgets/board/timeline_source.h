@@ -38,7 +38,33 @@ struct BoardEntry {
 // entry's date has passed.
 struct BoardTimeline {
     std::vector<BoardEntry> entries;
+    // When entries lack the snapshot: a snapshot file is there that could not be read (a
+    // fault), rather than none yet (the normal state before the application has written one).
+    bool snapshotUnreadable = false;
+    // And then what is wrong with that file, when known.
+    std::optional<std::string> snapshotProblem;
     bool operator==(const BoardTimeline&) const = default;
+};
+
+// Why a timeline could not be had: one line for the log, and the short sentence the widget
+// shows in its place.
+struct TimelineFailure {
+    static constexpr std::string_view kNotWorking = "The widget extension is not working.";
+    TimelineFailure(std::string logLine, std::string_view shown = kNotWorking)
+        : line(std::move(logLine)), sentence(shown) {}
+    std::string line;
+    std::string sentence;
+    bool operator==(const TimelineFailure&) const = default;
+};
+
+// Why a tap's intent did not run: one line for the log, and what a toast tells the person.
+struct TapFailure {
+    static constexpr std::string_view kNotRun = "The tap could not be run.";
+    TapFailure(std::string logLine, std::string_view told = kNotRun)
+        : line(std::move(logLine)), toast(told) {}
+    std::string line;
+    std::string toast;
+    bool operator==(const TapFailure&) const = default;
 };
 
 class TimelineSource {
@@ -47,9 +73,9 @@ public:
 
     // Failures are one line for the log.
     virtual platform::Result<std::vector<WidgetKindInfo>, std::string> widgets() = 0;
-    virtual platform::Result<BoardTimeline, std::string> timeline(std::string_view kind,
-                                                                  WidgetFamily family) = 0;
-    virtual platform::Result<void, std::string> perform(const views::IntentRef& intent) = 0;
+    virtual platform::Result<BoardTimeline, TimelineFailure> timeline(std::string_view kind,
+                                                                      WidgetFamily family) = 0;
+    virtual platform::Result<void, TapFailure> perform(const views::IntentRef& intent) = 0;
 
     // The shared container folder whose widgets.json the timelines are read from; nothing
     // when the extension names no group.

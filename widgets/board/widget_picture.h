@@ -30,6 +30,8 @@ public:
     // on, drawn pressed while the pointer is down.
     host::TapResult hit(host::Point point) const;
     std::optional<host::Rect> targetFrame(host::Point point) const;
+    // The layout shown; none before the first show.
+    const host::LayoutTree* layout() const { return layout_ ? &*layout_ : nullptr; }
 
 private:
     views::WidgetTree tree_;

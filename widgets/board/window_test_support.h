@@ -8,9 +8,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -24,7 +26,8 @@ extern char** environ;
 
 // A real board window for the tests: a private X server (Xvfb) and session bus, scratch XDG
 // folders, the board program started in them, xdotool to click and ImageMagick's import to
-// photograph the window.
+// photograph the window. Or the same under a headless Weston (Wayland), with a keyboard of
+// our own; under either, the accessibility tree read through AT-SPI.
 namespace window_test {
 
 using namespace std::chrono_literals;
@@ -245,14 +248,22 @@ protected:
         env["LANG"] = "C.UTF-8";
         env.erase("LC_ALL");
         env.erase("LC_TIME");
-        startDisplay();
+        if (wayland) {
+            startCompositor();
+        } else {
+            startDisplay();
+        }
         startBus();
-        env["GDK_BACKEND"] = "x11";
+        if (!wayland) {
+            env["GDK_BACKEND"] = "x11";
+        }
         env["GSK_RENDERER"] = "cairo";
         // No OpenGL: Mesa's software driver keeps an allocation to the end that the leak
         // check would report when a test waits for the board's own exit status.
         env["GDK_DEBUG"] = "gl-disable";
-        env["GTK_A11Y"] = "none";
+        if (!accessible) {
+            env["GTK_A11Y"] = "none";
+        }
         env["GDK_SCALE"] = std::to_string(kScale);
         env["GSETTINGS_BACKEND"] = "memory";
     }
@@ -261,8 +272,10 @@ protected:
         board.stop();
         bus.stop();
         display.stop();
-        if (!busFolder.empty()) {
-            std::filesystem::remove_all(busFolder);
+        for (const auto& folder : {busFolder, runtimeFolder}) {
+            if (!folder.empty()) {
+                std::filesystem::remove_all(folder);
+            }
         }
         if (HasFailure()) {
             std::fprintf(stderr, "board log:\n%s\n",
@@ -297,6 +310,65 @@ protected:
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
         env["DISPLAY"] = ":" + number;
+    }
+
+    // A headless Weston in place of the X server, with the keyboard module reading `keys`. GTK
+    // finds no X display, only the Wayland one, and picks its Wayland backend.
+    void startCompositor() {
+        // The compositor's socket (and the accessibility bus's) sit in the runtime folder,
+        // whose path has to be short.
+        char folder[] = "/tmp/tavlin-rt-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder));
+        runtimeFolder = folder;
+        env["XDG_RUNTIME_DIR"] = runtimeFolder.string();
+        keys = runtimeFolder / "keys";
+        ASSERT_EQ(mkfifo(keys.c_str(), 0600), 0);
+        env.erase("DISPLAY");
+        Environment westonEnv = env;
+        westonEnv["TAVLIN_WESTON_KEYS"] = keys.string();
+        display.pid = spawn({"weston", "--backend=headless-backend.so", "--socket=wayland-tavlin",
+                             "--idle-time=0", "--width=1600", "--height=1200",
+                             "--modules=" TAVLIN_WESTON_KEYBOARD},
+                            westonEnv, (root / "weston.log").string());
+        ASSERT_GT(display.pid, 0);
+        const auto socket = runtimeFolder / "wayland-tavlin";
+        for (int i = 0; i < 250 && !std::filesystem::exists(socket) && display.running(); ++i) {
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_TRUE(std::filesystem::exists(socket)) << "Weston did not start:\n"
+                                                     << board_test::readText(root / "weston.log");
+        env["WAYLAND_DISPLAY"] = "wayland-tavlin";
+    }
+
+    // Types the keys of `line` ("Tab shift+Tab space Menu") into the board's window.
+    void typeKeys(const std::string& line) {
+        if (wayland) {
+            const int fd = open(keys.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            const std::string text = line + "\n";
+            const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+            close(fd);
+            ASSERT_TRUE(written);
+            return;
+        }
+        std::vector<std::string> argv = {"xdotool", "key", "--window", windowId()};
+        std::size_t at = 0;
+        while (at < line.size()) {
+            const std::size_t end = std::min(line.find(' ', at), line.size());
+            if (end > at) {
+                argv.push_back(line.substr(at, end - at));
+            }
+            at = end + 1;
+        }
+        ASSERT_TRUE(capture(argv, env));
+    }
+
+    // What accessibility_probe.py answers (its usage says what `args` may be); nothing when
+    // it failed, with its reason on standard error.
+    std::optional<std::string> probe(const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"/usr/bin/python3", TAVLIN_ACCESSIBILITY_PROBE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return capture(argv, env);
     }
 
     void startBus() {
@@ -418,6 +490,11 @@ protected:
     std::filesystem::path root;
     std::filesystem::path container;
     std::filesystem::path busFolder;
+    std::filesystem::path runtimeFolder;
+    std::filesystem::path keys;
+    // Set before SetUp: a headless Weston in place of Xvfb; the accessibility tree kept on.
+    bool wayland = false;
+    bool accessible = false;
     std::filesystem::path extension;
     Environment env;
     Process display;

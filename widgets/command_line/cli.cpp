@@ -35,10 +35,11 @@ std::string commonHelp(const Program& program, const Command* command) {
     return text;
 }
 
-// "usage: PROGRAM WORDS", the words wrapped under the first of them.
+// "usage: PROGRAM WORDS", the words wrapped under the first of them (for a long program name,
+// under its middle).
 std::string usageLine(const Program& program, std::string_view words) {
     std::string line = "usage: " + std::string(program.name) + " ";
-    const std::size_t indent = std::min<std::size_t>(line.size(), 24);
+    const std::size_t indent = std::min<std::size_t>(line.size(), 40);
     return line + wrapText(words, line.size(), indent) + "\n";
 }
 

@@ -14,6 +14,12 @@ Text text(std::string_view s, FontToken font, Colour colour) {
     return t;
 }
 
+Text personText(std::string_view s, FontToken font, Colour colour) {
+    Text t = text(s, font, colour);
+    t.origin = TextOrigin::person;
+    return t;
+}
+
 Text localizedText(std::string_view key, std::vector<TextArgument> arguments, FontToken font,
                    Colour colour) {
     Text t;
@@ -52,6 +58,13 @@ Element spacer(std::optional<double> minLength) {
     Spacer s;
     s.minLength = minLength;
     return s;
+}
+
+Element viewThatFits(Axes axes, std::vector<Element> alternatives) {
+    ViewThatFits v;
+    v.axes = axes;
+    v.children = std::move(alternatives);
+    return v;
 }
 
 Element padding(Element content, unsigned edges, double length) {

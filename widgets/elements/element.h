@@ -74,6 +74,18 @@ struct Alignment {
 // How lines of a wrapped text align against each other.
 enum class TextAlignment { leading, center, trailing };
 
+// Where a text comes from, which decides the direction its paragraphs run in. Either way its
+// lines align to the widget's leading edge.
+enum class TextOrigin {
+    // The widget's own words, or a line it composes from a template with other texts put in
+    // ("Ana, Ben and 3 more"): runs in the interface's direction; each text put in is isolated
+    // (U+2068 … U+2069) so that it keeps its own direction without reordering the template.
+    interface,
+    // The person's own text (a title, a label, a name): each paragraph takes the direction of
+    // its first strong letter.
+    person,
+};
+
 // A run of text in one font and colour.
 struct Text {
     TextSource source;                    // verbatim or a localisable key; source.shown() is drawn
@@ -87,6 +99,7 @@ struct Text {
     // this fraction of its size, before it wraps or is cut.
     std::optional<double> minimumScaleFactor;
     TextAlignment multilineAlignment = TextAlignment::leading;
+    TextOrigin origin = TextOrigin::interface;
     bool operator==(const Text&) const = default;
 };
 
@@ -239,11 +252,25 @@ struct IntentButton {
     bool operator==(const IntentButton&) const = default;
 };
 
+// The axes along which a ViewThatFits tries its alternatives against the space offered.
+enum class Axes { horizontal, vertical, both };
+
+// The first of `children`, alternatives in order of preference, that fits the space offered
+// along `axes`, laid out in that space; the last when none does. An alternative fits when,
+// offered that space, it takes no more of it along those axes and none of its texts is cut
+// short (a text that may shrink counts as fitting when it fits shrunk). Along an axis offered
+// no limit every alternative fits, so the first one gives the ideal size.
+struct ViewThatFits {
+    Axes axes = Axes::both;
+    std::vector<Element> children;
+    bool operator==(const ViewThatFits&) const = default;
+};
+
 // One element of the tree.
 struct Element {
     using Node =
         std::variant<Text, Shape, VStack, HStack, ZStack, Spacer, Frame, Padding, Offset, Overlay,
-                     Background, FixedSize, HitShape, Opacity, Link, IntentButton>;
+                     Background, FixedSize, HitShape, Opacity, Link, IntentButton, ViewThatFits>;
     Node node;
 
     // A default element is a spacer with the default minimum length.
@@ -264,6 +291,7 @@ struct Element {
     Element(Opacity value) : node(std::move(value)) {}
     Element(Link value) : node(std::move(value)) {}
     Element(IntentButton value) : node(std::move(value)) {}
+    Element(ViewThatFits value) : node(std::move(value)) {}
 
     // as<T>() and getIf<T>() point into this element: keep it alive while using them (not
     // `Heading("x").as<HStack>()` bound to a reference).
@@ -286,6 +314,9 @@ struct WidgetTree {
 
 // A verbatim text.
 Text text(std::string_view s, FontToken font, Colour colour);
+// A verbatim text that is the person's own (a title, a label, a name): it takes its own
+// direction.
+Text personText(std::string_view s, FontToken font, Colour colour);
 // A localisable key, shown as its literal filled in with the arguments.
 Text localizedText(std::string_view key, std::vector<TextArgument> arguments, FontToken font,
                    Colour colour);
@@ -307,6 +338,8 @@ Element hstack(VerticalAlignment alignment, std::optional<double> spacing,
                std::vector<Element> children);
 Element zstack(Alignment alignment, std::vector<Element> children);
 Element spacer(std::optional<double> minLength = std::nullopt);
+// The first of the alternatives that fits along `axes` (ViewThatFits).
+Element viewThatFits(Axes axes, std::vector<Element> alternatives);
 
 Element padding(Element content, unsigned edges, double length);
 // A frame of fixed size; either side may be left free.

@@ -7,10 +7,37 @@
 namespace views {
 namespace {
 
+// The invisible characters a line is composed with, shown by their code points: the
+// isolates around a text put in, the no-break space that keeps "3 more" together, the
+// directional marks.
+struct Invisible {
+    std::string_view character;
+    std::string_view shown;
+};
+constexpr Invisible kInvisibles[] = {
+    {"\u00a0", "\\u00A0"}, {"\u061c", "\\u061C"}, {"\u200e", "\\u200E"}, {"\u200f", "\\u200F"},
+    {"\u2066", "\\u2066"}, {"\u2067", "\\u2067"}, {"\u2068", "\\u2068"}, {"\u2069", "\\u2069"}};
+
+// The invisible character `rest` starts with, if any.
+const Invisible* invisibleAt(std::string_view rest) {
+    for (const Invisible& invisible : kInvisibles) {
+        if (rest.starts_with(invisible.character)) {
+            return &invisible;
+        }
+    }
+    return nullptr;
+}
+
 std::string quoted(std::string_view s) {
     std::string out = "\"";
-    for (char c : s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (const Invisible* invisible = byte >= 0xC2 ? invisibleAt(s.substr(i)) : nullptr) {
+            out += invisible->shown;
+            i += invisible->character.size() - 1;
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -114,6 +141,9 @@ private:
         }
         if (t.multilineAlignment != TextAlignment::leading) {
             s += " multilineAlignment=" + std::string(textAlignmentName(t.multilineAlignment));
+        }
+        if (t.origin != TextOrigin::interface) {
+            s += " origin=" + std::string(textOriginName(t.origin));
         }
         line(depth, s);
     }
@@ -241,6 +271,11 @@ private:
         }
         line(depth, s);
         element(*b.label, depth + 1);
+    }
+
+    void visit(const ViewThatFits& v, int depth) {
+        line(depth, "viewThatFits axes=" + std::string(axesName(v.axes)));
+        children(v.children, depth + 1);
     }
 
     std::string out_;

@@ -132,6 +132,9 @@ struct Encoder {
         if (t.multilineAlignment != TextAlignment::leading) {
             o.add("multilineAlignment", jsonString(textAlignmentName(t.multilineAlignment)));
         }
+        if (t.origin != TextOrigin::interface) {
+            o.add("origin", jsonString(textOriginName(t.origin)));
+        }
     }
     void operator()(const Shape&) {} // written whole by encode()
     void operator()(const VStack& s) {
@@ -229,6 +232,11 @@ struct Encoder {
                 }
             }
         }
+    }
+
+    void operator()(const ViewThatFits& v) {
+        o.add("axes", jsonString(axesName(v.axes)));
+        o.add("children", encodeList(v.children));
     }
 
     void stack(const std::optional<double>& spacing, const std::vector<Element>& children) {

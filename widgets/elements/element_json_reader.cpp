@@ -2,6 +2,7 @@
 
 #include "widgets/elements/element_names.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -75,26 +76,6 @@ std::optional<Alignment> alignmentNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<std::size_t> kindIndexNamed(std::string_view name) {
-    // The writer names an element by its alternative; one element of each gives the names.
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> list;
-        auto add = [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (list.push_back(
-                 elementKindName(Element{std::variant_alternative_t<I, Element::Node>{}})),
-             ...);
-        };
-        add(std::make_index_sequence<std::variant_size_v<Element::Node>>{});
-        return list;
-    }();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) {
-            return i;
-        }
-    }
-    return std::nullopt;
-}
-
 class Reader {
 public:
     explicit Reader(const ElementReadLimits& limits) : limits_(limits) {}
@@ -155,15 +136,39 @@ public:
         if (fields["kind"].get_string().get(kindName) != simdjson::SUCCESS) {
             return platform::Err{refuse("an element needs a \"kind\" string")};
         }
-        const std::optional<std::size_t> kind = kindIndexNamed(kindName);
+        const KindReader* kind = kindNamed(kindName);
         if (!kind) {
             return platform::Err{refuse("unknown element kind " + quoted(kindName))};
         }
         depth_ = depth;
-        return readKind(*kind, fields);
+        return (this->*kind->read)(fields);
     }
 
 private:
+    // How one kind of element is read, under the name the writer gives it.
+    struct KindReader {
+        std::string_view name;
+        Read<Element> (Reader::*read)(simdjson::dom::object);
+    };
+
+    // The reader of the kind the writer calls `name`; none for a name it never writes. One
+    // entry for each alternative of Element::Node, its name and its reader both taken from
+    // the alternative's type, so the order of the alternatives does not matter.
+    static const KindReader* kindNamed(std::string_view name) {
+        static const auto kinds = []<std::size_t... I>(std::index_sequence<I...>) {
+            return std::array{
+                KindReader{elementKindName(Element{std::variant_alternative_t<I, Element::Node>{}}),
+                           &Reader::readAs<std::variant_alternative_t<I, Element::Node>>}...};
+        }
+        (std::make_index_sequence<std::variant_size_v<Element::Node>>{});
+        for (const KindReader& kind : kinds) {
+            if (kind.name == name) {
+                return &kind;
+            }
+        }
+        return nullptr;
+    }
+
     // The fields of one object, read by key; each handler gives nothing when the value is
     // right, else the refusal. Required keys are checked after the walk.
     using Handler = std::function<std::optional<Refusal>(element)>;
@@ -369,245 +374,242 @@ private:
         return TextSource::verbatim(shown);
     }
 
-    Read<Element> readKind(std::size_t kind, simdjson::dom::object o) {
-        Element out;
-        std::optional<Refusal> wrong;
-        switch (kind) {
-        case 0: { // text
-            Text t;
-            std::string shown;
-            std::optional<std::string> key;
-            std::vector<TextArgument> arguments;
-            std::optional<double> lineLimit;
-            FontWeight weight{};
-            bool hasWeight = false;
-            wrong = fields(
-                o,
-                {{"text", true, textInto(shown)},
-                 {"key", false,
-                  [&](element v) -> std::optional<Refusal> {
-                      std::string k;
-                      if (!text(v, k)) {
-                          return refuse("must be a string");
-                      }
-                      key = std::move(k);
-                      return std::nullopt;
-                  }},
-                 {"arguments", false, [&](element v) { return argumentsInto(v, arguments); }},
-                 {"font", true,
-                  [&](element v) -> std::optional<Refusal> {
-                      std::string_view name;
-                      if (v.get_string().get(name) != simdjson::SUCCESS) {
-                          return refuse("must be a string");
-                      }
-                      const std::optional<FontToken> font = fontTokenNamed(name);
-                      if (!font) {
-                          return refuse("unknown font " + quoted(name));
-                      }
-                      t.font = *font;
-                      return std::nullopt;
-                  }},
-                 {"colour", true, colourInto(t.colour)},
-                 {"colourOpacity", false, optionalNumberInto(t.colour.opacity, 0, 1)},
-                 {"weight", false,
-                  [&](element v) {
-                      hasWeight = true;
-                      return nameInto(weight, 5, fontWeightName)(v);
-                  }},
-                 {"lineLimit", false,
-                  [&](element v) -> std::optional<Refusal> {
-                      std::int64_t n = 0;
-                      if (v.type() != element_type::INT64 ||
-                          v.get_int64().get(n) != simdjson::SUCCESS || n < 1 || n > 1000) {
-                          return refuse("must be a whole number from 1 to 1000");
-                      }
-                      lineLimit = double(n);
-                      return std::nullopt;
-                  }},
-                 {"fixedSize", false, flagInto(t.fixedSize)},
-                 {"tracking", false, numberInto(t.tracking, -1000, 1000)},
-                 {"minimumScaleFactor", false, optionalNumberInto(t.minimumScaleFactor, 0.01, 1)},
-                 {"multilineAlignment", false,
-                  nameInto(t.multilineAlignment, 3, textAlignmentName)}});
-            if (!arguments.empty() && !key && !wrong) {
-                wrong = refuse("\"arguments\" belong to a \"key\"");
-            }
-            t.source = source(std::move(shown), std::move(key), std::move(arguments));
-            if (hasWeight) {
-                t.weight = weight;
-            }
-            if (lineLimit) {
-                t.lineLimit = static_cast<int>(*lineLimit);
-            }
-            out = std::move(t);
-            break;
+    // Each kind of element read into its own type from the fields of `o` beside "kind": the
+    // refusal, or nothing when every field was right. One overload per alternative of
+    // Element::Node, chosen by the alternative's type (readAs), so that a kind without one
+    // does not compile.
+    std::optional<Refusal> readFields(Text& t, simdjson::dom::object o) {
+        std::string shown;
+        std::optional<std::string> key;
+        std::vector<TextArgument> arguments;
+        std::optional<double> lineLimit;
+        FontWeight weight{};
+        bool hasWeight = false;
+        std::optional<Refusal> wrong = fields(
+            o, {{"text", true, textInto(shown)},
+                {"key", false,
+                 [&](element v) -> std::optional<Refusal> {
+                     std::string k;
+                     if (!text(v, k)) {
+                         return refuse("must be a string");
+                     }
+                     key = std::move(k);
+                     return std::nullopt;
+                 }},
+                {"arguments", false, [&](element v) { return argumentsInto(v, arguments); }},
+                {"font", true,
+                 [&](element v) -> std::optional<Refusal> {
+                     std::string_view name;
+                     if (v.get_string().get(name) != simdjson::SUCCESS) {
+                         return refuse("must be a string");
+                     }
+                     const std::optional<FontToken> font = fontTokenNamed(name);
+                     if (!font) {
+                         return refuse("unknown font " + quoted(name));
+                     }
+                     t.font = *font;
+                     return std::nullopt;
+                 }},
+                {"colour", true, colourInto(t.colour)},
+                {"colourOpacity", false, optionalNumberInto(t.colour.opacity, 0, 1)},
+                {"weight", false,
+                 [&](element v) {
+                     hasWeight = true;
+                     return nameInto(weight, 5, fontWeightName)(v);
+                 }},
+                {"lineLimit", false,
+                 [&](element v) -> std::optional<Refusal> {
+                     std::int64_t n = 0;
+                     if (v.type() != element_type::INT64 ||
+                         v.get_int64().get(n) != simdjson::SUCCESS || n < 1 || n > 1000) {
+                         return refuse("must be a whole number from 1 to 1000");
+                     }
+                     lineLimit = double(n);
+                     return std::nullopt;
+                 }},
+                {"fixedSize", false, flagInto(t.fixedSize)},
+                {"tracking", false, numberInto(t.tracking, -1000, 1000)},
+                {"minimumScaleFactor", false, optionalNumberInto(t.minimumScaleFactor, 0.01, 1)},
+                {"multilineAlignment", false, nameInto(t.multilineAlignment, 3, textAlignmentName)},
+                {"origin", false, nameInto(t.origin, 2, textOriginName)}});
+        if (!arguments.empty() && !key && !wrong) {
+            wrong = refuse("\"arguments\" belong to a \"key\"");
         }
-        case 1: { // shape
-            auto shape = readShape(o);
-            TAVLIN_RETURN_IF_ERROR(shape);
-            out = shape.value();
-            break;
+        t.source = source(std::move(shown), std::move(key), std::move(arguments));
+        if (hasWeight) {
+            t.weight = weight;
         }
-        case 2: { // vstack
-            VStack s;
-            wrong = fields(
-                o, {{"alignment", false, nameInto(s.alignment, 3, horizontalAlignmentName)},
-                    {"spacing", false, optionalNumberInto(s.spacing, -kMaxLength, kMaxLength)},
-                    {"children", true, childrenInto(s.children)}});
-            out = std::move(s);
-            break;
+        if (lineLimit) {
+            t.lineLimit = static_cast<int>(*lineLimit);
         }
-        case 3: { // hstack
-            HStack s;
-            wrong = fields(
-                o, {{"alignment", false, nameInto(s.alignment, 4, verticalAlignmentName)},
-                    {"spacing", false, optionalNumberInto(s.spacing, -kMaxLength, kMaxLength)},
-                    {"children", true, childrenInto(s.children)}});
-            out = std::move(s);
-            break;
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Shape& shape, simdjson::dom::object o) {
+        auto read = readShape(o);
+        if (!read) {
+            return read.error();
         }
-        case 4: { // zstack
-            ZStack s;
-            wrong = fields(o, {{"alignment", false, alignmentInto(s.alignment)},
-                               {"children", true, childrenInto(s.children)}});
-            out = std::move(s);
-            break;
+        shape = read.value();
+        return std::nullopt;
+    }
+
+    std::optional<Refusal> readFields(VStack& s, simdjson::dom::object o) {
+        std::optional<Refusal> wrong =
+            fields(o, {{"alignment", false, nameInto(s.alignment, 3, horizontalAlignmentName)},
+                       {"spacing", false, optionalNumberInto(s.spacing, -kMaxLength, kMaxLength)},
+                       {"children", true, childrenInto(s.children)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(HStack& s, simdjson::dom::object o) {
+        std::optional<Refusal> wrong =
+            fields(o, {{"alignment", false, nameInto(s.alignment, 4, verticalAlignmentName)},
+                       {"spacing", false, optionalNumberInto(s.spacing, -kMaxLength, kMaxLength)},
+                       {"children", true, childrenInto(s.children)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(ZStack& s, simdjson::dom::object o) {
+        std::optional<Refusal> wrong = fields(o, {{"alignment", false, alignmentInto(s.alignment)},
+                                                  {"children", true, childrenInto(s.children)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Spacer& s, simdjson::dom::object o) {
+        std::optional<Refusal> wrong = fields(
+            o, {{"minLength", false, optionalNumberInto(s.minLength, -kMaxLength, kMaxLength)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Frame& f, simdjson::dom::object o) {
+        std::optional<Refusal> wrong =
+            fields(o, {{"content", true, childInto(f.content)},
+                       {"alignment", false, alignmentInto(f.alignment)},
+                       {"width", false, sizeInto(f.width)},
+                       {"height", false, sizeInto(f.height)},
+                       {"maxWidthInfinity", false, flagInto(f.maxWidthInfinity)},
+                       {"maxHeightInfinity", false, flagInto(f.maxHeightInfinity)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Padding& p, simdjson::dom::object o) {
+        std::optional<Refusal> wrong = fields(o, {{"content", true, childInto(p.content)},
+                                                  {"top", false, lengthInto(p.top)},
+                                                  {"leading", false, lengthInto(p.leading)},
+                                                  {"bottom", false, lengthInto(p.bottom)},
+                                                  {"trailing", false, lengthInto(p.trailing)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Offset& off, simdjson::dom::object o) {
+        std::optional<Refusal> wrong = fields(o, {{"content", true, childInto(off.content)},
+                                                  {"dx", false, lengthInto(off.dx)},
+                                                  {"dy", false, lengthInto(off.dy)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Overlay& ov, simdjson::dom::object o) {
+        std::optional<Refusal> wrong =
+            fields(o, {{"content", true, childInto(ov.content)},
+                       {"overlay", true, childInto(ov.overlay)},
+                       {"alignment", false, alignmentInto(ov.alignment)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Background& b, simdjson::dom::object o) {
+        std::optional<Refusal> wrong =
+            fields(o, {{"content", true, childInto(b.content)},
+                       {"shape", true, [&](element v) -> std::optional<Refusal> {
+                            simdjson::dom::object shape;
+                            if (v.get_object().get(shape) != simdjson::SUCCESS) {
+                                return refuse("must be a shape object");
+                            }
+                            auto read = readShape(shape);
+                            if (!read) {
+                                return read.error();
+                            }
+                            b.shape = read.value();
+                            return std::nullopt;
+                        }}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(FixedSize& f, simdjson::dom::object o) {
+        std::optional<Refusal> wrong = fields(o, {{"content", true, childInto(f.content)},
+                                                  {"horizontal", false, flagInto(f.horizontal)},
+                                                  {"vertical", false, flagInto(f.vertical)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(HitShape& h, simdjson::dom::object o) {
+        std::optional<double> radius;
+        std::optional<Refusal> wrong =
+            fields(o, {{"content", true, childInto(h.content)},
+                       {"shape", false, shapeKindInto(h.kind)},
+                       {"cornerRadius", false, optionalNumberInto(radius, 0, kMaxLength)}});
+        if (h.kind == ShapeKind::roundedRectangle && radius) {
+            h.cornerRadius = *radius;
         }
-        case 5: { // spacer
-            Spacer s;
-            wrong = fields(o, {{"minLength", false,
-                                optionalNumberInto(s.minLength, -kMaxLength, kMaxLength)}});
-            out = s;
-            break;
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Opacity& op, simdjson::dom::object o) {
+        std::optional<Refusal> wrong = fields(o, {{"content", true, childInto(op.content)},
+                                                  {"opacity", true, numberInto(op.opacity, 0, 1)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(Link& l, simdjson::dom::object o) {
+        std::optional<Refusal> wrong =
+            fields(o, {{"label", true, childInto(l.label)}, {"url", true, textInto(l.url)}});
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(IntentButton& b, simdjson::dom::object o) {
+        std::optional<std::string> help;
+        std::optional<std::string> helpKey;
+        std::vector<TextArgument> helpArguments;
+        std::optional<Refusal> wrong = fields(
+            o,
+            {{"label", true, childInto(b.label)},
+             {"intent", true, [&](element v) { return readIntent(v, b.intent); }},
+             {"help", false,
+              [&](element v) -> std::optional<Refusal> {
+                  std::string s;
+                  if (!text(v, s)) {
+                      return refuse("must be a string");
+                  }
+                  help = std::move(s);
+                  return std::nullopt;
+              }},
+             {"helpArguments", false, [&](element v) { return argumentsInto(v, helpArguments); }},
+             {"helpKey", false, [&](element v) -> std::optional<Refusal> {
+                  std::string s;
+                  if (!text(v, s)) {
+                      return refuse("must be a string");
+                  }
+                  helpKey = std::move(s);
+                  return std::nullopt;
+              }}});
+        if (help) {
+            b.help = source(std::move(*help), std::move(helpKey), std::move(helpArguments));
         }
-        case 6: { // frame
-            Frame f;
-            wrong = fields(o, {{"content", true, childInto(f.content)},
-                               {"alignment", false, alignmentInto(f.alignment)},
-                               {"width", false, sizeInto(f.width)},
-                               {"height", false, sizeInto(f.height)},
-                               {"maxWidthInfinity", false, flagInto(f.maxWidthInfinity)},
-                               {"maxHeightInfinity", false, flagInto(f.maxHeightInfinity)}});
-            out = std::move(f);
-            break;
-        }
-        case 7: { // padding
-            Padding p;
-            wrong = fields(o, {{"content", true, childInto(p.content)},
-                               {"top", false, lengthInto(p.top)},
-                               {"leading", false, lengthInto(p.leading)},
-                               {"bottom", false, lengthInto(p.bottom)},
-                               {"trailing", false, lengthInto(p.trailing)}});
-            out = std::move(p);
-            break;
-        }
-        case 8: { // offset
-            Offset off;
-            wrong = fields(o, {{"content", true, childInto(off.content)},
-                               {"dx", false, lengthInto(off.dx)},
-                               {"dy", false, lengthInto(off.dy)}});
-            out = std::move(off);
-            break;
-        }
-        case 9: { // overlay
-            Overlay ov;
-            wrong = fields(o, {{"content", true, childInto(ov.content)},
-                               {"overlay", true, childInto(ov.overlay)},
-                               {"alignment", false, alignmentInto(ov.alignment)}});
-            out = std::move(ov);
-            break;
-        }
-        case 10: { // background
-            Background b;
-            wrong = fields(o, {{"content", true, childInto(b.content)},
-                               {"shape", true, [&](element v) -> std::optional<Refusal> {
-                                    simdjson::dom::object shape;
-                                    if (v.get_object().get(shape) != simdjson::SUCCESS) {
-                                        return refuse("must be a shape object");
-                                    }
-                                    auto read = readShape(shape);
-                                    if (!read) {
-                                        return read.error();
-                                    }
-                                    b.shape = read.value();
-                                    return std::nullopt;
-                                }}});
-            out = std::move(b);
-            break;
-        }
-        case 11: { // fixedSize
-            FixedSize f;
-            wrong = fields(o, {{"content", true, childInto(f.content)},
-                               {"horizontal", false, flagInto(f.horizontal)},
-                               {"vertical", false, flagInto(f.vertical)}});
-            out = std::move(f);
-            break;
-        }
-        case 12: { // hitShape
-            HitShape h;
-            std::optional<double> radius;
-            wrong = fields(o, {{"content", true, childInto(h.content)},
-                               {"shape", false, shapeKindInto(h.kind)},
-                               {"cornerRadius", false, optionalNumberInto(radius, 0, kMaxLength)}});
-            if (h.kind == ShapeKind::roundedRectangle && radius) {
-                h.cornerRadius = *radius;
-            }
-            out = std::move(h);
-            break;
-        }
-        case 13: { // opacity
-            Opacity op;
-            wrong = fields(o, {{"content", true, childInto(op.content)},
-                               {"opacity", true, numberInto(op.opacity, 0, 1)}});
-            out = std::move(op);
-            break;
-        }
-        case 14: { // link
-            Link l;
-            wrong =
-                fields(o, {{"label", true, childInto(l.label)}, {"url", true, textInto(l.url)}});
-            out = std::move(l);
-            break;
-        }
-        case 15: { // intentButton
-            IntentButton b;
-            std::optional<std::string> help;
-            std::optional<std::string> helpKey;
-            std::vector<TextArgument> helpArguments;
-            wrong = fields(o, {{"label", true, childInto(b.label)},
-                               {"intent", true, [&](element v) { return readIntent(v, b.intent); }},
-                               {"help", false,
-                                [&](element v) -> std::optional<Refusal> {
-                                    std::string s;
-                                    if (!text(v, s)) {
-                                        return refuse("must be a string");
-                                    }
-                                    help = std::move(s);
-                                    return std::nullopt;
-                                }},
-                               {"helpArguments", false,
-                                [&](element v) { return argumentsInto(v, helpArguments); }},
-                               {"helpKey", false, [&](element v) -> std::optional<Refusal> {
-                                    std::string s;
-                                    if (!text(v, s)) {
-                                        return refuse("must be a string");
-                                    }
-                                    helpKey = std::move(s);
-                                    return std::nullopt;
-                                }}});
-            if (help) {
-                b.help = source(std::move(*help), std::move(helpKey), std::move(helpArguments));
-            }
-            out = std::move(b);
-            break;
-        }
-        default:
-            return platform::Err{refuse("unknown element kind")};
-        }
-        if (wrong) {
+        return wrong;
+    }
+
+    std::optional<Refusal> readFields(ViewThatFits& v, simdjson::dom::object o) {
+        return fields(o, {{"axes", false, nameInto(v.axes, 3, axesName)},
+                          {"children", true, childrenInto(v.children)}});
+    }
+
+    // An element of the alternative T.
+    template <typename T> Read<Element> readAs(simdjson::dom::object o) {
+        T node{};
+        if (std::optional<Refusal> wrong = readFields(node, o)) {
             return platform::Err{std::move(*wrong)};
         }
-        return out;
+        return Element{std::move(node)};
     }
 
     Read<Shape> readShape(simdjson::dom::object o) {

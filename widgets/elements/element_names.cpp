@@ -1,5 +1,7 @@
 #include "widgets/elements/element_names.h"
 
+#include "widgets/elements/overloaded.h"
+
 #include <charconv>
 
 namespace views {
@@ -74,13 +76,45 @@ std::string_view textAlignmentName(TextAlignment alignment) {
     return "leading";
 }
 
+std::string_view textOriginName(TextOrigin origin) {
+    return origin == TextOrigin::person ? "person" : "interface";
+}
+
+std::string_view axesName(Axes axes) {
+    switch (axes) {
+    case Axes::horizontal:
+        return "horizontal";
+    case Axes::vertical:
+        return "vertical";
+    case Axes::both:
+        return "both";
+    }
+    return "both";
+}
+
+// By the kind's type, not its place in the variant: a kind without a name does not compile,
+// and reordering the variant keeps every name on the wire.
 std::string_view elementKindName(const Element& element) {
-    static constexpr std::string_view kNames[] = {
-        "text",     "shape",   "vstack", "hstack",      "zstack",     "spacer",
-        "frame",    "padding", "offset", "overlay",     "background", "fixedSize",
-        "hitShape", "opacity", "link",   "intentButton"};
-    static_assert(std::size(kNames) == std::variant_size_v<Element::Node>);
-    return kNames[element.node.index()];
+    return std::visit(Overloaded{
+                          [](const Text&) { return std::string_view("text"); },
+                          [](const Shape&) { return std::string_view("shape"); },
+                          [](const VStack&) { return std::string_view("vstack"); },
+                          [](const HStack&) { return std::string_view("hstack"); },
+                          [](const ZStack&) { return std::string_view("zstack"); },
+                          [](const Spacer&) { return std::string_view("spacer"); },
+                          [](const Frame&) { return std::string_view("frame"); },
+                          [](const Padding&) { return std::string_view("padding"); },
+                          [](const Offset&) { return std::string_view("offset"); },
+                          [](const Overlay&) { return std::string_view("overlay"); },
+                          [](const Background&) { return std::string_view("background"); },
+                          [](const FixedSize&) { return std::string_view("fixedSize"); },
+                          [](const HitShape&) { return std::string_view("hitShape"); },
+                          [](const Opacity&) { return std::string_view("opacity"); },
+                          [](const Link&) { return std::string_view("link"); },
+                          [](const IntentButton&) { return std::string_view("intentButton"); },
+                          [](const ViewThatFits&) { return std::string_view("viewThatFits"); },
+                      },
+                      element.node);
 }
 
 std::string formatNumber(double value) {

@@ -31,10 +31,10 @@ commandSnapshotSource(const CommonOptions& options) {
             return platform::Err{CommandFailure{"cannot read snapshot file " + path + ": " +
                                                 platform::describe(bytes.error())}};
         }
-        std::optional<model::WidgetSnapshot> snapshot = model::decodeSnapshot(*bytes);
+        auto snapshot = model::decodeSnapshot(*bytes);
         if (!snapshot) {
             return platform::Err{
-                CommandFailure{"snapshot file " + path + " is not a valid widget snapshot"}};
+                CommandFailure{"snapshot file " + path + ": " + model::describe(snapshot.error())}};
         }
         auto shared = std::make_shared<const model::WidgetSnapshot>(std::move(*snapshot));
         return timeline::SnapshotSource{

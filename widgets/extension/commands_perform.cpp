@@ -1,6 +1,11 @@
 // perform: what the host runs when a widget's intent button is tapped. The intent runs to the
 // end against the real container: the tap is queued, the stored snapshot changes and the
-// tap is announced. Nothing is printed on success.
+// tap is announced. Nothing is printed on success. A tap that could not be queued (a full
+// disk, a container that cannot be written) is a failure, with the file and the system's
+// reason: the person's tap would otherwise be lost without a word. A tap that was queued but
+// whose change to the stored snapshot could not be written is no failure: the application
+// carries it out and writes a fresh snapshot. Without a container there is nothing to queue
+// into, as for the intent itself.
 
 #include "widgets/extension/commands.h"
 
@@ -56,7 +61,15 @@ CommandResult runPerform(const CommandInvocation& invocation) {
     } else {
         return platform::Err{performUsage("unknown intent '" + kind + "'")};
     }
-    views::performIntent(ref, model::SharedContainer::ofRunningExtension(),
-                         commandClock(invocation.options));
+    const model::SharedContainer container = model::SharedContainer::ofRunningExtension();
+    const auto recorded = views::recordIntent(ref, container, commandClock(invocation.options));
+    if (!recorded) {
+        const model::SharedContainer::WriteFailure& failure = recorded.error();
+        using Reason = model::SharedContainer::WriteFailure::Reason;
+        if (failure.reason != Reason::noContainer && failure.path == container.actionsURL()) {
+            return platform::Err{CommandFailure{
+                std::string(model::tapNotSavedMessage) + model::describe(failure), exitFailure}};
+        }
+    }
     return std::string();
 }

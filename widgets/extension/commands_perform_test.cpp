@@ -1,10 +1,12 @@
 // Runs `TavlinWidgets perform` as the host does on a tap, against a container below a scratch
 // XDG_DATA_HOME, and checks the files it leaves and what it prints.
 
+#include "platform/small_disk_test_support.h"
 #include "widgets/command_line/program_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +43,57 @@ TEST_F(PerformCommandTest, TapsChangeTheContainerAndPrintNothing) {
               R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":true,"sort":{"rows":[)"
               R"({"key":"r2","label":"Ben","place":"Mail"}],"total":3},)"
               R"("todos":[{"from":"Mail","id":"b","timed":false,"title":"Two"}],"todosOpen":1})");
+}
+
+// On a full disk the tap cannot be queued: perform says so, naming the file and the reason,
+// and the next tap once there is room again is queued.
+TEST_F(PerformCommandTest, ATapThatCannotBeSavedIsAFailureThatSaysWhy) {
+    platform::test::onSmallDisk(container_, 64 * 1024, [&] {
+        store(kStored);
+        platform::test::fillDisk(container_);
+        const Outcome full =
+            run({"perform", "done", "--id", "a-1", "--now", "2026-12-31T09:00:00Z"});
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.out, "");
+        EXPECT_EQ(full.err, "TavlinWidgets: the tap could not be saved: " +
+                                (container_ / "widget-actions.json").string() +
+                                ": no space left on the disk\n");
+        EXPECT_FALSE(fs::exists(container_ / "widget-actions.json"));
+        EXPECT_EQ(readAll(container_ / "widgets.json"), kStored);
+        // Nothing half-written is left behind.
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(container_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{".widgets.lock", "filler", "widgets.json"}));
+
+        fs::remove(container_ / "filler");
+        const Outcome next = run({"perform", "done", "--id", "b", "--now", "2026-12-31T09:00:05Z"});
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(next.err, "");
+        EXPECT_EQ(readAll(container_ / "widget-actions.json"),
+                  R"([{"at":"2026-12-31T09:00:05Z","id":"b","kind":"done"}])");
+    });
+}
+
+// A tap that was queued but whose change to the stored snapshot could not be written is no
+// failure: the application carries it out. Without a container there is nothing to queue into.
+TEST_F(PerformCommandTest, OnlyATapLeftOutOfTheQueueIsAFailure) {
+    store(kStored);
+    fs::remove(container_ / "widgets.json");
+    fs::create_directories(container_ / "widgets.json" / "inner");
+    const Outcome queued = run({"perform", "done", "--id", "a-1", "--now", "2026-12-31T09:00:00Z"});
+    EXPECT_EQ(queued.status, 0) << queued.err;
+    EXPECT_EQ(readAll(container_ / "widget-actions.json"),
+              R"([{"at":"2026-12-31T09:00:00Z","id":"a-1","kind":"done"}])");
+
+    fs::remove(container_ / "widget-actions.json");
+    fs::create_directories(container_ / "widget-actions.json");
+    const Outcome blocked = run({"perform", "done", "--id", "a-1"});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(blocked.err, "TavlinWidgets: the tap could not be saved: " +
+                               (container_ / "widget-actions.json").string() + ": is a folder\n");
 }
 
 TEST_F(PerformCommandTest, WrongCommandLinesChangeNothing) {

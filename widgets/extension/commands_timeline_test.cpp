@@ -139,10 +139,18 @@ TEST_F(ProgramTest, SnapshotFileThatCannotBeUsed) {
     const std::string folder = (dir_ / "folder.json").string();
     std::filesystem::create_directories(folder);
     const std::string broken = write("broken.json", R"({"at":"2026-12-31T08:00:00Z"})").string();
+    const std::string badDue =
+        write("bad-due.json",
+              R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":true,)"
+              R"("sort":{"rows":[],"total":0},"todos":[{"due":"31.12.2026","from":"Mail",)"
+              R"("id":"t1","timed":false,"title":"Pay"}],"todosOpen":1})")
+            .string();
     const std::pair<std::string, std::string> cases[] = {
         {missing, "cannot read snapshot file " + missing + ": no such file"},
         {folder, "cannot read snapshot file " + folder + ": is a folder"},
-        {broken, "snapshot file " + broken + " is not a valid widget snapshot"},
+        {broken, "snapshot file " + broken + ": needs \"names\""},
+        {badDue,
+         "snapshot file " + badDue + R"(: todos[0].due: not an RFC 3339 instant: "31.12.2026")"},
     };
     for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);

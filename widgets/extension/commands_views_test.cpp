@@ -59,7 +59,7 @@ TEST_F(ViewCommands, MeetingsJsonOnTheSample) {
     for (const char* part :
          {R"("text":"WED")", R"("text":"30")", R"("key":"%lld %@\ntoday")",
           R"("text":"1 meeting\ntoday")", "\"text\":\"10:40\u202fAM\"", R"("text":"30 min")",
-          R"("text":"Pricing follow-up")", R"("text":"Lantern")",
+          R"("text":"Pricing follow-up")", "\"text\":\"\u2068Lantern\u2069\"",
           R"("kind":"widget","widgetURL":"tavlin://widget/meetings"})"}) {
         EXPECT_NE(o.out.find(part), std::string::npos) << part;
     }

@@ -1,6 +1,8 @@
 // Runs `tavlin-widget-host render`, `tap` and `gallery` as a person would, against a container
 // below a scratch XDG_DATA_HOME, with the extension of the build tree.
 
+#include "platform/small_disk_test_support.h"
+#include "widgets/host/extension_client.h"
 #include "widgets/host/host_test_support.h"
 #include "widgets/layout/layout.h"
 #include "widgets/model/action_codec.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -35,7 +38,7 @@ const std::string kStored =
 // laid out here exactly as the program lays it out.
 std::vector<Point> storedTicks(const std::string& stored = kStored) {
     const views::WidgetTree tree =
-        views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(stored)},
+        views::TodosView(timeline::Entry{test::fixedNow(), model::decodeSnapshot(stored).value()},
                          WidgetFamily::systemMedium);
     LayoutCaches caches;
     const LayoutTree layout = layoutWidget(tree, WidgetFamily::systemMedium, caches);
@@ -182,6 +185,36 @@ TEST_F(RenderCommandTest, AnOutputOrExtensionThatCannotServeIsNamedBeforeAnythin
     EXPECT_FALSE(fs::exists(dir_ / "w.png"));
     EXPECT_TRUE(fs::is_empty(dir_ / "folder.png"));
 }
+// A snapshot file that does not decode fails every drawing command with one line that says
+// where in the file it is wrong and why, and nothing is drawn.
+TEST_F(RenderCommandTest, ASnapshotFileThatDoesNotDecodeSaysWhereAndWhy) {
+    const fs::path bad = dir_ / "bad.json";
+    std::ofstream(bad) << R"({"at":"2026-12-31T08:00:00Z","meetings":[],"names":true,)"
+                          R"("sort":{"rows":[],"total":0},"todos":[{"from":"Mail","id":"a",)"
+                          R"("timed":false,"title":"One"},{"due":"31/12/2026","from":"Mail",)"
+                          R"("id":"b","timed":true,"title":"Two"}],"todosOpen":2})";
+    const std::string says = "snapshot file " + bad.string() +
+                             R"(: todos[1].due: not an RFC 3339 instant: "31/12/2026")";
+    const std::vector<std::vector<std::string>> commands = {
+        {"render", "--kind", "app.tavlin.todos", "--family", "small", "--out",
+         (dir_ / "w.png").string()},
+        {"gallery", "--out", (dir_ / "gallery").string()},
+        {"tap", "--kind", "app.tavlin.todos", "--family", "small", "--x", "10", "--y", "10"},
+    };
+    for (std::vector<std::string> args : commands) {
+        args.insert(args.end(), {"--snapshot", bad.string(), "--now", kNow});
+        const std::string line = test::shownLine(args);
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 1) << line;
+        EXPECT_EQ(o.out, "") << line;
+        EXPECT_TRUE(o.err.starts_with("tavlin-widget-host: ")) << line << o.err;
+        EXPECT_TRUE(o.err.ends_with(": " + says + "\n")) << line << o.err;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << line << o.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "w.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "gallery"));
+}
+
 // Each command's help names every option it takes, with the choices and defaults, and of the
 // common options only those that apply; it fits 80 columns and its usage line names the
 // options it lists. The program answers -h and --version too.
@@ -365,6 +398,45 @@ TEST_F(RenderCommandTest, TapRunsTheIntentInPlaceAndTheNextRenderShowsIt) {
     const Outcome failed = run(again);
     EXPECT_EQ(failed.status, 1);
     EXPECT_NE(failed.err.find("xdg-open"), std::string::npos);
+}
+
+// A tap the extension could not queue (the disk is full) is a failure of the tap that says
+// which file and why; the client keeps the reason for a person. Once there is room the next
+// tap is queued.
+TEST_F(RenderCommandTest, ATapThatCouldNotBeSavedSaysWhy) {
+    platform::test::onSmallDisk(container_, 64 * 1024, [&] {
+        store(kStored);
+        const std::vector<Point> ticks = storedTicks();
+        ASSERT_EQ(ticks.size(), 2u);
+        platform::test::fillDisk(container_);
+        const std::string queue = (container_ / "widget-actions.json").string();
+        const Outcome full = run(tapAt(ticks[1]));
+        EXPECT_EQ(full.status, 1);
+        EXPECT_EQ(full.out, "");
+        EXPECT_EQ(full.err, "tavlin-widget-host: the tap could not be saved: " + queue +
+                                ": no space left on the disk\n");
+
+        ExtensionSettings settings;
+        settings.path = TAVLIN_WIDGETS_EXE;
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        const auto performed = ExtensionClient(settings).perform(views::IntentRef::done("b"));
+        ASSERT_FALSE(performed);
+        EXPECT_EQ(performed.error(), (ExtensionFailure{ExtensionFailure::Kind::notSaved,
+                                                       "the tap could not be saved: " + queue +
+                                                           ": no space left on the disk",
+                                                       "no space left on the disk"}));
+        EXPECT_FALSE(fs::exists(queue));
+
+        fs::remove(container_ / "filler");
+        const Outcome next = run(tapAt(ticks[1]));
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_EQ(next.out, "intent done id=b\n");
+        const std::optional<std::vector<model::WidgetAction>> queued =
+            model::decodeActions(readAll(queue));
+        ASSERT_TRUE(queued);
+        ASSERT_EQ(queued->size(), 1u);
+        EXPECT_EQ(queued->front().id, "b");
+    });
 }
 
 // The application chooses the ids: one that reads as an option stays an id on its way to the

@@ -57,9 +57,13 @@ struct ExtensionFailure {
         hung,       // it did not finish within the wait; it was killed
         tooLarge,   // it printed more than maxAnswer bytes; it was killed
         unreadable, // it printed something that is not the answer asked for
+        notSaved,   // perform: the tap could not be queued (a full disk, say); see `reason`
     };
     Kind kind = Kind::failed;
     std::string message; // one line, no newline
+    // For notSaved, the system's reason alone, as the end of a person's sentence: "The tap
+    // could not be saved: " + reason ("no space left on the disk"). The message names the file.
+    std::string reason;
     bool operator==(const ExtensionFailure&) const = default;
 };
 
@@ -118,7 +122,8 @@ public:
 
     // `TavlinWidgets perform done --id ID` or `perform file --key KEY --project ID`: runs the
     // intent against the container (only --now of the source is passed on). Nothing on
-    // success.
+    // success; notSaved when the extension says the tap could not be queued, with the message
+    // "the tap could not be saved: FILE: REASON".
     [[nodiscard]] ExtensionResult<void> perform(const views::IntentRef& intent) const;
 
 private:

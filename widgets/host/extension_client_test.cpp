@@ -50,8 +50,19 @@ const std::vector<Case>& misbehaving() {
     static const std::vector<Case> cases = {
         {"fails", "echo 'TavlinWidgets: the disk is gone' >&2; exit 1", Kind::failed,
          "the widget extension failed (status 1): the disk is gone"},
+        {"fails-silently", "exit 3", Kind::failed,
+         "fails-silently) ended with status 3 and wrote nothing on standard error"},
+        {"refuses-silently", "exit 2", Kind::refused,
+         "refuses-silently) ended with status 2 and wrote nothing on standard error"},
         {"crashes", "kill -SEGV $$", Kind::failed, "killed by signal 11"},
         {"hangs", "exec sleep 60", Kind::hung, "did not answer within 1500 ms"},
+        // A whole answer, and an exit, while a process it started keeps the output open.
+        {"leaves-a-grandchild", "echo '{\"entries\":[],\"policy\":\"atEnd\"}'; sleep 60 & exit 0",
+         Kind::hung,
+         "exited but its answer did not end within 1500 ms: something it started keeps its "
+         "output open"},
+        {"never-exits", "exec >&-; exec sleep 60", Kind::hung,
+         "ended its answer but did not exit within 1500 ms"},
         {"hangs-after-output", "echo '{\"entries\":['; exec sleep 60", Kind::hung,
          "did not answer within"},
         {"garbage", "echo 'Segmentation fault (core dumped)'", Kind::unreadable, "not JSON"},
@@ -119,6 +130,20 @@ TEST_F(StandInTest, TheHostDrawsNothingAndSaysWhyInOneLine) {
             EXPECT_FALSE(fs::exists(picture));
         }
     }
+}
+
+// The first line of what a failing extension wrote is relayed as one plain line: line and
+// paragraph separators, control characters and bytes that are not UTF-8 become spaces.
+TEST_F(StandInTest, WhatAFailingExtensionSaysIsRelayedAsOnePlainLine) {
+    ExtensionSettings settings;
+    settings.path = standIn("says", "printf 'TavlinWidgets: a\\342\\200\\250b\\342\\200\\251c"
+                                    "\\302\\205d\\377e\\033[31mf\\tg \\303\\251\\nsecond' >&2; "
+                                    "exit 1");
+    settings.wait = std::chrono::milliseconds(1500);
+    auto answer = ExtensionClient(settings).widgets();
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error().message,
+              "the widget extension failed (status 1): a b c d e [31mf g \u00e9");
 }
 
 TEST_F(StandInTest, TheDefaultExtensionIsTheBundlesElseTheBuildTrees) {

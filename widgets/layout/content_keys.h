@@ -157,8 +157,11 @@ private:
     }
     template <typename Kind, typename... Kinds>
     static constexpr std::size_t indexIn(std::variant<Kinds...>*) {
+        constexpr bool same[] = {std::is_same_v<Kind, Kinds>...};
         std::size_t i = 0;
-        ((std::is_same_v<Kind, Kinds> ? false : (++i, true)) && ...);
+        while (i < sizeof...(Kinds) && !same[i]) {
+            ++i;
+        }
         return i;
     }
     static std::uint64_t mix(std::uint64_t x) {
@@ -179,8 +182,8 @@ private:
 };
 
 // Per kind, what its layout reads: defined beside the kind's layout function (layout_text.cpp,
-// layout_stacks.cpp, layout_modifiers.cpp, layout_engine.cpp). A kind without one does not
-// compile.
+// layout_stacks.cpp, layout_modifiers.cpp, layout_view_that_fits.cpp, layout_engine.cpp). A
+// kind without one does not compile.
 Content layoutContent(const views::Text& text, ContentKeys& keys);
 Content layoutContent(const views::Shape& shape, ContentKeys& keys);
 Content layoutContent(const views::VStack& stack, ContentKeys& keys);
@@ -197,5 +200,6 @@ Content layoutContent(const views::HitShape& hit, ContentKeys& keys);
 Content layoutContent(const views::Opacity& opacity, ContentKeys& keys);
 Content layoutContent(const views::Link& link, ContentKeys& keys);
 Content layoutContent(const views::IntentButton& button, ContentKeys& keys);
+Content layoutContent(const views::ViewThatFits& fits, ContentKeys& keys);
 
 } // namespace host::detail

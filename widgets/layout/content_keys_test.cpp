@@ -77,6 +77,7 @@ std::vector<KindCase> kindCases() {
              {"minimumScaleFactor", on<Text>([](Text& t) { t.minimumScaleFactor = 0.5; }), true},
              {"multilineAlignment",
               on<Text>([](Text& t) { t.multilineAlignment = TextAlignment::center; }), true},
+             {"origin", on<Text>([](Text& t) { t.origin = TextOrigin::person; }), true},
              {"colour", on<Text>([](Text& t) { t.colour = ColourToken::red; }), false},
          }});
     cases.push_back(
@@ -224,6 +225,18 @@ std::vector<KindCase> kindCases() {
              {"intent", on<IntentButton>([](IntentButton& b) { b.intent = IntentRef::done("2"); }),
               false},
              {"help", on<IntentButton>([](IntentButton& b) { b.help = TextSource{}; }), false},
+         }});
+    cases.push_back(
+        {indexOf<ViewThatFits>(),
+         "ViewThatFits",
+         Element(ViewThatFits{Axes::horizontal, stackChildren()}),
+         {
+             {"axes", on<ViewThatFits>([](ViewThatFits& v) { v.axes = Axes::vertical; }), true},
+             {"children", on<ViewThatFits>([](ViewThatFits& v) { v.children.pop_back(); }), true},
+             {"children[0]", on<ViewThatFits>([](ViewThatFits& v) {
+                  std::get<Text>(v.children[0].node).minimumScaleFactor = 0.5;
+              }),
+              true},
          }});
     return cases;
 }

@@ -17,10 +17,10 @@ std::string number(double value) {
 }
 
 const char* kindName(const views::Element& element) {
-    static constexpr const char* names[] = {"text",     "shape",   "vstack",     "hstack",
-                                            "zstack",   "spacer",  "frame",      "padding",
-                                            "offset",   "overlay", "background", "fixedSize",
-                                            "hitShape", "opacity", "link",       "intentButton"};
+    static constexpr const char* names[] = {
+        "text",     "shape",   "vstack", "hstack",       "zstack",      "spacer",
+        "frame",    "padding", "offset", "overlay",      "background",  "fixedSize",
+        "hitShape", "opacity", "link",   "intentButton", "viewThatFits"};
     static_assert(std::variant_size_v<views::Element::Node> == std::size(names));
     return names[element.node.index()];
 }

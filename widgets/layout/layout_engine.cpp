@@ -104,6 +104,9 @@ Measured LayoutEngine::dispatch(const views::Element& element, ProposedSize prop
             [&](const views::IntentButton& button) {
                 return child(*button.label, proposal, origin, out, axis);
             },
+            [&](const views::ViewThatFits& fits) {
+                return layoutViewThatFits(fits, proposal, origin, out);
+            },
         },
         element.node);
 }

@@ -7,6 +7,10 @@
 #include "widgets/layout/layout_tree.h"
 #include "widgets/layout/text_shaper.h"
 
+#include <cstddef>
+#include <map>
+#include <tuple>
+
 // The engine behind layoutWidget. Sizing and placing run through one function per element
 // kind: with `out` null it only answers how large the element would be for a proposal
 // (answers are kept across passes and renders, in the layout caches), with `out` set it also places
@@ -55,6 +59,8 @@ public:
                            LayoutNode* out, StackAxis axis);
     Measured layoutFixedSize(const views::FixedSize& fixed, ProposedSize proposal, Point origin,
                              LayoutNode* out, StackAxis axis);
+    Measured layoutViewThatFits(const views::ViewThatFits& fits, ProposedSize proposal,
+                                Point origin, LayoutNode* out);
 
 private:
     Measured dispatch(const views::Element& element, ProposedSize proposal, Point origin,
@@ -62,6 +68,8 @@ private:
     // Sizes or places `child`: into a fresh node appended to `out` when `out` is set.
     Measured child(const views::Element& element, ProposedSize proposal, Point origin,
                    LayoutNode* out, StackAxis axis = StackAxis::none);
+    // Whether an alternative of a ViewThatFits fits `proposal` along the axes asked.
+    bool fitsIn(const views::Element& alternative, ProposedSize proposal, bool width, bool height);
     // The stacks' steps (layout_stacks.cpp) size and place their children through child().
     friend class StackLayout;
 
@@ -70,6 +78,10 @@ private:
     // across the renders of kept caches.
     LayoutAnswers& answers_;
     ContentKeys keys_;
+    // Which alternative each ViewThatFits of this layout chose, for the lengths it was offered
+    // along its axes (-1: none).
+    using ChoiceKey = std::tuple<const views::ViewThatFits*, double, double>;
+    std::map<ChoiceKey, std::size_t> choices_;
 };
 
 // Where `inner` sits inside `outer` at `alignment`, as an offset from outer's origin.

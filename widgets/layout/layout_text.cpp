@@ -64,6 +64,7 @@ TextStyle textStyle(const views::Text& text) {
     style.tracking = text.tracking;
     style.lineLimit = text.lineLimit;
     style.alignment = text.multilineAlignment;
+    style.origin = text.origin;
     return style;
 }
 
@@ -103,11 +104,11 @@ TextMetrics LayoutEngine::shrinkToFit(TextStyle& style, double wrapWidth, double
 // lines need.
 Content layoutContent(const views::Text& text, ContentKeys& keys) {
     [[maybe_unused]] const auto& [source, font, colour, weight, lineLimit, fixedSize, tracking,
-                                  minimumScaleFactor, multilineAlignment] = text;
+                                  minimumScaleFactor, multilineAlignment, origin] = text;
     ContentBuilder b(keys, text);
     b.add(std::string_view(shapedText(text)), source.localizable,
           std::uint64_t(source.arguments.size()), font, weight, lineLimit, fixedSize, tracking,
-          minimumScaleFactor, multilineAlignment);
+          minimumScaleFactor, multilineAlignment, origin);
     return b.done(ProposalReads::uniform(!fixedSize, false));
 }
 

@@ -205,8 +205,8 @@ bool cutIsSettled(std::string_view text, const TextPrefix& prefix, std::size_t c
     }
     const std::string_view paragraph = kept.substr(prefix.lastParagraph);
     const Strong direction = base == ParagraphBase::leftToRight   ? Strong::leftToRight
-                       : base == ParagraphBase::rightToLeft ? Strong::rightToLeft
-                                                            : firstStrong(paragraph);
+                             : base == ParagraphBase::rightToLeft ? Strong::rightToLeft
+                                                                  : firstStrong(paragraph);
     if (direction == Strong::none) {
         const std::size_t end = paragraphEnd(text, prefix.size);
         if (firstStrong(text.substr(prefix.size, end - prefix.size)) != Strong::none) {

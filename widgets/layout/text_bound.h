@@ -19,11 +19,11 @@ struct TextBudget {
 
 // The start of a text that a budget allows.
 struct TextPrefix {
-    std::size_t size = 0;      // bytes, always on a character boundary
-    bool whole = true;         // the prefix is the whole text
-    bool inParagraph = false;  // it ends inside a paragraph (not after a separator)
+    std::size_t size = 0;          // bytes, always on a character boundary
+    bool whole = true;             // the prefix is the whole text
+    bool inParagraph = false;      // it ends inside a paragraph (not after a separator)
     std::size_t lastParagraph = 0; // where the paragraph it ends in starts
-    bool byGraphemes = false;  // the grapheme budget ended it (a larger one would keep more)
+    bool byGraphemes = false;      // the grapheme budget ended it (a larger one would keep more)
     bool operator==(const TextPrefix&) const = default;
 };
 

@@ -28,20 +28,44 @@ TEST(TextBoundTest, KeepsParagraphsGraphemesAndBytesUpToTheBudget) {
     const std::string flags = repeated("\U0001F1EF\U0001F1F5", 10);
     const std::string marked = "a" + repeated("\u0301", 50) + "b";
     const Case cases[] = {
-        {"two paragraphs and the separator after", "one\ntwo\nthree\nfour", {2, kMany, kMany},
-         "one\ntwo\n", false, false},
-        {"CR LF as one separator", "one\r\ntwo\r\nthree", {1, kMany, kMany}, "one\r\n", false,
+        {"two paragraphs and the separator after",
+         "one\ntwo\nthree\nfour",
+         {2, kMany, kMany},
+         "one\ntwo\n",
+         false,
          false},
-        {"CR alone and the paragraph separator", "one\rtwo\u2029three", {2, kMany, kMany},
-         "one\rtwo\u2029", false, false},
+        {"CR LF as one separator",
+         "one\r\ntwo\r\nthree",
+         {1, kMany, kMany},
+         "one\r\n",
+         false,
+         false},
+        {"CR alone and the paragraph separator",
+         "one\rtwo\u2029three",
+         {2, kMany, kMany},
+         "one\rtwo\u2029",
+         false,
+         false},
         {"empty paragraphs count", "\n\n\n\nx", {3, kMany, kMany}, "\n\n\n", false, false},
-        {"graphemes across paragraphs, separators not counted", "abc\ndefgh", {5, 5, kMany},
-         "abc\nde", true, true},
-        {"a flag is one grapheme", "Go " + flags, {1, 5, kMany},
-         "Go \U0001F1EF\U0001F1F5\U0001F1EF\U0001F1F5", true, true},
+        {"graphemes across paragraphs, separators not counted",
+         "abc\ndefgh",
+         {5, 5, kMany},
+         "abc\nde",
+         true,
+         true},
+        {"a flag is one grapheme",
+         "Go " + flags,
+         {1, 5, kMany},
+         "Go \U0001F1EF\U0001F1F5\U0001F1EF\U0001F1F5",
+         true,
+         true},
         {"marks stay with their letter", marked + "cd", {1, 2, kMany}, marked, true, true},
-        {"bytes cut a long grapheme between two characters", marked, {1, kMany, 12},
-         "a" + repeated("\u0301", 5), true, false},
+        {"bytes cut a long grapheme between two characters",
+         marked,
+         {1, kMany, 12},
+         "a" + repeated("\u0301", 5),
+         true,
+         false},
     };
     for (const Case& c : cases) {
         const TextPrefix prefix = boundedPrefix(c.text, c.budget);
@@ -67,9 +91,9 @@ TEST(TextBoundTest, ACutIsSettledOnlyWithAMarginAndNoDirectionLeftOpen) {
         bool settled;
         ParagraphBase base = ParagraphBase::firstStrong;
     };
-    const std::string latin = repeated("word ", 20);   // 100 bytes
+    const std::string latin = repeated("word ", 20);  // 100 bytes
     const std::string hebrew = "\u05D0\u05D1\u05D2 "; // 7 bytes, strong right to left
-    const std::string digits = repeated("1 ", 20);     // 40 bytes of numbers and spaces
+    const std::string digits = repeated("1 ", 20);    // 40 bytes of numbers and spaces
     const Case cases[] = {
         {"letters follow the cut", latin + "more", 100, 40, true},
         {"too few graphemes after the cut", latin + "more", 100, 90, false},
@@ -85,8 +109,7 @@ TEST(TextBoundTest, ACutIsSettledOnlyWithAMarginAndNoDirectionLeftOpen) {
          hebrew + repeated(" !", 30) + hebrew, 60, 7, false, ParagraphBase::leftToRight},
         {"... and in a right-to-left one", hebrew + repeated(" !", 30) + hebrew, 60, 7, true,
          ParagraphBase::rightToLeft},
-        {"... which its first letter makes it", hebrew + repeated(" !", 30) + hebrew, 60, 7,
-         true},
+        {"... which its first letter makes it", hebrew + repeated(" !", 30) + hebrew, 60, 7, true},
         {"a given direction needs no first strong letter", digits + hebrew, 40, 2, true,
          ParagraphBase::leftToRight},
     };
@@ -107,7 +130,8 @@ TEST(TextBoundTest, ACutIsSettledOnlyWithAMarginAndNoDirectionLeftOpen) {
     EXPECT_FALSE(cutIsSettled("12345\nabcdefgh", prefix, 7, ParagraphBase::firstStrong));
     prefix.inParagraph = false;
     EXPECT_TRUE(cutIsSettled("12345\nabcdefgh", prefix, 7, ParagraphBase::firstStrong));
-    EXPECT_TRUE(cutIsSettled("abc", TextPrefix{3, true, false, 0, false}, 3, ParagraphBase::firstStrong));
+    EXPECT_TRUE(
+        cutIsSettled("abc", TextPrefix{3, true, false, 0, false}, 3, ParagraphBase::firstStrong));
 }
 
 } // namespace

@@ -83,8 +83,8 @@ bool cutAgainstDirection(std::string_view text, const Ellipsis& ellipsis) {
     }
     const auto direction = static_cast<PangoDirection>(ellipsis.line->resolved_dir);
     PangoDirection base = direction;
-    guint8* levels = pango_log2vis_get_embedding_levels(
-        text.data() + start, static_cast<int>(end - start), &base);
+    guint8* levels = pango_log2vis_get_embedding_levels(text.data() + start,
+                                                        static_cast<int>(end - start), &base);
     const glong at = g_utf8_strlen(text.data() + start, static_cast<gssize>(gap - start));
     const bool against = levels && levels[at] != (direction == PANGO_DIRECTION_RTL ? 1 : 0);
     g_free(levels);
@@ -201,11 +201,12 @@ ParagraphBase paragraphBase(PangoLayout* layout) {
 // Sets as much of the text as can show at the wrap width, cut to its line limit. The start of
 // the text it sets holds every line the limit allows and a margin past the cut; when the cut
 // falls too near its end (the lines held more than was guessed), it sets a longer start.
-CutOutcome setCutText(PangoLayout* layout, const TextStyle& style,
-                      std::optional<double> wrapWidth, TextExtent extent) {
+CutOutcome setCutText(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth,
+                      ParagraphDirection interface, TextExtent extent) {
     if (extent == TextExtent::whole) {
         const bool fallback = needsFallbackFonts(style.text);
-        configureLayoutFor(layout, style, wrapWidth, style.text, style.lineLimit, fallback);
+        configureLayoutFor(layout, style, wrapWidth, interface, style.text, style.lineLimit,
+                           fallback);
         std::size_t cut = style.text.size();
         return {cutToLimit(layout, style, style.lineLimit, fallback, false, cut), false};
     }
@@ -226,7 +227,7 @@ CutOutcome setCutText(PangoLayout* layout, const TextStyle& style,
         // Inter's letters and lines are the same alone or at the head of the fallback list,
         // so the start of a text is set as it is in the whole text.
         const bool fallback = needsFallbackFonts(kept);
-        configureLayoutFor(layout, style, wrapWidth, kept, limit, fallback);
+        configureLayoutFor(layout, style, wrapWidth, interface, kept, limit, fallback);
         std::size_t cut = prefix.size;
         const bool wasCut = cutToLimit(layout, style, limit, fallback, false, cut);
         if (prefix.whole) {

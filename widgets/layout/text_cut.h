@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/layout/text_shaper.h"
 #include "widgets/layout/text_style.h"
 
 #include <pango/pango.h>
@@ -17,11 +18,11 @@ namespace host::detail {
 void setLayoutText(PangoLayout* layout, const TextStyle& style, std::string_view text,
                    bool fallback);
 
-// Sets up `layout` for `text` (the style's or the start of it) at most `lines` long (Pango
-// counts them per paragraph), in the fallback fonts or Inter alone.
+// Sets up `layout` as configureLayout does, for `text` (the style's or the start of it) at most
+// `lines` long (Pango counts them per paragraph), in the fallback fonts or Inter alone.
 void configureLayoutFor(PangoLayout* layout, const TextStyle& style,
-                        std::optional<double> wrapWidth, std::string_view text,
-                        std::optional<int> lines, bool fallback);
+                        std::optional<double> wrapWidth, ParagraphDirection interface,
+                        std::string_view text, std::optional<int> lines, bool fallback);
 
 // The most of a text's bytes the shaper reads. A text longer than this is set as its start,
 // cut there with an ellipsis: 4,096 letters of Latin, 1,365 of Japanese, 1,024 emoji or a
@@ -46,7 +47,7 @@ enum class TextExtent { shown, whole };
 
 // Sets the style's text at the wrap width (none: each paragraph on one line) cut to its line
 // limit, the last line ending in a single ellipsis.
-CutOutcome setCutText(PangoLayout* layout, const TextStyle& style,
-                      std::optional<double> wrapWidth, TextExtent extent = TextExtent::shown);
+CutOutcome setCutText(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth,
+                      ParagraphDirection interface, TextExtent extent = TextExtent::shown);
 
 } // namespace host::detail

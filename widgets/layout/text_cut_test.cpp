@@ -165,7 +165,7 @@ TEST(TextCutTest, TheStartOfALongTextIsSetAsTheWholeText) {
     struct Case {
         const char* what;
         std::string text;
-        bool unwrappedToo; // its shown lines are short enough to set unwrapped in full
+        bool unwrappedToo;    // its shown lines are short enough to set unwrapped in full
         bool setsAll = false; // what it shows depends on all of it (one grapheme, no widths)
     };
     const Case cases[] = {
@@ -189,44 +189,61 @@ TEST(TextCutTest, TheStartOfALongTextIsSetAsTheWholeText) {
         {"Arabic", repeated("مراجعة العقد مع محمد ", 500), false},
         {"Latin, Arabic and numbers", repeated("Call محمد about 3 items at 10:30, ", 400), false},
         {"Hebrew then numbers", "תזכורת" + repeated(" 1 2 3", 2000) + " end", false},
-        {"Hebrew then signs that a far letter sets",
-         "Call תזכורת" + repeated(" !", 1500) + " דנה", false, true},
+        {"Hebrew then signs that a far letter sets", "Call תזכורת" + repeated(" !", 1500) + " דנה",
+         false, true},
         {"numbers alone", repeated("1234567890 ", 2000), false},
         {"emoji, then a right-to-left letter", repeated("\U0001F389", 2500) + "محمد", false},
         {"Japanese", repeated("会議の準備をする", 1500), false},
     };
     TextShaper shaper;
-    PangoContext* context = createShapingContext();
+    // The shaper's contexts: the interface's, and for a person's text with a strong letter one
+    // whose paragraphs take their own first strong letter's direction.
+    PangoContext* interface = createShapingContext();
+    PangoContext* own = createShapingContext();
+    pango_context_set_base_dir(own, PANGO_DIRECTION_NEUTRAL);
+    const auto hasStrongLetter = [](std::string_view text) {
+        return text.find_first_not_of("0123456789 ,.:!\n\r") != std::string_view::npos &&
+               !text.starts_with("\U0001F389");
+    };
     for (const Case& c : cases) {
-        for (int lines : {1, 2, 3}) {
-            const TextStyle title = style(c.text, lines);
-            std::vector<std::optional<double>> widths{60.0, 137.25, 250.0, 364.0};
-            if (c.unwrappedToo) {
-                widths.push_back(std::nullopt);
-            }
-            for (const std::optional<double>& width : widths) {
-                const std::string where = std::string(c.what) + " on " + std::to_string(lines) +
-                                          " lines at " +
-                                          (width ? std::to_string(*width) : "no width");
-                PangoLayout* whole = pango_layout_new(context);
-                const detail::CutOutcome set =
-                    detail::setCutText(whole, title, width, detail::TextExtent::whole);
-                PangoLayout* bounded = shaper.drawingLayout(title, width);
-                ASSERT_TRUE(bounded) << where;
-                if (!c.setsAll) {
-                    EXPECT_LT(std::string_view(pango_layout_get_text(bounded)).size(),
-                              c.text.size() / 4)
-                        << where;
+        for (const views::TextOrigin origin :
+             {views::TextOrigin::interface, views::TextOrigin::person}) {
+            for (int lines : {1, 2, 3}) {
+                TextStyle title = style(c.text, lines);
+                title.origin = origin;
+                std::vector<std::optional<double>> widths{60.0, 137.25, 250.0, 364.0};
+                if (c.unwrappedToo) {
+                    widths.push_back(std::nullopt);
                 }
-                EXPECT_EQ(describe(bounded), describe(whole)) << where;
-                EXPECT_EQ(shaper.measure(title, width), metricsOf(whole, width, set.cut))
-                    << where;
-                g_object_unref(bounded);
-                g_object_unref(whole);
+                for (const std::optional<double>& width : widths) {
+                    const std::string where =
+                        std::string(c.what) +
+                        (origin == views::TextOrigin::person ? ", own," : "") + " on " +
+                        std::to_string(lines) + " lines at " +
+                        (width ? std::to_string(*width) : "no width");
+                    const bool ownDirection =
+                        origin == views::TextOrigin::person && hasStrongLetter(c.text);
+                    PangoLayout* whole = pango_layout_new(ownDirection ? own : interface);
+                    const detail::CutOutcome set = detail::setCutText(
+                        whole, title, width, kInterfaceDirection, detail::TextExtent::whole);
+                    PangoLayout* bounded = shaper.drawingLayout(title, width);
+                    ASSERT_TRUE(bounded) << where;
+                    if (!c.setsAll) {
+                        EXPECT_LT(std::string_view(pango_layout_get_text(bounded)).size(),
+                                  c.text.size() / 4)
+                            << where;
+                    }
+                    EXPECT_EQ(describe(bounded), describe(whole)) << where;
+                    EXPECT_EQ(shaper.measure(title, width), metricsOf(whole, width, set.cut))
+                        << where;
+                    g_object_unref(bounded);
+                    g_object_unref(whole);
+                }
             }
         }
     }
-    g_object_unref(context);
+    g_object_unref(interface);
+    g_object_unref(own);
 }
 
 // A text without a line limit is set whole up to the shaper's most lines, and past them is cut

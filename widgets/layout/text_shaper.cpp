@@ -4,9 +4,12 @@
 #include "widgets/layout/text_cut.h"
 
 #include <pango/pangocairo.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -30,14 +33,18 @@ PangoWeight pangoWeight(views::FontWeight weight) {
     return PANGO_WEIGHT_NORMAL;
 }
 
-PangoAlignment pangoAlignment(views::TextAlignment alignment) {
+// The edges of the widget, whatever direction a paragraph runs in: Pango aligns to the left
+// and right as named here, since no paragraph runs against its layout context's direction (a
+// person's own text is set in a context that has none).
+PangoAlignment pangoAlignment(views::TextAlignment alignment, ParagraphDirection interface) {
+    const bool leftToRight = interface == ParagraphDirection::leftToRight;
     switch (alignment) {
     case views::TextAlignment::leading:
-        return PANGO_ALIGN_LEFT;
+        return leftToRight ? PANGO_ALIGN_LEFT : PANGO_ALIGN_RIGHT;
     case views::TextAlignment::center:
         return PANGO_ALIGN_CENTER;
     case views::TextAlignment::trailing:
-        return PANGO_ALIGN_RIGHT;
+        return leftToRight ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
     }
     return PANGO_ALIGN_LEFT;
 }
@@ -64,14 +71,17 @@ std::string cacheKey(const TextStyle& style, std::optional<double> wrapWidth) {
         int weight;
         int lineLimit;
         int alignment;
-        int digits;
+        int flags; // equal-width digits, a person's own text
     } packed{style.font.size,
              style.tracking,
              wrapWidth.value_or(-1),
              static_cast<int>(style.font.weight),
              style.lineLimit.value_or(0),
              static_cast<int>(style.alignment),
-             style.font.monospacedDigits ? 1 : 0};
+             (style.font.monospacedDigits ? 1 : 0) |
+                 (style.origin == views::TextOrigin::person ? 2 : 0)};
+    // Every byte of the key is a field's: no padding to leave undefined.
+    static_assert(sizeof packed == 3 * sizeof(double) + 4 * sizeof(int));
     std::string key(detail::shapedPart(style.text));
     key.append(reinterpret_cast<const char*>(&packed), sizeof packed);
     return key;
@@ -96,6 +106,34 @@ int interLineHeight(PangoContext* context, const TextStyle& style) {
     pango_layout_get_extents(line, nullptr, &logical);
     g_object_unref(line);
     return logical.height;
+}
+
+// Whether `style` is set in the own-direction context rather than the interface's: a person's
+// own text with a strong letter (Unicode L, R, AL or an explicit embedding) in it.
+bool takesOwnDirection(const TextStyle& style) {
+    if (style.origin != views::TextOrigin::person) {
+        return false;
+    }
+    const std::string_view text = detail::shapedPart(style.text);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        switch (c < 0 ? U_OTHER_NEUTRAL : u_charDirection(c)) {
+        case U_LEFT_TO_RIGHT:
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+        case U_LEFT_TO_RIGHT_EMBEDDING:
+        case U_LEFT_TO_RIGHT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -131,17 +169,18 @@ void setLayoutText(PangoLayout* layout, const TextStyle& style, std::string_view
 }
 
 void configureLayoutFor(PangoLayout* layout, const TextStyle& style,
-                        std::optional<double> wrapWidth, std::string_view text,
-                        std::optional<int> lines, bool fallback) {
+                        std::optional<double> wrapWidth, ParagraphDirection interface,
+                        std::string_view text, std::optional<int> lines, bool fallback) {
     PangoFontDescription* description =
         fontDescription(fallback ? kFontFamilies.data() : kFontFamily.data(), style);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
 
     setLayoutText(layout, style, text, fallback);
-    // Every paragraph takes the context's direction, not that of its first strong letter.
-    pango_layout_set_auto_dir(layout, FALSE);
-    pango_layout_set_alignment(layout, pangoAlignment(style.alignment));
+    // A person's paragraph takes the direction of its first strong letter (one without any,
+    // that of the text's first); every other the context's.
+    pango_layout_set_auto_dir(layout, style.origin == views::TextOrigin::person);
+    pango_layout_set_alignment(layout, pangoAlignment(style.alignment, interface));
     if (wrapWidth) {
         const double width = std::max(0.0, *wrapWidth);
         pango_layout_set_width(layout, static_cast<int>(std::ceil(width * PANGO_SCALE)));
@@ -161,8 +200,9 @@ void configureLayoutFor(PangoLayout* layout, const TextStyle& style,
 
 } // namespace detail
 
-void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth) {
-    detail::configureLayoutFor(layout, style, wrapWidth, style.text, style.lineLimit,
+void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth,
+                     ParagraphDirection interface) {
+    detail::configureLayoutFor(layout, style, wrapWidth, interface, style.text, style.lineLimit,
                                needsFallbackFonts(style.text));
 }
 
@@ -170,9 +210,11 @@ struct TextShaper::Impl {
     struct Shaped {
         TextMetrics metrics;
         PangoLayout* layout = nullptr; // owned
-        bool bounded = false;          // cut at the shaper's limits (see setBounded)
+        bool bounded = false;          // cut at the shaper's own limits (text_cut.h)
     };
-    PangoContext* context = nullptr;
+    ParagraphDirection interface = kInterfaceDirection;
+    PangoContext* context = nullptr;    // the interface's direction
+    PangoContext* ownContext = nullptr; // a person's texts with a strong letter
     std::unordered_map<std::string, Shaped> cache;
     // Per text and style (the key without a wrap width): the wrap widths it was set at
     // without being cut short.
@@ -208,8 +250,8 @@ struct TextShaper::Impl {
                 }
             }
         }
-        PangoLayout* layout = pango_layout_new(context);
-        const detail::CutOutcome set = detail::setCutText(layout, style, wrapWidth);
+        PangoLayout* layout = pango_layout_new(takesOwnDirection(style) ? ownContext : context);
+        const detail::CutOutcome set = detail::setCutText(layout, style, wrapWidth, interface);
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         TextMetrics metrics;
@@ -240,13 +282,30 @@ PangoContext* createShapingContext(ParagraphDirection direction) {
     return context;
 }
 
+namespace {
+
+// A context for the person's own texts that hold a strong letter: each paragraph takes the
+// direction of its first strong letter, and none runs against the context's (it has none), so
+// Pango aligns every line to the edge it is asked to.
+PangoContext* createOwnDirectionContext() {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    configureContext(context);
+    pango_context_set_base_dir(context, PANGO_DIRECTION_NEUTRAL);
+    return context;
+}
+
+} // namespace
+
 TextShaper::TextShaper(ParagraphDirection direction) : impl_(std::make_unique<Impl>()) {
+    impl_->interface = direction;
     impl_->context = createShapingContext(direction);
+    impl_->ownContext = createOwnDirectionContext();
 }
 
 TextShaper::~TextShaper() {
     impl_->forget();
     g_object_unref(impl_->context);
+    g_object_unref(impl_->ownContext);
 }
 
 TextShaper& TextShaper::operator=(TextShaper&& other) noexcept {

@@ -31,11 +31,12 @@ inline constexpr std::string_view kFontFamilies =
 // The family of every emoji shown as a picture (emoji_ranges.h finds them).
 inline constexpr std::string_view kEmojiFamily = "Noto Color Emoji";
 
-// The direction every paragraph of a widget is set in: that of the widget's interface
-// language. Within a paragraph each run keeps its own direction (the Unicode bidirectional
-// algorithm), and lines align to the paragraph's leading edge whatever script they start
-// with. The widgets' texts are English (each key is its own literal; no translation ships),
-// so left to right.
+// The direction of the widget's interface language, which the widget's own texts and the
+// lines it composes run in; a person's own text (TextStyle::origin) takes instead the
+// direction of each paragraph's first strong letter. Within a paragraph each run keeps its own
+// direction (the Unicode bidirectional algorithm), and every line aligns to the widget's
+// leading edge, the interface's, whatever direction its paragraph runs in. The widgets' texts
+// are English (each key is its own literal; no translation ships), so left to right.
 enum class ParagraphDirection { leftToRight, rightToLeft };
 inline constexpr ParagraphDirection kInterfaceDirection = ParagraphDirection::leftToRight;
 
@@ -76,8 +77,13 @@ private:
 // unrounded glyph positions, paragraphs in `direction`. The caller releases it
 // (g_object_unref).
 PangoContext* createShapingContext(ParagraphDirection direction = kInterfaceDirection);
-
-// Sets up `layout` for `style`: font, tracking, digits, wrapping, line limit, alignment.
-void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth);
+// Sets up `layout` for `style`: font, tracking, digits, wrapping, line limit, direction,
+// alignment (leading being the leading edge of the `interface` direction). A shaper sets a
+// person's own text that holds a strong letter in a context of its own, whose paragraphs have
+// no direction of their own to run against, so that Pango aligns each line to the edge asked
+// whatever direction its paragraph takes; in another context such a line of the other
+// direction aligns to the other edge.
+void configureLayout(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth,
+                     ParagraphDirection interface = kInterfaceDirection);
 
 } // namespace host

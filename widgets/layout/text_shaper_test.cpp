@@ -145,20 +145,44 @@ std::vector<std::vector<VisualRun>> visualRuns(PangoLayout* layout) {
     return lines;
 }
 
-// A widget's paragraphs run left to right (its interface is English) whatever letter they
-// start with: a right-to-left name keeps its own order inside, and the rest follows it.
-TEST(TextShaperTest, MixedLinesKeepTheWidgetsDirection) {
+// A line the widget composes runs left to right (its interface is English) whatever letter
+// it starts with: a right-to-left name put in keeps its own order inside, and the template
+// keeps its order around it. Isolated, two right-to-left names stay in the template's order;
+// without the isolates they would merge into one right-to-left run and swap places.
+TEST(TextShaperTest, ComposedLinesKeepTheInterfacesDirectionAndTheTemplatesOrder) {
     TextShaper shaper;
     PangoLayout* layout = shaper.drawingLayout(
         style("محمد علي, 田中 太郎 and 2 more", 11, views::FontWeight::regular), {});
     ASSERT_TRUE(layout);
-    const auto lines = visualRuns(layout);
+    auto lines = visualRuns(layout);
     g_object_unref(layout);
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_GE(lines[0].size(), 2u);
     EXPECT_EQ(lines[0].front(), (VisualRun{"محمد علي", true}));
     EXPECT_FALSE(lines[0].back().rightToLeft);
     EXPECT_NE(lines[0].back().text.find("and 2 more"), std::string::npos);
+
+    // The names of the sort widget's names line, each isolated.
+    const std::string isolatedNames = "\u2068محمد علي\u2069, \u2068سارة\u2069 and 3\u00a0more";
+    layout = shaper.drawingLayout(style(isolatedNames, 11, views::FontWeight::regular), {});
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);
+    lines = visualRuns(layout);
+    g_object_unref(layout);
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<std::string> rightToLeft;
+    for (const VisualRun& run : lines[0]) {
+        if (run.rightToLeft) {
+            rightToLeft.push_back(run.text);
+        }
+    }
+    EXPECT_EQ(rightToLeft, (std::vector<std::string>{"محمد علي", "سارة"}));
+    // Without them, the second name comes first.
+    layout = shaper.drawingLayout(
+        style("محمد علي, سارة and 3 more", 11, views::FontWeight::regular), {});
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(visualRuns(layout)[0].front(), (VisualRun{"سارة", true}));
+    g_object_unref(layout);
 
     // A right-to-left shaper puts the same name at the right end.
     TextShaper rtl(ParagraphDirection::rightToLeft);
@@ -169,27 +193,128 @@ TEST(TextShaperTest, MixedLinesKeepTheWidgetsDirection) {
     g_object_unref(layout);
 }
 
-// A title wholly in a right-to-left script reads right to left, but each of its lines starts
-// at the leading (left) edge, as every other line does.
-TEST(TextShaperTest, RightToLeftTitleAlignsToTheLeadingEdge) {
+// How Pango set each paragraph of a text: its lines' resolved directions, and the embedding
+// level of each run in visual order with the run's text.
+struct SetLine {
+    bool rightToLeft = false;
+    std::vector<std::pair<std::string, int>> runs; // text, level
+};
+std::vector<SetLine> setLines(PangoLayout* layout) {
+    std::vector<SetLine> out;
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        const auto* line = static_cast<PangoLayoutLine*>(l->data);
+        SetLine& set = out.emplace_back();
+        set.rightToLeft = line->resolved_dir == PANGO_DIRECTION_RTL;
+        for (GSList* r = line->runs; r; r = r->next) {
+            const auto* run = static_cast<PangoGlyphItem*>(r->data);
+            set.runs.emplace_back(
+                std::string(text + run->item->offset, static_cast<std::size_t>(run->item->length)),
+                run->item->analysis.level);
+        }
+    }
+    return out;
+}
+
+// A person's own text takes the direction of its first strong letter, paragraph by paragraph,
+// as the home platform's text does: an Arabic title holding a Latin name and numbers reads in
+// its own phrase order. A text with no strong letter runs in the interface's direction. The
+// same words composed by the widget run left to right.
+TEST(TextShaperTest, APersonsTextTakesTheDirectionOfItsFirstStrongLetter) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool rightToLeft;
+        // The run that comes first from the left, and its embedding level (odd: right to
+        // left).
+        const char* leftmost;
+        int leftmostLevel;
+    };
+    const Case cases[] = {
+        {"Latin", "Send the launch checklist", false, "Send the launch checklist", 0},
+        {"Latin holding Arabic", "Call محمد about item 10", false, "Call ", 0},
+        {"Arabic first, with Latin and digits", "مراجعة 3 ملفات من Google Drive قبل 10:30", true,
+         "10:30", 2},
+        {"Hebrew with a trailing number", "פגישה עם דנה 2", true, "2", 2},
+        {"emoji first, then Arabic", "🎉 حفلة الفريق", true, " حفلة الفريق", 1},
+        {"emoji first, then Latin", "🎉 Team lunch", false, "🎉", 0},
+        {"no strong letter", "12:30 – 13:00", false, "12:30 – 13:00", 0},
+    };
     TextShaper shaper;
-    TextStyle title =
-        style("محمد علي: مراجعة الميزانية السنوية", 12.5, views::FontWeight::semibold);
-    title.lineLimit = 2;
-    constexpr double kWidth = 110;
-    PangoLayout* layout = shaper.drawingLayout(title, kWidth);
+    for (const Case& c : cases) {
+        TextStyle title = style(c.text, 12.5, views::FontWeight::medium);
+        title.origin = views::TextOrigin::person;
+        PangoLayout* layout = shaper.drawingLayout(title, {});
+        ASSERT_TRUE(layout) << c.what;
+        const std::vector<SetLine> lines = setLines(layout);
+        g_object_unref(layout);
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0].rightToLeft, c.rightToLeft) << c.what;
+        ASSERT_FALSE(lines[0].runs.empty()) << c.what;
+        EXPECT_EQ(lines[0].runs.front(), std::make_pair(std::string(c.leftmost), c.leftmostLevel))
+            << c.what;
+
+        // The widget's own line with the same words runs left to right.
+        title.origin = views::TextOrigin::interface;
+        layout = shaper.drawingLayout(title, {});
+        ASSERT_TRUE(layout) << c.what;
+        EXPECT_FALSE(setLines(layout)[0].rightToLeft) << c.what;
+        g_object_unref(layout);
+    }
+
+    // Each paragraph of a text with line breaks takes its own first strong letter's
+    // direction; one with none takes that of the paragraph before it.
+    TextStyle paragraphs =
+        style("مراجعة العقد\n12:30\nSend it\n12:30", 12.5, views::FontWeight::medium);
+    paragraphs.origin = views::TextOrigin::person;
+    PangoLayout* layout = shaper.drawingLayout(paragraphs, {});
     ASSERT_TRUE(layout);
-    EXPECT_EQ(pango_layout_get_line_count(layout), 2);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
-    do {
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        EXPECT_EQ(logical.x, 0);
-        EXPECT_LT(logical.width, kWidth * PANGO_SCALE);
-        EXPECT_TRUE(pango_layout_iter_get_line_readonly(iter)->resolved_dir == PANGO_DIRECTION_LTR);
-    } while (pango_layout_iter_next_line(iter));
-    pango_layout_iter_free(iter);
+    const std::vector<SetLine> lines = setLines(layout);
     g_object_unref(layout);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_TRUE(lines[0].rightToLeft);
+    EXPECT_TRUE(lines[1].rightToLeft);
+    EXPECT_FALSE(lines[2].rightToLeft);
+    EXPECT_FALSE(lines[3].rightToLeft);
+}
+
+// Whatever direction its paragraph runs in, every line of a person's text starts at the
+// widget's leading (left) edge: a wrapped right-to-left title, and a text whose paragraphs run
+// in both directions. (Pango would otherwise align a right-to-left paragraph of a left-to-right
+// layout to the right.)
+TEST(TextShaperTest, EveryLineOfAPersonsTextAlignsToTheLeadingEdge) {
+    struct Case {
+        const char* text;
+        int lineLimit;
+        std::vector<bool> rightToLeft; // per line
+    };
+    const Case cases[] = {
+        {"محمد علي: مراجعة الميزانية السنوية", 2, {true, true}},
+        {"مراجعة العقد\nSend it back\nתזכורת", 3, {true, false, true}},
+        {"Send the contract\nمراجعة العقد", 2, {false, true}},
+    };
+    constexpr double kWidth = 110;
+    TextShaper shaper;
+    for (const Case& c : cases) {
+        TextStyle title = style(c.text, 12.5, views::FontWeight::semibold);
+        title.lineLimit = c.lineLimit;
+        title.origin = views::TextOrigin::person;
+        PangoLayout* layout = shaper.drawingLayout(title, kWidth);
+        ASSERT_TRUE(layout) << c.text;
+        std::vector<bool> directions;
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            EXPECT_EQ(logical.x, 0) << c.text;
+            EXPECT_LT(logical.width, kWidth * PANGO_SCALE) << c.text;
+            directions.push_back(pango_layout_iter_get_line_readonly(iter)->resolved_dir ==
+                                 PANGO_DIRECTION_RTL);
+        } while (pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        g_object_unref(layout);
+        EXPECT_EQ(directions, c.rightToLeft) << c.text;
+    }
 }
 
 // What a layout shows: its text up to an ellipsis run, then the ellipsis.

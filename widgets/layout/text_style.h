@@ -17,6 +17,9 @@ struct TextStyle {
     double tracking = 0;          // extra space after each character, in points
     std::optional<int> lineLimit; // at most this many lines, the last ending in "…"
     views::TextAlignment alignment = views::TextAlignment::leading;
+    // A person's own text takes the direction of each paragraph's first strong letter; any
+    // other runs in the interface's direction.
+    views::TextOrigin origin = views::TextOrigin::interface;
     bool operator==(const TextStyle&) const = default;
 };
 

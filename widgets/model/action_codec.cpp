@@ -16,19 +16,21 @@ using rd::optional;
 using rd::readObject;
 using rd::required;
 
-bool readAction(element value, WidgetAction& out) {
-    return readObject(value, 3, [&](std::string_view key, element v) {
+constexpr std::string_view kActionKeys[] = {"kind", "id", "at"};
+
+template <typename Mode> bool readAction(element value, WidgetAction& out) {
+    return readObject<Mode>(value, kActionKeys, [&](std::string_view key, element v) {
         if (key == "kind") {
-            return required(rd::text(v, out.kind), 0);
+            return required(rd::text<Mode>(v, out.kind), 0);
         }
         if (key == "id") {
-            return required(rd::text(v, out.id), 1);
+            return required(rd::text<Mode>(v, out.id), 1);
         }
         if (key == "at") {
-            return required(rd::instant(v, out.at), 2);
+            return required(rd::instant<Mode>(v, out.at), 2);
         }
         if (key == "project") {
-            return optional(rd::optional(v, out.project, rd::text));
+            return optional(rd::optional(v, out.project, rd::text<Mode>));
         }
         return kRead;
     });
@@ -37,21 +39,26 @@ bool readAction(element value, WidgetAction& out) {
 } // namespace
 
 std::optional<std::vector<WidgetAction>> decodeActions(std::string_view bytes) {
-    return sharedJsonDecoder().decode(bytes,
-                                      [](element root) -> std::optional<std::vector<WidgetAction>> {
-                                          simdjson::dom::array items;
-                                          if (root.get_array().get(items) != simdjson::SUCCESS) {
-                                              return std::nullopt;
-                                          }
-                                          std::vector<WidgetAction> actions;
-                                          actions.reserve(items.size());
-                                          for (element item : items) {
-                                              if (!readAction(item, actions.emplace_back())) {
-                                                  return std::nullopt;
-                                              }
-                                          }
-                                          return actions;
-                                      });
+    auto decoded = sharedJsonDecoder().decode(
+        bytes, [](element root, auto mode) -> std::optional<std::vector<WidgetAction>> {
+            simdjson::dom::array items;
+            if (root.get_array().get(items) != simdjson::SUCCESS) {
+                return std::nullopt;
+            }
+            std::vector<WidgetAction> actions;
+            actions.reserve(items.size());
+            for (element item : items) {
+                if (!readAction<decltype(mode)>(item, actions.emplace_back())) {
+                    return std::nullopt;
+                }
+            }
+            return actions;
+        });
+    // The queue's reader keeps no reason: a queue that does not read is started afresh.
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return std::move(decoded).value();
 }
 
 std::optional<std::string> encodeActions(const std::vector<WidgetAction>& actions) {

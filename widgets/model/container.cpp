@@ -11,8 +11,8 @@
 #include "widgets/model/action_codec.h"
 #include "widgets/model/snapshot_codec.h"
 
+#include <cerrno>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace model {
 
@@ -54,17 +54,22 @@ std::optional<std::string> containerLocation(const SharedContainer& container) {
 }
 
 // The bytes of one of the container's files, which only the application and the extension
-// write, always as plain files. Anything else in a file's place (through a link or not) is
-// not read: a pipe would block the reader until some writer came, with the container's lock
-// held during a tap, and a device such as /dev/zero would never end.
-std::optional<std::string> readContainerFile(const std::string& path) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
-    }
-    auto bytes = platform::readFile(path, kJsonReadAhead);
+// write, always as plain files. Anything else in a file's place is not read: a pipe would
+// block the reader until some writer came, with the container's lock held during a tap, a
+// device such as /dev/zero would never end, and a link may lead anywhere. The file is opened
+// once and the opened file is what is checked, so nothing can be swapped in between. The
+// failure says why in a few words.
+platform::Result<std::string, std::string> readContainerFile(const std::string& path) {
+    auto bytes = platform::readRegularFile(path, kJsonReadAhead);
     if (!bytes) {
-        return std::nullopt;
+        switch (bytes.error().number) {
+        case EINVAL:
+            return platform::Err{std::string("not a plain file")};
+        case ELOOP:
+            return platform::Err{std::string("a symbolic link, which is not followed")};
+        default:
+            return platform::Err{platform::describe(bytes.error())};
+        }
     }
     return std::move(bytes).value();
 }
@@ -74,19 +79,25 @@ std::optional<WidgetSnapshot> loadSnapshotFrom(const std::string& path) {
     if (!bytes) {
         return std::nullopt;
     }
-    return decodeSnapshot(*bytes);
+    auto decoded = decodeSnapshot(*bytes);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return std::move(decoded).value();
 }
 
 // Writes `bytes` over the file at `path`; a failed write leaves the old file.
 WriteResult replaceWith(const std::string& path, const std::optional<std::string>& bytes) {
     if (!bytes) {
-        return platform::Err{WriteFailure{WriteFailure::Reason::notEncodable, {}}};
+        return platform::Err{WriteFailure{WriteFailure::Reason::notEncodable, {}, path}};
     }
     if (auto made = platform::makeDirectories(platform::deletingLastComponent(path)); !made) {
-        return platform::Err{WriteFailure{WriteFailure::Reason::cannotMakeFolder, made.error()}};
+        return platform::Err{
+            WriteFailure{WriteFailure::Reason::cannotMakeFolder, made.error(), path}};
     }
     if (auto replaced = platform::replaceFileAtomically(path, *bytes); !replaced) {
-        return platform::Err{WriteFailure{WriteFailure::Reason::cannotReplace, replaced.error()}};
+        return platform::Err{
+            WriteFailure{WriteFailure::Reason::cannotReplace, replaced.error(), path}};
     }
     return {};
 }
@@ -103,7 +114,8 @@ WriteResult writeActionsTo(const std::string& path, const std::vector<WidgetActi
     return replaceWith(path, encodeActions(actions));
 }
 
-const WriteResult noContainer = platform::Err{WriteFailure{WriteFailure::Reason::noContainer, {}}};
+const WriteResult noContainer =
+    platform::Err{WriteFailure{WriteFailure::Reason::noContainer, {}, {}}};
 
 } // namespace
 
@@ -159,6 +171,22 @@ std::optional<WidgetSnapshot> SharedContainer::loadSnapshot() const {
     return loadSnapshotFrom(*path);
 }
 
+std::optional<std::string> SharedContainer::snapshotProblem() const {
+    auto path = snapshotURL();
+    if (!path) {
+        return "no shared container: the extension's Info.plist names no usable app group";
+    }
+    auto bytes = readContainerFile(*path);
+    if (!bytes) {
+        return *path + ": " + bytes.error();
+    }
+    auto decoded = decodeSnapshot(*bytes);
+    if (!decoded) {
+        return *path + ": " + describe(decoded.error());
+    }
+    return std::nullopt;
+}
+
 WriteResult SharedContainer::writeSnapshot(const WidgetSnapshot& snapshot) const {
     auto container = containerPath(*this);
     return container
@@ -210,6 +238,23 @@ SharedContainer::recordAction(const WidgetAction& action,
     }
     (void)platform::postNotification(kTappedNotification);
     return result;
+}
+
+std::string describe(const SharedContainer::WriteFailure& failure) {
+    using Reason = SharedContainer::WriteFailure::Reason;
+    switch (failure.reason) {
+    case Reason::noContainer:
+        break;
+    case Reason::notEncodable:
+        return failure.path + ": it cannot be written as JSON";
+    case Reason::cannotMakeFolder:
+        return platform::deletingLastComponent(failure.path) +
+               ": the folder cannot be made: " + platform::describe(failure.file);
+    case Reason::cannotReplace:
+        return failure.path + ": " + platform::describe(failure.file);
+    }
+    return "there is no shared container (no application group in the Info.plist, or no folder "
+           "for it)";
 }
 
 } // namespace model

@@ -38,6 +38,7 @@ struct SharedContainer {
         };
         Reason reason = Reason::noContainer;
         platform::FileError file; // for cannotMakeFolder and cannotReplace
+        std::string path;         // the file written to (none for noContainer)
         bool operator==(const WriteFailure&) const = default;
     };
     using WriteResult = platform::Result<void, WriteFailure>;
@@ -61,17 +62,32 @@ struct SharedContainer {
     std::optional<std::string> snapshotURL() const; // <container>/widgets.json
     std::optional<std::string> actionsURL() const;  // <container>/widget-actions.json
 
+    // The snapshot file's record; nothing when there is no container, no plain file there,
+    // or a file that does not decode. Never says why: the extension shows no snapshot.
     std::optional<WidgetSnapshot> loadSnapshot() const;
+    // Why loadSnapshot gives nothing, as one line for a person ("<path>: todos[3].due: not an
+    // RFC 3339 instant: \"14/03/2025\""); nothing when the snapshot loads. For the host's
+    // board, which says what is wrong in the file; the extension never asks.
+    std::optional<std::string> snapshotProblem() const;
     WriteResult writeSnapshot(const WidgetSnapshot& snapshot) const;
     WriteResult writeActions(const std::vector<WidgetAction>& actions) const; // the newest 50
 
     // Queues `action`, applies `update` to the snapshot file when it loads, and broadcasts
     // "app.tavlin.widgets.tapped" in every case. The first write that failed, if any (a
-    // snapshot file that does not load is left alone and is no failure).
+    // snapshot file that does not load is left alone and is no failure): the queue's when the
+    // tap itself was not saved, else the snapshot's.
     WriteResult recordAction(const WidgetAction& action,
                              const std::function<void(WidgetSnapshot&)>& update) const;
 
     bool operator==(const SharedContainer&) const = default;
 };
+
+// How a program that can speak tells of a tap that was not queued (the extension's perform on
+// Linux): this, then describe() of the failure. A host recognises the line by it.
+inline constexpr std::string_view tapNotSavedMessage = "the tap could not be saved: ";
+
+// "FILE: REASON", the reason as the end of a person's sentence ("no space left on the disk");
+// for noContainer, that there is no shared container.
+std::string describe(const SharedContainer::WriteFailure& failure);
 
 } // namespace model

@@ -103,7 +103,7 @@ protected:
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         for (const auto& item : fs::recursive_directory_iterator(root)) {
-            (void)::lchown(item.path().c_str(), 0, 0);
+            (void)!::lchown(item.path().c_str(), 0, 0);
         }
     }
 };
@@ -123,11 +123,14 @@ TEST_F(ContainerFaultTest, ReadOnlyContainerKeepsTheLastGoodFiles) {
     asUnprivileged([&] {
         ASSERT_EQ(::access(container.c_str(), W_OK), -1) << "the folder is still writable";
         shared.lockWait = 200ms;
-        const auto refused = platform::Err{WriteFailure{Reason::cannotReplace, {EACCES}}};
+        // The tap's first failure is the queue's: the tap itself was not saved.
+        const auto refused = [](const fs::path& file) {
+            return platform::Err{WriteFailure{Reason::cannotReplace, {EACCES}, file.string()}};
+        };
         EXPECT_EQ(
             shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
-            refused);
-        EXPECT_EQ(shared.writeSnapshot(model::WidgetSnapshot{}), refused);
+            refused(queueFile()));
+        EXPECT_EQ(shared.writeSnapshot(model::WidgetSnapshot{}), refused(snapshotFile()));
         EXPECT_EQ(shared.loadSnapshot(), goodSnapshot());
     });
     fs::permissions(container, fs::perms::owner_all);
@@ -147,11 +150,13 @@ TEST_F(ContainerFaultTest, FilesReplacedByFoldersLoadNothingAndSurviveATap) {
     writeBytes(queueFile() / "keep.txt", "keep");
 
     EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
-    const auto overFolder = platform::Err{WriteFailure{Reason::cannotReplace, {EISDIR}}};
+    const auto overFolder = [](const fs::path& file) {
+        return platform::Err{WriteFailure{Reason::cannotReplace, {EISDIR}, file.string()}};
+    };
     EXPECT_EQ(shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
-              overFolder);
-    EXPECT_EQ(shared.writeSnapshot(goodSnapshot()), overFolder);
-    EXPECT_EQ(shared.writeActions({done("t2")}), overFolder);
+              overFolder(queueFile()));
+    EXPECT_EQ(shared.writeSnapshot(goodSnapshot()), overFolder(snapshotFile()));
+    EXPECT_EQ(shared.writeActions({done("t2")}), overFolder(queueFile()));
     EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
     EXPECT_TRUE(fs::is_directory(snapshotFile()));
     EXPECT_TRUE(fs::is_directory(queueFile()));
@@ -162,11 +167,35 @@ TEST_F(ContainerFaultTest, FilesReplacedByFoldersLoadNothingAndSurviveATap) {
     fs::remove_all(container);
     writeBytes(container, "not a folder");
     EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
-    const auto noContainer = platform::Err{WriteFailure{Reason::noContainer, {}}};
+    const auto noContainer = platform::Err{WriteFailure{Reason::noContainer, {}, {}}};
     EXPECT_EQ(shared.recordAction(done("t3"), [](model::WidgetSnapshot& s) { s.todos.clear(); }),
               noContainer);
     EXPECT_EQ(shared.writeSnapshot(goodSnapshot()), noContainer);
     EXPECT_EQ(bytesOf(container), "not a folder");
+}
+
+// Links in place of the two files, to plain files that would decode: neither is followed.
+// Nothing loads, a tap does not read the queue it points to, and the files they point to are
+// left as they were (the tap's queue replaces the link itself).
+TEST_F(ContainerFaultTest, LinksInPlaceOfTheFilesAreNotFollowed) {
+    const fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string snapshot = model::encodeSnapshot(goodSnapshot()).value();
+    const std::string queue = model::encodeActions({done("t0")}).value();
+    writeBytes(elsewhere / "widgets.json", snapshot);
+    writeBytes(elsewhere / "widget-actions.json", queue);
+    fs::create_symlink(elsewhere / "widgets.json", snapshotFile());
+    fs::create_symlink(elsewhere / "widget-actions.json", queueFile());
+
+    EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
+    EXPECT_TRUE(
+        shared.recordAction(done("t1"), [](model::WidgetSnapshot& s) { s.todos.clear(); }).ok());
+    EXPECT_EQ(model::decodeActions(bytesOf(queueFile())),
+              std::vector<model::WidgetAction>{done("t1")});
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(queueFile())));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(snapshotFile())));
+    EXPECT_EQ(bytesOf(elsewhere / "widgets.json"), snapshot);
+    EXPECT_EQ(bytesOf(elsewhere / "widget-actions.json"), queue);
 }
 
 // A pipe in place of either file (or a link to one): nothing loads and a tap goes through
@@ -217,11 +246,12 @@ TEST_F(ContainerFaultTest, DeepNestingIsRefusedNotFollowed) {
     };
     for (const std::string& document : documents) {
         writeBytes(snapshotFile(), document);
-        EXPECT_EQ(model::decodeSnapshot(document), std::nullopt);
+        EXPECT_FALSE(model::decodeSnapshot(document).ok());
         EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
     }
     // The same document, shallow, does decode: it is the depth that is refused.
-    EXPECT_TRUE(model::decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")));
+    EXPECT_TRUE(
+        model::decodeSnapshot(snapshotWithTodos("[]").insert(1, R"("extra":[[[]]],)")).ok());
 
     writeBytes(queueFile(), arrays);
     EXPECT_TRUE(shared.recordAction(done("t1"), {}).ok());

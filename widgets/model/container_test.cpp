@@ -86,6 +86,30 @@ TEST_F(ContainerTest, SnapshotWritesAndLoads) {
     EXPECT_EQ(shared.loadSnapshot(), std::nullopt); // does not decode
 }
 
+// Why the snapshot does not load, for the board: the file and what is wrong with it, or
+// nothing when it loads.
+TEST_F(ContainerTest, SnapshotProblemNamesTheFileAndWhatIsWrong) {
+    const std::string file = (container / "widgets.json").string();
+    EXPECT_EQ(shared.snapshotProblem(), file + ": no such file");
+    ASSERT_TRUE(shared.writeSnapshot(smallSnapshot()).ok());
+    EXPECT_EQ(shared.snapshotProblem(), std::nullopt);
+
+    std::string bytes = *model::encodeSnapshot(smallSnapshot());
+    bytes.replace(bytes.find("2025-03-14T17:00:00Z"), 4, "year");
+    writeBytes(file, bytes);
+    EXPECT_EQ(shared.snapshotProblem(),
+              file + R"(: todos[1].due: not an RFC 3339 instant: "year-03-14T17:00:00Z")");
+
+    fs::remove(file);
+    fs::create_symlink(root / "elsewhere.json", file);
+    writeBytes(root / "elsewhere.json", *model::encodeSnapshot(smallSnapshot()));
+    EXPECT_EQ(shared.loadSnapshot(), std::nullopt);
+    EXPECT_EQ(shared.snapshotProblem(), file + ": a symbolic link, which is not followed");
+
+    setGroup(std::nullopt);
+    EXPECT_NE(shared.snapshotProblem(), std::nullopt);
+}
+
 TEST_F(ContainerTest, QueueKeepsTheNewest50InCompactSortedForm) {
     model::WidgetAction filed{"file", "c1", "p1", instantFromSeconds(1741944600) + 500ms};
     EXPECT_TRUE(shared.writeActions({done("t1"), filed}).ok());

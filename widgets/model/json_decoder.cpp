@@ -7,4 +7,8 @@ JsonDecoder& sharedJsonDecoder() {
     return decoder;
 }
 
+DecodeFailure JsonDecoder::notJson(simdjson::error_code error) {
+    return DecodeFailure{"", std::string("not JSON: ") + simdjson::error_message(error)};
+}
+
 } // namespace model

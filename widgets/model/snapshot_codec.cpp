@@ -4,180 +4,13 @@
 #include "widgets/model/json_decoder.h"
 #include "widgets/model/json_read.h"
 #include "widgets/model/rfc3339.h"
+#include "widgets/model/snapshot_codec_reading.h"
 
 namespace model {
 
 namespace {
 
-using simdjson::dom::array;
 using simdjson::dom::element;
-namespace rd = json_read;
-using rd::kRead;
-using rd::optional;
-using rd::readObject;
-using rd::required;
-
-bool readProject(element value, WidgetSnapshot::Sort::Project& out) {
-    return readObject(value, 2, [&](std::string_view key, element v) {
-        if (key == "id") {
-            return required(rd::text(v, out.id), 0);
-        }
-        if (key == "name") {
-            return required(rd::text(v, out.name), 1);
-        }
-        return kRead;
-    });
-}
-
-bool readRow(element value, WidgetSnapshot::Sort::Row& out) {
-    return readObject(value, 3, [&](std::string_view key, element v) {
-        if (key == "key") {
-            return required(rd::text(v, out.key), 0);
-        }
-        if (key == "label") {
-            return required(rd::text(v, out.label), 1);
-        }
-        if (key == "place") {
-            return required(rd::text(v, out.place), 2);
-        }
-        if (key == "suggest") {
-            return optional(rd::optional(v, out.suggest, readProject));
-        }
-        return kRead;
-    });
-}
-
-// Appends a record made from `members`, one value for each of its members in order. Where the
-// compiler initialises an aggregate from parentheses, the record is made in place from them;
-// emplace_back() with no arguments would value-initialise it, filling the whole record with
-// zeros (a block fill per record, which costs more than reading most of them) before
-// constructing its members. Both give the same record.
-template <typename T, typename... Members> T& append(std::vector<T>& list, Members&&... members) {
-#if defined(__cpp_aggregate_paren_init) && __cpp_aggregate_paren_init >= 201902L
-    return list.emplace_back(std::forward<Members>(members)...);
-#else
-    ((void)members, ...);
-    return list.emplace_back();
-#endif
-}
-
-// A new record at the end of `list` with every member empty.
-WidgetSnapshot::Todo& appendRecord(std::vector<WidgetSnapshot::Todo>& list) {
-    return append(list, "", "", std::nullopt, "", std::nullopt, false);
-}
-
-WidgetSnapshot::Meeting& appendRecord(std::vector<WidgetSnapshot::Meeting>& list) {
-    return append(list, "", "", platform::Instant(), std::nullopt, std::nullopt, false, false, "");
-}
-
-WidgetSnapshot::Sort::Row& appendRecord(std::vector<WidgetSnapshot::Sort::Row>& list) {
-    return append(list, "", "", "", std::nullopt);
-}
-
-template <typename T, typename Read> bool readList(element value, std::vector<T>& out, Read read) {
-    array items;
-    if (value.get_array().get(items) != simdjson::SUCCESS) {
-        return false;
-    }
-    out.clear();
-    out.reserve(items.size());
-    for (element item : items) {
-        if (!read(item, appendRecord(out))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool readSort(element value, WidgetSnapshot::Sort& out) {
-    return readObject(value, 2, [&](std::string_view key, element v) {
-        if (key == "total") {
-            return required(rd::integer(v, out.total), 0);
-        }
-        if (key == "rows") {
-            return required(readList(v, out.rows, readRow), 1);
-        }
-        return kRead;
-    });
-}
-
-bool readTodo(element value, WidgetSnapshot::Todo& out) {
-    return readObject(value, 4, [&](std::string_view key, element v) {
-        if (key == "id") {
-            return required(rd::text(v, out.id), 0);
-        }
-        if (key == "title") {
-            return required(rd::text(v, out.title), 1);
-        }
-        if (key == "from") {
-            return required(rd::text(v, out.from), 2);
-        }
-        if (key == "timed") {
-            return required(rd::flag(v, out.timed), 3);
-        }
-        if (key == "project") {
-            return optional(rd::optional(v, out.project, rd::text));
-        }
-        if (key == "due") {
-            return optional(rd::optional(v, out.due, rd::instant));
-        }
-        return kRead;
-    });
-}
-
-bool readMeeting(element value, WidgetSnapshot::Meeting& out) {
-    return readObject(value, 6, [&](std::string_view key, element v) {
-        if (key == "id") {
-            return required(rd::text(v, out.id), 0);
-        }
-        if (key == "title") {
-            return required(rd::text(v, out.title), 1);
-        }
-        if (key == "start") {
-            return required(rd::instant(v, out.start), 2);
-        }
-        if (key == "allDay") {
-            return required(rd::flag(v, out.allDay), 3);
-        }
-        if (key == "proposed") {
-            return required(rd::flag(v, out.proposed), 4);
-        }
-        if (key == "sub") {
-            return required(rd::text(v, out.sub), 5);
-        }
-        if (key == "end") {
-            return optional(rd::optional(v, out.end, rd::instant));
-        }
-        if (key == "project") {
-            return optional(rd::optional(v, out.project, rd::text));
-        }
-        return kRead;
-    });
-}
-
-bool readSnapshot(element value, WidgetSnapshot& out) {
-    return readObject(value, 6, [&](std::string_view key, element v) {
-        if (key == "at") {
-            return required(rd::instant(v, out.at), 0);
-        }
-        if (key == "names") {
-            return required(rd::flag(v, out.names), 1);
-        }
-        if (key == "todos") {
-            return required(readList(v, out.todos, readTodo), 2);
-        }
-        if (key == "todosOpen") {
-            return required(rd::integer(v, out.todosOpen), 3);
-        }
-        if (key == "meetings") {
-            return required(readList(v, out.meetings, readMeeting), 4);
-        }
-        if (key == "sort") {
-            return required(readSort(v, out.sort), 5);
-        }
-        return kRead;
-    });
-}
 
 // Writing. Keys go out in code-point order, which is not the order of the fields.
 
@@ -243,14 +76,19 @@ void writeRow(JsonWriter& w, const WidgetSnapshot::Sort::Row& row) {
 
 } // namespace
 
-std::optional<WidgetSnapshot> decodeSnapshot(JsonBytes bytes) {
-    return sharedJsonDecoder().decode(bytes, [](element root) -> std::optional<WidgetSnapshot> {
-        WidgetSnapshot snapshot;
-        if (!readSnapshot(root, snapshot)) {
-            return std::nullopt;
-        }
-        return snapshot;
-    });
+SnapshotDecodeResult decodeSnapshot(JsonBytes bytes) {
+    return sharedJsonDecoder().decode(
+        bytes, [](element root, auto mode) -> std::optional<WidgetSnapshot> {
+            if constexpr (json_read::kTraced<decltype(mode)>) {
+                return snapshot_reading::readTraced(root);
+            } else {
+                WidgetSnapshot snapshot;
+                if (!snapshot_reading::readSnapshot<json_read::Fast>(root, snapshot)) {
+                    return std::nullopt;
+                }
+                return snapshot;
+            }
+        });
 }
 
 bool writeSnapshotJson(JsonWriter& w, const WidgetSnapshot& snapshot) {

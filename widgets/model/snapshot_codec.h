@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+#include "widgets/model/decode_failure.h"
 #include "widgets/model/json_bytes.h"
 #include "widgets/model/widget_snapshot.h"
 
@@ -22,7 +24,14 @@ namespace model {
 // the years 0000...9999 in UTC fails the whole document: there is no partial snapshot.
 // Bytes with spare room after them (a string read with kJsonReadAhead to spare) are parsed
 // where they lie.
-std::optional<WidgetSnapshot> decodeSnapshot(JsonBytes bytes);
+//
+// A refused document gives the place of the first wrong value and what is wrong there
+// ("todos[3].due: not an RFC 3339 instant: \"14/03/2025\""), worked out only once it is
+// refused, by reading it again in a mode that tracks the place, so that a document that
+// decodes pays nothing for it. The extension drops the reason; the host's command lines and
+// the board show it.
+using SnapshotDecodeResult = platform::Result<WidgetSnapshot, DecodeFailure>;
+[[nodiscard]] SnapshotDecodeResult decodeSnapshot(JsonBytes bytes);
 
 // Writing: compact, the keys of every object in code-point order, absent optionals left out,
 // instants in UTC to whole seconds with "Z". Nothing when an instant lies outside the years

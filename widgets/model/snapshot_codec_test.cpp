@@ -5,11 +5,21 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using platform::instantFromSeconds;
+
+namespace platform {
+// What a failed expectation shows of a decoding: the refusal's line, not the bytes.
+template <typename T>
+void PrintTo(const Result<T, model::DecodeFailure>& result, std::ostream* out) {
+    *out << (result ? std::string("a snapshot") : "refused: " + model::describe(result.error()));
+}
+} // namespace platform
 
 namespace {
 
@@ -42,6 +52,12 @@ model::WidgetSnapshot expectedSnapshot() {
     s.sort.total = 7;
     s.sort.rows = {{"c1", "Ana", "Gmail", model::WidgetSnapshot::Sort::Project{"p1", "Atlas"}}};
     return s;
+}
+
+// The line a refused document gives, or "decodes".
+std::string refusal(model::JsonBytes bytes) {
+    auto decoded = model::decodeSnapshot(bytes);
+    return decoded ? "decodes" : model::describe(decoded.error());
 }
 
 // Replaces the first `from` in `text` by `to`.
@@ -129,55 +145,180 @@ TEST(DecodeSnapshot, AcceptsWhatTheRulesAllow) {
     }
 }
 
-TEST(DecodeSnapshot, FailsWholeOnAnyBrokenPart) {
+// A broken document fails whole, and says where the first wrong value is and what is wrong
+// with it.
+TEST(DecodeSnapshot, FailsWholeOnAnyBrokenPartAndSaysWhere) {
     struct Case {
         const char* name;
         std::string json;
+        std::string line; // the place, ": ", the reason; the reason alone for the whole document
     };
+    const std::string badDue = replaced(kTodo, "2025-03-14T17:00:00Z", "14/03/2025 17:00");
     const Case cases[] = {
-        {"not JSON", "{\"at\":"},
-        {"empty", ""},
-        {"array at the root", "[" + document() + "]"},
-        {"trailing content", document() + " {}"},
-        {"names missing", replaced(document(), R"("names":true,)", "")},
-        {"names null", replaced(document(), R"("names":true)", R"("names":null)")},
-        {"names is 1", replaced(document(), R"("names":true)", R"("names":1)")},
-        {"names is a string", replaced(document(), R"("names":true)", R"("names":"true")")},
-        {"todo without timed", document(replaced(kTodo, R"(,"timed":true)", ""))},
-        {"todo timed is 0", document(replaced(kTodo, R"("timed":true)", R"("timed":0)"))},
-        {"todo id a number", document(replaced(kTodo, R"("id":"t1")", R"("id":1)"))},
-        {"todo due in another layout",
-         document(replaced(kTodo, "2025-03-14T17:00:00Z", "14/03/2025 17:00"))},
-        {"todo due a date alone", document(replaced(kTodo, "2025-03-14T17:00:00Z", "2025-03-14"))},
-        {"todo due a number", document(replaced(kTodo, R"("2025-03-14T17:00:00Z")", "1741971600"))},
-        {"todo project a number", document(replaced(kTodo, R"("Atlas")", "3"))},
-        {"todo not an object", document("\"t1\"")},
+        {"array at the root", "[" + document() + "]", "must be an object, not an array"},
+        {"empty object", "{}", R"(needs "at")"},
+        {"names missing", replaced(document(), R"("names":true,)", ""), R"(needs "names")"},
+        {"names null", replaced(document(), R"("names":true)", R"("names":null)"),
+         "names: must be true or false, not null"},
+        {"names is 1", replaced(document(), R"("names":true)", R"("names":1)"),
+         "names: must be true or false, not a number"},
+        {"names is a string", replaced(document(), R"("names":true)", R"("names":"true")"),
+         "names: must be true or false, not a string"},
+        {"todo without timed", document(replaced(kTodo, R"(,"timed":true)", "")),
+         R"(todos[0]: needs "timed")"},
+        {"todo timed is 0", document(replaced(kTodo, R"("timed":true)", R"("timed":0)")),
+         "todos[0].timed: must be true or false, not a number"},
+        {"todo id a number", document(replaced(kTodo, R"("id":"t1")", R"("id":1)")),
+         "todos[0].id: must be a string, not a number"},
+        {"todo due in another layout", document(badDue),
+         R"(todos[0].due: not an RFC 3339 instant: "14/03/2025 17:00")"},
+        {"todo due a date alone", document(replaced(kTodo, "2025-03-14T17:00:00Z", "2025-03-14")),
+         R"(todos[0].due: not an RFC 3339 instant: "2025-03-14")"},
+        {"todo due a number", document(replaced(kTodo, R"("2025-03-14T17:00:00Z")", "1741971600")),
+         "todos[0].due: must be an RFC 3339 instant in a string, not a number"},
+        {"todo project a number", document(replaced(kTodo, R"("Atlas")", "3")),
+         "todos[0].project: must be a string, not a number"},
+        {"todo not an object", document("\"t1\""), "todos[0]: must be an object, not a string"},
+        {"the fourth to-do", document(kTodo + "," + kTodo + "," + kTodo + "," + badDue),
+         R"(todos[3].due: not an RFC 3339 instant: "14/03/2025 17:00")"},
         {"meeting start missing",
-         document(kTodo, replaced(kMeeting, R"("start":"2025-03-14T10:30:00+01:00",)", ""))},
+         document(kTodo, replaced(kMeeting, R"("start":"2025-03-14T10:30:00+01:00",)", "")),
+         R"(meetings[0]: needs "start")"},
         {"meeting start without time",
-         document(kTodo, replaced(kMeeting, "2025-03-14T10:30:00+01:00", "2025-03-14"))},
-        {"meeting sub null", document(kTodo, replaced(kMeeting, R"("sub":"")", R"("sub":null)"))},
+         document(kTodo, replaced(kMeeting, "2025-03-14T10:30:00+01:00", "2025-03-14")),
+         R"(meetings[0].start: not an RFC 3339 instant: "2025-03-14")"},
+        {"meeting sub null", document(kTodo, replaced(kMeeting, R"("sub":"")", R"("sub":null)")),
+         "meetings[0].sub: must be a string, not null"},
         {"meeting allDay a string",
-         document(kTodo, replaced(kMeeting, R"("allDay":false)", R"("allDay":"false")"))},
+         document(kTodo, replaced(kMeeting, R"("allDay":false)", R"("allDay":"false")")),
+         "meetings[0].allDay: must be true or false, not a string"},
         {"meeting end malformed",
-         document(kTodo, replaced(kMeeting, "2025-03-14T10:00:00Z", "2025-03-14T10:00:00"))},
-        {"todosOpen a fraction", replaced(document(), R"("todosOpen":5)", R"("todosOpen":5.5)")},
-        {"todosOpen a string", replaced(document(), R"("todosOpen":5)", R"("todosOpen":"5")")},
+         document(kTodo, replaced(kMeeting, "2025-03-14T10:00:00Z", "2025-03-14T10:00:00")),
+         R"(meetings[0].end: not an RFC 3339 instant: "2025-03-14T10:00:00")"},
+        {"meeting end pushed out of the years",
+         document(kTodo, replaced(kMeeting, "2025-03-14T10:00:00Z", "0000-01-01T00:30:00+01:00")),
+         R"(meetings[0].end: lies outside the years 0000 to 9999 in UTC: "0000-01-01T00:30:00+01:00")"},
+        {"todosOpen a fraction", replaced(document(), R"("todosOpen":5)", R"("todosOpen":5.5)"),
+         "todosOpen: must be a whole number in the signed 64-bit range"},
+        {"todosOpen a string", replaced(document(), R"("todosOpen":5)", R"("todosOpen":"5")"),
+         "todosOpen: must be a whole number in the signed 64-bit range, not a string"},
         {"todosOpen above 64 bits",
-         replaced(document(), R"("todosOpen":5)", R"("todosOpen":9223372036854775808)")},
+         replaced(document(), R"("todosOpen":5)", R"("todosOpen":9223372036854775808)"),
+         "todosOpen: must be a whole number in the signed 64-bit range"},
         {"todosOpen below 64 bits",
-         replaced(document(), R"("todosOpen":5)", R"("todosOpen":-9223372036854775809)")},
-        {"todos an object",
-         replaced(document(), "\"todos\":[" + kTodo + "]", "\"todos\":" + kTodo)},
-        {"sort total missing", document(kTodo, kMeeting, R"({"rows":[]})")},
-        {"sort rows null", document(kTodo, kMeeting, R"({"total":1,"rows":null})")},
-        {"row without place", replaced(document(), R"(,"place":"Gmail")", "")},
-        {"suggest without name", replaced(document(), R"(,"name":"Atlas"})", "}")},
-        {"suggest a string", replaced(document(), R"({"id":"p1","name":"Atlas"})", R"("p1")")},
-        {"invalid UTF-8 in a string", replaced(document(), "Ana", "A\xC3")},
+         replaced(document(), R"("todosOpen":5)", R"("todosOpen":-9223372036854775809)"),
+         "todosOpen: must be a whole number in the signed 64-bit range"},
+        {"todos an object", replaced(document(), "\"todos\":[" + kTodo + "]", "\"todos\":" + kTodo),
+         "todos: must be an array, not an object"},
+        {"sort total missing", document(kTodo, kMeeting, R"({"rows":[]})"),
+         R"(sort: needs "total")"},
+        {"sort rows null", document(kTodo, kMeeting, R"({"total":1,"rows":null})"),
+         "sort.rows: must be an array, not null"},
+        {"row without place", replaced(document(), R"(,"place":"Gmail")", ""),
+         R"(sort.rows[0]: needs "place")"},
+        {"suggest without name", replaced(document(), R"(,"name":"Atlas"})", "}"),
+         R"(sort.rows[0].suggest: needs "name")"},
+        {"suggest a string", replaced(document(), R"({"id":"p1","name":"Atlas"})", R"("p1")"),
+         "sort.rows[0].suggest: must be an object, not a string"},
+        {"suggest id false", replaced(document(), R"({"id":"p1")", R"({"id":false)"),
+         "sort.rows[0].suggest.id: must be a string, not false"},
+        // Reading stops at the first wrong value in the document's order.
+        {"two wrong values",
+         replaced(document(replaced(kTodo, R"("id":"t1")", R"("id":1)")), R"("todosOpen":5)",
+                  R"("todosOpen":true)"),
+         "todos[0].id: must be a string, not a number"},
+        // What the document holds is cut short and kept on one line.
+        {"a long text with line breaks",
+         document(replaced(kTodo, "2025-03-14T17:00:00Z",
+                           R"(2025\n03\t14 and then a great deal more than forty bytes)")),
+         "todos[0].due: not an RFC 3339 instant: \"2025?03?14 and then a great deal more th…\""},
+        {"cut where a character begins",
+         document(replaced(kTodo, "2025-03-14T17:00:00Z", std::string(39, 'x') + "é and more")),
+         "todos[0].due: not an RFC 3339 instant: \"" + std::string(39, 'x') + "…\""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(model::decodeSnapshot(c.json), std::nullopt) << c.name;
+        EXPECT_EQ(refusal(c.json), c.line) << c.name;
+    }
+}
+
+// Bytes that are not one JSON document say so, with the parser's reason.
+TEST(DecodeSnapshot, BytesThatAreNotJsonSaySo) {
+    const std::string notJson[] = {
+        "{\"at\":",
+        "",
+        document() + " {}",
+        replaced(document(), "Ana", "A\xC3"),
+        replaced(document(), R"("todosOpen":5)", R"("todosOpen":05)"),
+    };
+    for (const std::string& json : notJson) {
+        auto decoded = model::decodeSnapshot(json);
+        ASSERT_FALSE(decoded) << json;
+        EXPECT_EQ(decoded.error().place, "") << json;
+        EXPECT_EQ(decoded.error().reason.rfind("not JSON: ", 0), 0u) << decoded.error().reason;
+        EXPECT_GT(decoded.error().reason.size(), std::string("not JSON: ").size());
+    }
+}
+
+// Each required key of each record, left out, is the one named, at the record's place.
+TEST(DecodeSnapshot, NamesTheRequiredKeyThatIsMissing) {
+    struct Record {
+        std::string place;
+        std::vector<std::pair<std::string, std::string>> fields; // key, JSON value
+        std::vector<std::string> nested = {};                    // required keys of records
+    };
+    const Record project{"sort.rows[0].suggest", {{"id", R"("p1")"}, {"name", R"("Atlas")"}}};
+    const Record row{"sort.rows[0]",
+                     {{"key", R"("c1")"}, {"label", R"("Ana")"}, {"place", R"("Gmail")"}}};
+    const Record sort{"sort", {{"total", "7"}}, {"rows"}};
+    const Record todo{
+        "todos[0]",
+        {{"id", R"("t1")"}, {"title", R"("Send")"}, {"from", R"("Slack")"}, {"timed", "true"}}};
+    const Record meeting{"meetings[0]",
+                         {{"id", R"("m1")"},
+                          {"title", R"("Stand-up")"},
+                          {"start", R"("2025-03-14T10:30:00Z")"},
+                          {"allDay", "false"},
+                          {"proposed", "true"},
+                          {"sub", R"("")"}}};
+    const Record snapshot{
+        "",
+        {{"at", R"("2025-03-14T09:30:00Z")"}, {"names", "true"}, {"todosOpen", "5"}},
+        {"todos", "meetings", "sort"}};
+    // `record` written without `left`, the others whole.
+    const auto write = [](const Record& record, const std::string& left,
+                          const std::vector<std::pair<std::string, std::string>>& more = {}) {
+        std::string json = "{";
+        for (const auto& fields : {record.fields, more}) {
+            for (const auto& [key, value] : fields) {
+                if (key != left) {
+                    json += (json.size() > 1 ? ",\"" : "\"") + key + "\":" + value;
+                }
+            }
+        }
+        return json + "}";
+    };
+    const auto whole = [&](const Record* changed, const std::string& left) {
+        const auto part = [&](const Record& r) { return write(r, &r == changed ? left : ""); };
+        const std::string rowJSON =
+            write(row, &row == changed ? left : "", {{"suggest", part(project)}});
+        const std::string sortJSON =
+            write(sort, &sort == changed ? left : "", {{"rows", "[" + rowJSON + "]"}});
+        return write(snapshot, &snapshot == changed ? left : "",
+                     {{"todos", "[" + part(todo) + "]"},
+                      {"meetings", "[" + part(meeting) + "]"},
+                      {"sort", sortJSON}});
+    };
+    ASSERT_EQ(refusal(whole(nullptr, "")), "decodes");
+    for (const Record* record : {&project, &row, &sort, &todo, &meeting, &snapshot}) {
+        std::vector<std::string> keys = record->nested;
+        for (const auto& field : record->fields) {
+            keys.push_back(field.first);
+        }
+        for (const std::string& key : keys) {
+            const std::string reason = "needs \"" + key + "\"";
+            EXPECT_EQ(refusal(whole(record, key)),
+                      record->place.empty() ? reason : record->place + ": " + reason);
+        }
     }
 }
 
@@ -241,24 +382,32 @@ TEST(DecodeSnapshot, NumbersByTheirExactDecimalValue) {
             if (c.ignoredWhenUnknown) {
                 EXPECT_EQ(model::decodeSnapshot(json), expectedWithTitle) << json;
             } else {
-                EXPECT_EQ(model::decodeSnapshot(json), std::nullopt) << json;
+                EXPECT_EQ(refusal(json).rfind("not JSON: ", 0), 0u) << json;
             }
         }
         struct Field {
             std::string written;
+            const char* place;
             std::int64_t model::WidgetSnapshot::*count;
             std::int64_t model::WidgetSnapshot::Sort::*total;
         };
         for (const Field& field :
-             {Field{R"("todosOpen":5)", &model::WidgetSnapshot::todosOpen, nullptr},
-              Field{R"("total":7)", nullptr, &model::WidgetSnapshot::Sort::total}}) {
+             {Field{R"("todosOpen":5)", "todosOpen", &model::WidgetSnapshot::todosOpen, nullptr},
+              Field{R"("total":7)", "sort.total", nullptr, &model::WidgetSnapshot::Sort::total}}) {
             const std::string name = field.written.substr(0, field.written.find(':') + 1);
             const std::string changed = replaced(withTitle, field.written, name + n);
             // Alone, and beside a huge number that sends the whole document the exact way.
             for (const std::string& json : {changed, replaced(changed, "{", R"({"big":1e999,)")}) {
                 auto decoded = model::decodeSnapshot(json);
                 if (!c.asInteger) {
-                    EXPECT_EQ(decoded, std::nullopt) << json;
+                    ASSERT_FALSE(decoded) << json;
+                    if (c.ignoredWhenUnknown) {
+                        EXPECT_EQ(model::describe(decoded.error()),
+                                  std::string(field.place) +
+                                      ": must be a whole number in the signed 64-bit range");
+                    } else {
+                        EXPECT_EQ(decoded.error().reason.rfind("not JSON: ", 0), 0u) << json;
+                    }
                     continue;
                 }
                 auto expected = expectedWithTitle;
@@ -280,7 +429,9 @@ TEST(DecodeSnapshot, AnInstantOutsideTheWritableYearsFailsTheDocument) {
                        R"("at":")" + std::string(at) + "\""),
               document(replaced(kTodo, "2025-03-14T17:00:00Z", at)),
               document(kTodo, replaced(kMeeting, "2025-03-14T10:00:00Z", at))}) {
-            EXPECT_EQ(model::decodeSnapshot(json), std::nullopt) << json;
+            EXPECT_NE(refusal(json).find(": lies outside the years 0000 to 9999 in UTC: \""),
+                      std::string::npos)
+                << refusal(json);
         }
     }
     // The same ends, reached without leaving the years, decode and write back.
@@ -316,7 +467,7 @@ TEST(DecodeSnapshot, ReadsOnlyTheBytesOfAStringWithRoomToSpare) {
         bytes.resize(size); // the room keeps the bytes, past the end
         ASSERT_GE(bytes.capacity() - bytes.size(), model::kJsonReadAhead);
         const auto decoded = model::decodeSnapshot(bytes);
-        EXPECT_EQ(decoded.has_value(), c.valid) << c.bytes << " + " << c.room;
+        EXPECT_EQ(decoded.ok(), c.valid) << c.bytes << " + " << c.room;
         EXPECT_EQ(decoded, model::decodeSnapshot(std::string_view(bytes))) << c.bytes;
         if (c.valid) {
             EXPECT_EQ(decoded, expectedSnapshot());
@@ -327,10 +478,10 @@ TEST(DecodeSnapshot, ReadsOnlyTheBytesOfAStringWithRoomToSpare) {
 TEST(DecodeSnapshot, DeepNestingFailsWithoutExhaustingTheStack) {
     const std::size_t depth = 200000;
     std::string deep = std::string(depth, '[') + std::string(depth, ']');
-    EXPECT_EQ(model::decodeSnapshot(
-                  replaced(document(), R"("names":true)", R"("names":true,"x":)" + deep)),
-              std::nullopt);
-    EXPECT_EQ(model::decodeSnapshot(std::string(depth, '{')), std::nullopt);
+    EXPECT_EQ(refusal(replaced(document(), R"("names":true)", R"("names":true,"x":)" + deep))
+                  .rfind("not JSON: ", 0),
+              0u);
+    EXPECT_EQ(refusal(std::string(depth, '{')).rfind("not JSON: ", 0), 0u);
 }
 
 TEST(EncodeSnapshot, WritesCompactSortedKeys) {

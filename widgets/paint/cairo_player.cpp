@@ -1,6 +1,7 @@
 #include "widgets/paint/cairo_player.h"
 
 #include "widgets/elements/overloaded.h"
+#include "widgets/paint/cairo_player_glyphs.h"
 #include "widgets/paint/cairo_player_internal.h"
 #include "widgets/paint/picture_file.h"
 
@@ -216,12 +217,14 @@ void fillDirectly(cairo_t* cr, const ShapeFill& shape) {
 
 namespace {
 
-void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
+void drawText(cairo_t* cr, const DrawText& text, TextShaper& shaper, GlyphMasks* masks) {
     PangoLayout* layout = shaper.drawingLayout(text.style, text.wrapWidth);
     if (!layout) {
         return;
     }
-    showLayout(cr, text, layout);
+    if (!masks || !drawTextFromCoverage(cr, text, layout, *masks)) {
+        showLayout(cr, text, layout);
+    }
     g_object_unref(layout);
 }
 
@@ -238,8 +241,8 @@ void showLayout(cairo_t* cr, const DrawText& text, PangoLayout* layout) {
     cairo_restore(cr);
 }
 
-void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper) {
-    drawText(cr, text, shaper);
+void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper, GlyphMasks* masks) {
+    drawText(cr, text, shaper, masks);
 }
 
 namespace {
@@ -333,10 +336,27 @@ void addShapePath(cairo_t* cr, views::ShapeKind kind, Rect rect, double cornerRa
 
 namespace {
 
-void playDirectly(const PaintList& list, cairo_t* cr, TextShaper& shaper) {
+void playDirectly(const PaintList& list, cairo_t* cr, TextShaper& shaper, GlyphMasks* masks) {
     detail::playCommands(
         list, cr, [&](const detail::ShapeFill& shape) { detail::fillDirectly(cr, shape); },
-        [&](const DrawText& text) { detail::drawTextDirectly(cr, text, shaper); });
+        [&](const DrawText& text) { detail::drawTextDirectly(cr, text, shaper, masks); });
+}
+
+// Whether nothing clips what is drawn on `cr`: its clip is the whole surface.
+bool unclipped(cairo_t* cr) {
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    cairo_surface_t* target = cairo_get_target(cr);
+    bool whole = false;
+    if (clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1) {
+        double x = clip->rectangles[0].x, y = clip->rectangles[0].y;
+        double right = x + clip->rectangles[0].width, bottom = y + clip->rectangles[0].height;
+        cairo_user_to_device(cr, &x, &y);
+        cairo_user_to_device(cr, &right, &bottom);
+        whole = x <= 0 && y <= 0 && right >= cairo_image_surface_get_width(target) &&
+                bottom >= cairo_image_surface_get_height(target);
+    }
+    cairo_rectangle_list_destroy(clip);
+    return whole;
 }
 
 } // namespace
@@ -347,15 +367,17 @@ void playPaintList(const PaintList& list, cairo_t* cr, TextShaper& shaper) {
     const Rect bounds{0, 0, list.size.width, list.size.height};
     if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
         // On a bitmap, cutting the corners afterwards is far cheaper than clipping every
-        // command to a curved outline.
-        playDirectly(list, cr, shaper);
+        // command to a curved outline. Texts are drawn from the coverage of their glyphs on
+        // their true positions (cairo_player_glyphs.h), made afresh for each picture.
+        GlyphMasks masks;
+        playDirectly(list, cr, shaper, drawsFromCoverage(cr) && unclipped(cr) ? &masks : nullptr);
         detail::cutCorners(cr, bounds, list.cornerRadius);
         return;
     }
     cairo_save(cr);
     addShapePath(cr, views::ShapeKind::roundedRectangle, bounds, list.cornerRadius);
     cairo_clip(cr);
-    playDirectly(list, cr, shaper);
+    playDirectly(list, cr, shaper, nullptr);
     cairo_restore(cr);
 }
 

@@ -17,7 +17,9 @@
 // draws the same bytes into a bitmap faster.
 namespace host {
 
-// Draws `list` on `cr` in points (the caller sets any scale on `cr` first).
+// Draws `list` on `cr` in points (the caller sets any scale on `cr` first). On an image
+// surface that nothing clips, texts are drawn from the coverage of their glyphs on their true
+// positions (cairo_player_glyphs.h), made afresh for each call; elsewhere (an SVG) by Pango.
 void playPaintList(const PaintList& list, cairo_t* cr, TextShaper& shaper);
 
 struct SurfaceDeleter {

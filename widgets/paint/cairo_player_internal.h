@@ -2,6 +2,7 @@
 
 #include "widgets/elements/overloaded.h"
 #include "widgets/paint/cairo_player.h"
+#include "widgets/paint/cairo_player_glyphs.h"
 
 #include <cairo.h>
 #include <pango/pango.h>
@@ -11,7 +12,7 @@
 #include <variant>
 
 // What the plain player (cairo_player.cpp) and its bitmap fast paths
-// (cairo_player_raster.cpp) share: the corner geometry, shapes as single fills, and the loop
+// (raster/) share: the corner geometry, shapes as single fills, and the loop
 // over the commands.
 namespace host::detail {
 
@@ -96,8 +97,10 @@ cairo_fill_rule_t fillRule(const ShapeFill& shape);
 // The plain fill: the path, the colour, one cairo_fill.
 void fillDirectly(cairo_t* cr, const ShapeFill& shape);
 
-// A text set by `shaper`, drawn where its frame says.
-void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper);
+// A text set by `shaper`, drawn where its frame says: from the coverage `masks` keep on a
+// bitmap (cairo_player_glyphs.h), by Pango otherwise (with no masks, or a text that takes
+// more than glyphs).
+void drawTextDirectly(cairo_t* cr, const DrawText& text, TextShaper& shaper, GlyphMasks* masks);
 // The same with the shaper's layout of the text at hand.
 void showLayout(cairo_t* cr, const DrawText& text, PangoLayout* layout);
 

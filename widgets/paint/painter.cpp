@@ -37,7 +37,8 @@ public:
                     requires views::OneOf<T, views::VStack, views::HStack, views::ZStack,
                                           views::Spacer, views::Frame, views::Padding,
                                           views::Offset, views::Overlay, views::FixedSize,
-                                          views::HitShape, views::Link, views::IntentButton>
+                                          views::HitShape, views::Link, views::IntentButton,
+                                          views::ViewThatFits>
                 { children(node, opacity);
     }
     ,

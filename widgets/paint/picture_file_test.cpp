@@ -111,7 +111,7 @@ TEST(PictureFile, FailuresNameThePathAndTheReason) {
     };
     fs::create_symlink("loop.png", dir.path / "loop.png");
     const Case cases[] = {
-        {"/dev/full", "cannot write /dev/full: no space left"},
+        {"/dev/full", "cannot write /dev/full: no space left on the disk"},
         {dir / "missing/w.png", "cannot write " + (dir / "missing/w.png") + ": no such file"},
         {dir / "loop.png",
          "cannot write " + (dir / "loop.png") + ": too many levels of symbolic links"},

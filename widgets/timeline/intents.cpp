@@ -43,13 +43,18 @@ void DoneIntent::perform(const platform::Clock& clock) const {
 
 void DoneIntent::perform(const model::SharedContainer& container,
                          const platform::Clock& clock) const {
+    // An intent never fails: what could not be written is left as it was.
+    (void)record(container, clock);
+}
+
+model::SharedContainer::WriteResult DoneIntent::record(const model::SharedContainer& container,
+                                                       const platform::Clock& clock) const {
     if (!id) {
-        return;
+        return {};
     }
     const model::WidgetAction action{
         .kind = "done", .id = *id, .project = std::nullopt, .at = clock()};
-    // An intent never fails: what could not be written is left as it was.
-    (void)container.recordAction(
+    return container.recordAction(
         action, [this](model::WidgetSnapshot& snapshot) { markDone(snapshot, *id); });
 }
 
@@ -59,12 +64,17 @@ void FileIntent::perform(const platform::Clock& clock) const {
 
 void FileIntent::perform(const model::SharedContainer& container,
                          const platform::Clock& clock) const {
+    (void)record(container, clock);
+}
+
+model::SharedContainer::WriteResult FileIntent::record(const model::SharedContainer& container,
+                                                       const platform::Clock& clock) const {
     if (!key || !project) {
-        return;
+        return {};
     }
     const model::WidgetAction action{
         .kind = "file", .id = *key, .project = *project, .at = clock()};
-    (void)container.recordAction(
+    return container.recordAction(
         action, [this](model::WidgetSnapshot& snapshot) { fileRow(snapshot, *key); });
 }
 

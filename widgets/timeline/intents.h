@@ -14,7 +14,9 @@ namespace timeline {
 // The two app intents behind the widgets' in-place buttons: the tick beside a to-do and the
 // project button beside a chat waiting to be filed. Each run queues one action for the
 // application, applies the intent's own change to the stored snapshot and announces the tap,
-// all through recordAction. A run keeps nothing and never fails.
+// all through recordAction. A run keeps nothing and never fails: perform reports nothing. A
+// binding that can tell a person (the extension's perform command on Linux) runs the same
+// through record, which gives what recordAction did.
 
 // What the intent framework shows and uses for one parameter: every parameter is a required
 // text value with a title and nothing else.
@@ -43,6 +45,10 @@ struct DoneIntent {
     void perform(const platform::Clock& clock = platform::systemNow) const;
     void perform(const model::SharedContainer& container,
                  const platform::Clock& clock = platform::systemNow) const;
+    // What perform does, with what recordAction said (success when there was nothing to
+    // record).
+    model::SharedContainer::WriteResult record(const model::SharedContainer& container,
+                                               const platform::Clock& clock) const;
 
     bool operator==(const DoneIntent&) const = default;
 };
@@ -69,6 +75,10 @@ struct FileIntent {
     void perform(const platform::Clock& clock = platform::systemNow) const;
     void perform(const model::SharedContainer& container,
                  const platform::Clock& clock = platform::systemNow) const;
+    // What perform does, with what recordAction said (success when there was nothing to
+    // record).
+    model::SharedContainer::WriteResult record(const model::SharedContainer& container,
+                                               const platform::Clock& clock) const;
 
     bool operator==(const FileIntent&) const = default;
 };

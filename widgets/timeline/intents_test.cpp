@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -164,6 +165,24 @@ TEST_F(IntentContainerTest, IntentsWithoutParameterValuesRecordNothing) {
 
     EXPECT_FALSE(platform::fileExists(*shared.actionsURL()));
     EXPECT_EQ(shared.loadSnapshot(), baseSnapshot());
+}
+
+// perform reports nothing whatever happens; record, the same run, says what recordAction did:
+// which write failed (the queue's first) and why, or nothing when there was nothing to record.
+TEST_F(IntentContainerTest, RecordSaysWhatPerformKeepsToItself) {
+    ASSERT_TRUE(shared.writeSnapshot(baseSnapshot()).ok());
+    std::filesystem::create_directories(*shared.actionsURL());
+    timeline::DoneIntent("a").perform(shared, fixedClock);
+    timeline::FileIntent("r1", "p").perform(shared, fixedClock);
+    using WriteFailure = model::SharedContainer::WriteFailure;
+    const auto queueRefused = platform::Err{
+        WriteFailure{WriteFailure::Reason::cannotReplace, {EISDIR}, *shared.actionsURL()}};
+    EXPECT_EQ(timeline::DoneIntent("a").record(shared, fixedClock), queueRefused);
+    EXPECT_EQ(timeline::FileIntent("r1", "p").record(shared, fixedClock), queueRefused);
+    EXPECT_EQ(model::describe(queueRefused.error), *shared.actionsURL() + ": is a folder");
+    EXPECT_TRUE(timeline::DoneIntent().record(shared, fixedClock).ok());
+    // The change to the snapshot was made all the same.
+    EXPECT_EQ(shared.loadSnapshot()->todosOpen, 1); // 3, less one per tick
 }
 
 TEST(IntentUpdate, CountsDropByOnePerTapAndNeverBelowZero) {

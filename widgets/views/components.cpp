@@ -1,6 +1,7 @@
 #include "widgets/views/components.h"
 
 #include "platform/text.h"
+#include "platform/text_numbers.h"
 
 namespace views {
 
@@ -30,8 +31,8 @@ Element Heading(std::string_view title, std::optional<std::string_view> count) {
 
 Element ProjectDot(std::string_view name) {
     return overlay(frame(filled(ShapeKind::roundedRectangle, projectColour(name), 3), 11, 11),
-                   text(platform::uppercased(platform::firstGrapheme(name)), FontToken::fontDot,
-                        ColourToken::white));
+                   personText(platform::uppercased(platform::firstGrapheme(name)),
+                              FontToken::fontDot, ColourToken::white));
 }
 
 Element Empty(std::string_view s) {
@@ -65,11 +66,21 @@ Element Divider() {
     return frame(filled(ShapeKind::rectangle, ColourToken::inkLine), std::nullopt, 1);
 }
 
-Text BigCount(std::int64_t count) {
-    Text t = localizedText("%lld", {count}, FontToken::fontHero, ColourToken::ink);
-    t.lineLimit = 1;
-    t.minimumScaleFactor = 0.5;
-    return t;
+Element BigCount(std::int64_t count) {
+    count = shownCount(count);
+    Text full = localizedText("%lld", {count}, FontToken::fontHero, ColourToken::ink);
+    full.lineLimit = 1;
+    full.minimumScaleFactor = kBigCountShrink;
+    const std::string compact = platform::compactCount(count);
+    if (compact == full.source.shown()) {
+        // Nothing shorter to show: the count alone shrinks as far as it must.
+        full.minimumScaleFactor = kNeverCutScale;
+        return full;
+    }
+    Text shortened = text(compact, FontToken::fontHero, ColourToken::ink);
+    shortened.lineLimit = 1;
+    shortened.minimumScaleFactor = kNeverCutScale;
+    return viewThatFits(Axes::horizontal, {std::move(full), std::move(shortened)});
 }
 
 } // namespace views

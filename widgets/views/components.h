@@ -52,9 +52,24 @@ Element Tick();
 // A list divider: a rectangle in inkLine, 1 point high, as wide as offered.
 Element Divider();
 
-// The big count of a small layout: `count` through the key "%lld" in fontHero and ink, on one
-// line; offered too little width it shrinks to half its size, then ends in an ellipsis, so a
-// number never breaks inside itself.
-Text BigCount(std::int64_t count);
+// A count as the widgets show it: one below 0 (a snapshot may carry one) is 0, as a tap
+// already leaves it.
+constexpr std::int64_t shownCount(std::int64_t count) {
+    return count < 0 ? 0 : count;
+}
+
+// How far a count shrinks before a shorter form of it is shown.
+inline constexpr double kBigCountShrink = 0.5;
+// How far a count's last form shrinks: as far as the element tree lets a text, so that a
+// number is never cut (a cut number is a wrong number).
+inline constexpr double kNeverCutScale = 0.01;
+
+// The big count of a small layout, on one line in fontHero and ink: `count` (as shownCount
+// gives it) through the key "%lld"; offered too little width it shrinks, down to half its size;
+// past that the count in the locale's short compact form ("1.2M") is shown instead, shrinking as
+// far as it must. The two forms are the alternatives of a ViewThatFits; a count with no shorter
+// form ("999") is its one text, shrinking as far as it must. A number never breaks or is cut inside
+// itself.
+Element BigCount(std::int64_t count);
 
 } // namespace views

@@ -17,6 +17,7 @@ WidgetTree everyKind() {
     t.weight = FontWeight::semibold;
     t.multilineAlignment = TextAlignment::center;
     t.minimumScaleFactor = 0.5;
+    t.origin = TextOrigin::person;
     Shape bar = filled(ShapeKind::roundedRectangle, projectColour("Lantern"), 1.5);
     return {hstack(VerticalAlignment::firstTextBaseline, std::nullopt,
                    {t, frame(bar, 3, std::nullopt),
@@ -33,7 +34,10 @@ WidgetTree everyKind() {
                     link(Empty("\"quoted\""), "tavlin://widget/sort"),
                     intentButton(Empty("file"), IntentRef::file("c1", "p1"),
                                  TextSource::localized("File into %@", {std::string("Kestrel")})),
-                    intentButton(Tick(), IntentRef::done("t1"))}),
+                    intentButton(Tick(), IntentRef::done("t1")),
+                    viewThatFits(Axes::horizontal,
+                                 {Empty("\u2068Ana\u2069, \u2068Ben\u2069 and 3\u00a0more"),
+                                  Empty("3\u00a0more")})}),
             "tavlin://widget/meetings"};
 }
 

@@ -60,6 +60,7 @@ TEST(ElementJsonReader, EveryKindAndAttributeReadsBack) {
     limited.minimumScaleFactor = 0.5;
     limited.weight = FontWeight::light;
     limited.multilineAlignment = TextAlignment::trailing;
+    limited.origin = TextOrigin::person;
     Frame frame;
     frame.content = Shape{ShapeKind::capsule, 0, ColourToken::windowBackground, 2};
     frame.maxWidthInfinity = true;
@@ -78,9 +79,14 @@ TEST(ElementJsonReader, EveryKindAndAttributeReadsBack) {
                              TextSource::localized("File into %@", {std::string("Kestrel")})),
                 link(localizedText("%lld open", {std::int64_t{-3}}, FontToken::fontLead,
                                    ColourToken::red),
-                     "tavlin://widget/todos?id=a%2D1")}),
+                     "tavlin://widget/todos?id=a%2D1"),
+                viewThatFits(Axes::vertical, {BigCount(1234567), Empty("none")}),
+                viewThatFits(Axes::both, {})}),
         std::nullopt};
     expectRoundTrip(tree, "every kind");
+    for (Axes axes : {Axes::horizontal, Axes::vertical, Axes::both}) {
+        expectRoundTrip({viewThatFits(axes, {Empty("a")}), std::nullopt}, "axes");
+    }
     expectRoundTrip({NotYet(), "tavlin://widget/sort"}, "not yet");
 }
 
@@ -140,6 +146,13 @@ TEST(ElementJsonReader, WhatTheWriterCouldNeverWriteIsRefusedWithItsPlace) {
         {in(R"({"kind":"intentButton","intent":{"id":"x","kind":"file"},"label":{)" + text + "}}"),
          "body.intent"},
         {in(R"({"kind":"link","label":{)" + text + "}}"), "body: needs \"url\""},
+        {in("{" + text + R"(,"origin":"reader"})"), "body.origin: unknown name 'reader'"},
+        {in("{" + text + R"(,"origin":1})"), "body.origin: must be a string"},
+        {in(R"({"kind":"viewThatFits","axes":"diagonal","children":[]})"),
+         "body.axes: unknown name 'diagonal'"},
+        {in(R"({"kind":"viewThatFits","axes":"both"})"), "body: needs \"children\""},
+        {in(R"({"kind":"viewThatFits","axes":"both","children":[{"kind":"text"}]})"),
+         "body.children[0]: needs \"text\""},
         {in(R"({"kind":"background","content":{)" + text +
             R"(},"shape":{"shape":"star","colour":"ink"}})"),
          "body.shape.shape: unknown name 'star'"},

@@ -8,7 +8,7 @@ namespace views {
 namespace {
 
 TEST(ElementJson, SmallTreeWhole) {
-    const Text count = BigCount(4);
+    const Element count = BigCount(4);
     Text title = text("Send \"it\"", FontToken::fontTitle, projectColour("Kestrel"));
     title.lineLimit = 1;
     const WidgetTree tree{
@@ -25,7 +25,7 @@ TEST(ElementJson, SmallTreeWhole) {
         widgetTreeJSON(tree),
         R"({"body":{"alignment":"leading","children":[)"
         R"({"arguments":[4],"colour":"ink","font":"fontHero","key":"%lld","kind":"text",)"
-        R"("lineLimit":1,"minimumScaleFactor":0.5,"text":"4"},)"
+        R"("lineLimit":1,"minimumScaleFactor":0.01,"text":"4"},)"
         R"({"kind":"link","label":{"colour":2,"font":"fontTitle","kind":"text","lineLimit":1,)"
         R"("text":"Send \"it\""},"url":"tavlin://widget/todos?id=a%2D1"},)"
         R"({"intent":{"id":"t1","kind":"done"},"kind":"intentButton","label":{"content":)"
@@ -57,11 +57,25 @@ TEST(ElementJson, WrappersCarryTheirAttributes) {
               R"({"alignment":"center","content":{"alignment":"center","content":{"colour":0,)"
               R"("cornerRadius":3,"kind":"shape","shape":"roundedRectangle"},"height":11,)"
               R"("kind":"frame","width":11},"kind":"overlay","overlay":{"colour":"white",)"
-              R"("font":"fontDot","kind":"text","text":""}})");
+              R"("font":"fontDot","kind":"text","origin":"person","text":""}})");
     EXPECT_EQ(
         elementJSON(fixedSize(offset(Opacity{Spacer{}, 0.25}, -1, 2.5), false, true)),
         R"({"content":{"content":{"content":{"kind":"spacer"},"kind":"opacity","opacity":0.25},)"
         R"("dx":-1,"dy":2.5,"kind":"offset"},"horizontal":false,"kind":"fixedSize","vertical":true})");
+}
+
+// A person's own text says so; a ViewThatFits carries its axes and alternatives in order.
+TEST(ElementJson, OriginsAndAlternatives) {
+    EXPECT_EQ(elementJSON(personText("مراجعة", FontToken::fontTitle, ColourToken::ink)),
+              R"({"colour":"ink","font":"fontTitle","kind":"text","origin":"person",)"
+              R"("text":"مراجعة"})");
+    EXPECT_EQ(elementJSON(viewThatFits(Axes::horizontal,
+                                       {text("1234567", FontToken::fontHero, ColourToken::ink),
+                                        text("1.2M", FontToken::fontHero, ColourToken::ink)})),
+              R"({"axes":"horizontal","children":[)"
+              R"({"colour":"ink","font":"fontHero","kind":"text","text":"1234567"},)"
+              R"({"colour":"ink","font":"fontHero","kind":"text","text":"1.2M"}],)"
+              R"("kind":"viewThatFits"})");
 }
 
 TEST(ElementJson, StringsAreEscaped) {

@@ -3,6 +3,7 @@
 #include "platform/calendar.h"
 #include "platform/date_format.h"
 #include "platform/text.h"
+#include "widgets/views/composed_text.h"
 
 #include <chrono>
 
@@ -116,21 +117,18 @@ std::optional<std::string> subLineText(const Meeting& m, bool names) {
     if (!names && !m.proposed) {
         return std::nullopt;
     }
-    std::vector<std::string_view> parts;
-    if (m.project) {
-        parts.push_back(*m.project);
-    } else if (names) {
-        parts.push_back("No project");
-    }
-    if (!m.sub.empty()) {
-        parts.push_back(m.sub);
-    }
+    // A project named by white space alone names none.
     std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
+    if (m.project && !views::isBlank(*m.project)) {
+        text = views::isolated(*m.project);
+    } else if (names) {
+        text = "No project";
+    }
+    if (const std::string sub = views::isolated(m.sub); !sub.empty()) {
+        if (!text.empty()) {
             text += " \u00b7 ";
         }
-        text += parts[i];
+        text += sub;
     }
     return text;
 }

@@ -59,7 +59,8 @@ std::optional<std::string> durationLabel(const Meeting& m);
 std::optional<std::string> countdownText(const Meeting& m, platform::Instant now);
 
 // The line under a medium row's title; nothing when names are off and the meeting is not a
-// proposal. Joins the project ("No project" with names on) and the application's sub text.
+// proposal. Joins with " · " the project ("No project" with names on, for a project that is
+// absent or blank) and the application's sub text when it is not blank, each isolated.
 std::optional<std::string> subLineText(const Meeting& m, bool names);
 
 // The count line under the date: its localisable key and the text it shows.

@@ -69,15 +69,24 @@ TEST_F(MeetingsLabels, SubLine) {
         bool names;
         std::optional<std::string> text;
     };
+    // The project and the sub text are put in isolated, so that each keeps its own direction.
+    const std::string kestrel = "\u2068Kestrel\u2069";
+    const std::string zoom = "\u2068Zoom\u2069";
     const Case cases[] = {
-        {"Kestrel", "Zoom", false, true, "Kestrel \u00b7 Zoom"},
-        {"Kestrel", "", false, true, "Kestrel"},
+        {"Kestrel", "Zoom", false, true, kestrel + " \u00b7 " + zoom},
+        {"Kestrel", "", false, true, kestrel},
         {std::nullopt, "", false, true, "No project"},
-        {std::nullopt, "Zoom", false, true, "No project \u00b7 Zoom"},
+        {std::nullopt, "Zoom", false, true, "No project \u00b7 " + zoom},
         {"Kestrel", "Zoom", false, false, std::nullopt},
-        {"Kestrel", "Zoom", true, false, "Kestrel \u00b7 Zoom"},
-        {std::nullopt, "Zoom", true, false, "Zoom"},
+        {"Kestrel", "Zoom", true, false, kestrel + " \u00b7 " + zoom},
+        {std::nullopt, "Zoom", true, false, zoom},
         {std::nullopt, "", true, false, ""},
+        // White space alone is no part (a blank project names none); other parts lose the
+        // white space at their ends.
+        {"   ", "Zoom", false, true, "No project \u00b7 " + zoom},
+        {"\u00a0", " ", true, false, ""},
+        {" Kestrel", "Zoom\t", false, true, kestrel + " \u00b7 " + zoom},
+        {"مشروع", "غرفة 3", false, true, "\u2068مشروع\u2069 \u00b7 \u2068غرفة 3\u2069"},
     };
     for (const Case& c : cases) {
         Meeting m = meeting(kNow);

@@ -36,13 +36,20 @@ Element dateHeader(platform::Instant now, bool todayEmpty) {
                   });
 }
 
+// The title, the person's own text when names are on.
+Text title(const Meeting& m, bool names, int lines) {
+    Text t = text(meetings::titleText(m, names), FontToken::fontTitleStrong, ColourToken::ink);
+    if (names) {
+        t.origin = TextOrigin::person;
+    }
+    return limited(std::move(t), lines);
+}
+
 Element smallRow(const Meeting& m, bool names, std::string_view label) {
     Element details =
         vstack(HorizontalAlignment::leading, 2,
                {
-                   limited(text(meetings::titleText(m, names), FontToken::fontTitleStrong,
-                                ColourToken::ink),
-                           2),
+                   title(m, names, 2),
                    limited(text(label, FontToken::fontCaption, ColourToken::inkMuted), 1),
                });
     return fixedSize(hstack(VerticalAlignment::center, 7, {bar(m), std::move(details)}), false,
@@ -100,8 +107,7 @@ Element mediumRow(const Meeting& m, bool names, bool todayEmpty) {
                                std::nullopt, Alignment::leading());
 
     std::vector<Element> details;
-    details.push_back(limited(
-        text(meetings::titleText(m, names), FontToken::fontTitleStrong, ColourToken::ink), 1));
+    details.push_back(title(m, names, 1));
     if (std::optional<std::string> sub = meetings::subLineText(m, names)) {
         std::vector<Element> line;
         if (m.proposed) {

@@ -17,4 +17,11 @@ void performIntent(const IntentRef& ref, const model::SharedContainer& container
     std::visit([&](const auto& intent) { intent.perform(container, clock); }, intentFor(ref));
 }
 
+model::SharedContainer::WriteResult recordIntent(const IntentRef& ref,
+                                                 const model::SharedContainer& container,
+                                                 const platform::Clock& clock) {
+    return std::visit([&](const auto& intent) { return intent.record(container, clock); },
+                      intentFor(ref));
+}
+
 } // namespace views

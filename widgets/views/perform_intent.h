@@ -17,5 +17,9 @@ Intent intentFor(const IntentRef& ref);
 // Runs the button's intent to the end against `container`, on the calling thread.
 void performIntent(const IntentRef& ref, const model::SharedContainer& container,
                    const platform::Clock& clock = platform::systemNow);
+// The same, giving what recordAction did, for a binding that tells a person.
+model::SharedContainer::WriteResult recordIntent(const IntentRef& ref,
+                                                 const model::SharedContainer& container,
+                                                 const platform::Clock& clock);
 
 } // namespace views

@@ -1,6 +1,8 @@
 #include "widgets/views/sort_labels.h"
 
 #include "platform/text.h"
+#include "widgets/views/components.h"
+#include "widgets/views/composed_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,36 +21,46 @@ std::int64_t minus(std::int64_t a, std::size_t b) {
 
 } // namespace
 
-std::string namesLine(const model::WidgetSnapshot::Sort& sort) {
-    std::string line;
+NamesLine namesLine(const model::WidgetSnapshot::Sort& sort) {
+    NamesLine out;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < std::min(kShownRows, sort.rows.size()); ++i) {
-        const std::string& label = sort.rows[i].label;
+    for (std::size_t i = 0; i < shownCount(sort); ++i) {
+        const std::string label = views::isolated(sort.rows[i].label);
         if (label.empty()) {
             continue;
         }
         if (kept++ > 0) {
-            line += ", ";
+            out.names += ", ";
         }
-        line += label;
+        out.names += label;
     }
-    const std::int64_t more = minus(sort.total, kept);
-    if (more >= 1) {
-        line += " and " + std::to_string(more) + " more";
-    }
-    return line;
+    out.more = minus(sort.total, kept);
+    return out;
 }
 
-std::string smallMessage(const model::WidgetSnapshot& snapshot) {
-    if (snapshot.sort.total == 0) {
+std::string NamesLine::tail(std::string_view count) {
+    std::string out = "and ";
+    out += count;
+    out += views::kNoBreakSpace;
+    out += "more";
+    return out;
+}
+
+std::string NamesLine::line(std::optional<std::string_view> count) const {
+    if (more < 1) {
+        return names;
+    }
+    const std::string digits = std::to_string(more);
+    const std::string shownTail = tail(count.value_or(digits));
+    return names.empty() ? shownTail : names + " " + shownTail;
+}
+
+std::optional<std::string> smallMessage(const model::WidgetSnapshot& snapshot) {
+    if (views::shownCount(snapshot.sort.total) == 0) {
         return "All sorted.";
     }
-    if (snapshot.names) {
-        const auto& rows = snapshot.sort.rows;
-        const auto end = rows.begin() + static_cast<std::ptrdiff_t>(shownCount(snapshot.sort));
-        if (std::any_of(rows.begin(), end, [](const Row& r) { return !r.label.empty(); })) {
-            return namesLine(snapshot.sort);
-        }
+    if (snapshot.names && !namesLine(snapshot.sort).names.empty()) {
+        return std::nullopt;
     }
     return "for a project";
 }
@@ -83,7 +95,7 @@ bool dividerAfter(const model::WidgetSnapshot::Sort& sort, std::size_t index) {
 }
 
 std::string countLine(std::int64_t total) {
-    return std::to_string(total) + " waiting";
+    return std::to_string(views::shownCount(total)) + " waiting";
 }
 
 } // namespace sortview

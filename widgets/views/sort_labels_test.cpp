@@ -24,36 +24,84 @@ model::WidgetSnapshot::Sort sortOf(std::int64_t total, std::vector<std::string> 
     return sort;
 }
 
+// A label as the names line puts it in: isolated, so that it keeps its own direction.
+std::string put(std::string_view label) {
+    return "\u2068" + std::string(label) + "\u2069";
+}
+
 TEST(SortLabels, NamesLineAndSmallMessage) {
+    const std::string nbsp = "\u00a0";
     struct Case {
         std::int64_t total;
         std::vector<std::string> labels;
-        std::string namesLine;
-        std::string namesOn; // the small message with names on
+        std::string names;   // the labels shown, joined
+        std::int64_t more;   // the count in the tail
+        std::string line;    // the whole names line
+        std::string namesOn; // the small message with names on; empty for the names line
     };
     const Case cases[] = {
-        {5, {"Ana", "Ben"}, "Ana, Ben and 3 more", "Ana, Ben and 3 more"},
-        {2, {"Ana", "Ben"}, "Ana, Ben", "Ana, Ben"},
-        {2, {"", "Ben"}, "Ben and 1 more", "Ben and 1 more"},
-        {1, {"Ana"}, "Ana", "Ana"},
-        {4, {"Ana", "Ben", "Cy"}, "Ana, Ben and 2 more", "Ana, Ben and 2 more"}, // only two rows
-        {1, {"Ana", "Ben"}, "Ana, Ben", "Ana, Ben"}, // more rows than the total: no tail
-        // No label to show: the bare tail would read " and 3 more", so the message falls
-        // back to the names-off wording.
-        {3, {"", ""}, " and 3 more", "for a project"},
-        {3, {}, " and 3 more", "for a project"},
-        {0, {"Ana"}, "Ana", "All sorted."},
+        {5,
+         {"Ana", "Ben"},
+         put("Ana") + ", " + put("Ben"),
+         3,
+         put("Ana") + ", " + put("Ben") + " and 3" + nbsp + "more",
+         ""},
+        {2, {"Ana", "Ben"}, put("Ana") + ", " + put("Ben"), 0, put("Ana") + ", " + put("Ben"), ""},
+        {2, {"", "Ben"}, put("Ben"), 1, put("Ben") + " and 1" + nbsp + "more", ""},
+        {1, {"Ana"}, put("Ana"), 0, put("Ana"), ""},
+        // Only two rows are read.
+        {4,
+         {"Ana", "Ben", "Cy"},
+         put("Ana") + ", " + put("Ben"),
+         2,
+         put("Ana") + ", " + put("Ben") + " and 2" + nbsp + "more",
+         ""},
+        // More rows than the total: no tail.
+        {1, {"Ana", "Ben"}, put("Ana") + ", " + put("Ben"), -1, put("Ana") + ", " + put("Ben"), ""},
+        // A label of white space alone counts as empty; others lose the white space at their
+        // ends, which would indent the line or stand apart from the comma.
+        {3, {"   ", " Ben\u00a0"}, put("Ben"), 2, put("Ben") + " and 2" + nbsp + "more", ""},
+        {3,
+         {"\t\u3000", "Ana Lopez "},
+         put("Ana Lopez"),
+         2,
+         put("Ana Lopez") + " and 2" + nbsp + "more",
+         ""},
+        // Right-to-left names keep their order: each is isolated.
+        {4,
+         {"محمد", "علي"},
+         put("محمد") + ", " + put("علي"),
+         2,
+         put("محمد") + ", " + put("علي") + " and 2" + nbsp + "more",
+         ""},
+        // No label to show: the bare tail would read "and 3 more", so the message falls back
+        // to the names-off wording.
+        {3, {"", ""}, "", 3, "and 3" + nbsp + "more", "for a project"},
+        {3, {"  ", " "}, "", 3, "and 3" + nbsp + "more", "for a project"},
+        {3, {}, "", 3, "and 3" + nbsp + "more", "for a project"},
+        {0, {"Ana"}, put("Ana"), -1, put("Ana"), "All sorted."},
     };
     for (const Case& c : cases) {
         model::WidgetSnapshot snap;
         snap.sort = sortOf(c.total, c.labels);
-        EXPECT_EQ(sortview::namesLine(snap.sort), c.namesLine) << c.namesLine;
+        const sortview::NamesLine names = sortview::namesLine(snap.sort);
+        EXPECT_EQ(names.names, c.names) << c.line;
+        EXPECT_EQ(names.more, c.more) << c.line;
+        EXPECT_EQ(names.line(), c.line);
         snap.names = true;
-        EXPECT_EQ(sortview::smallMessage(snap), c.namesOn) << c.namesLine;
+        EXPECT_EQ(sortview::smallMessage(snap).value_or(""), c.namesOn) << c.line;
         snap.names = false;
         EXPECT_EQ(sortview::smallMessage(snap), c.total == 0 ? "All sorted." : "for a project")
-            << c.namesLine;
+            << c.line;
     }
+}
+
+// The tail keeps its count with the word after it, however the count is shown.
+TEST(SortLabels, NamesLineWithTheCountAsGiven) {
+    model::WidgetSnapshot::Sort sort = sortOf(9'200'000'000'002, {"Ana", "Ben"});
+    EXPECT_EQ(sortview::namesLine(sort).line("9.2T"),
+              put("Ana") + ", " + put("Ben") + " and 9.2T\u00a0more");
+    EXPECT_EQ(sortview::NamesLine::tail("1.2K"), "and 1.2K\u00a0more");
 }
 
 TEST(SortLabels, Initials) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -138,7 +140,7 @@ TEST(SortView, FileButtonsCarryKeyAndProjectIdWhateverNamesSay) {
         ASSERT_EQ(buttons.size(), 1u);
         EXPECT_EQ(buttons[0].intent, IntentRef::file("c-1", "p-7"));
         ASSERT_TRUE(buttons[0].help);
-        EXPECT_EQ(buttons[0].help->shown(), "File into Kestrel");
+        EXPECT_EQ(buttons[0].help->shown(), "File into \u2068Kestrel\u2069");
         EXPECT_EQ(shownTexts(*buttons[0].label), (std::vector<std::string>{"K", "Kestrel"}));
         EXPECT_EQ(all<Link>(tree.body).size(), 3u); // two dots links and the more line
     }
@@ -161,7 +163,22 @@ TEST(SortView, NamesOffHidesLabelsAndInitials) {
     EXPECT_TRUE(showsText(on.body, "AL"));
     EXPECT_TRUE(showsText(on.body, "DT"));
     EXPECT_TRUE(showsText(SortView({kNow, snap}, WidgetFamily::systemSmall).body,
-                          "Ana Lopez, #design-team and 3 more"));
+                          "\u2068Ana Lopez\u2069, \u2068#design-team\u2069 and 3\u00a0more"));
+}
+
+// A snapshot may carry a total below 0; the widget shows 0 and that all is sorted.
+TEST(SortView, ATotalBelowZeroShowsAsZero) {
+    for (std::int64_t total : {std::int64_t{-1}, std::numeric_limits<std::int64_t>::min()}) {
+        const WidgetTree small = SortView({kNow, withSort(total, 0)}, WidgetFamily::systemSmall);
+        EXPECT_TRUE(showsText(small.body, "0")) << total;
+        EXPECT_FALSE(showsText(small.body, std::to_string(total))) << total;
+        EXPECT_TRUE(showsText(small.body, "All sorted.")) << total;
+        EXPECT_FALSE(showsText(small.body, "Sort now")) << total;
+        const WidgetTree medium = SortView({kNow, withSort(total, 1)}, WidgetFamily::systemMedium);
+        EXPECT_TRUE(showsText(medium.body, "0 WAITING")) << total;
+        EXPECT_TRUE(showsText(medium.body, "All sorted.")) << total;
+        EXPECT_FALSE(showsText(medium.body, "more waiting")) << total;
+    }
 }
 
 TEST(SortView, SmallSortNowOnlyWhenSomethingWaits) {

@@ -3,6 +3,7 @@
 #include "platform/calendar.h"
 #include "platform/date_format.h"
 #include "platform/text.h"
+#include "widgets/views/components.h"
 
 #include <chrono>
 
@@ -82,7 +83,7 @@ std::string rowURL(std::string_view id) {
 }
 
 std::string countLine(std::int64_t todosOpen) {
-    return std::to_string(todosOpen) + " open";
+    return std::to_string(views::shownCount(todosOpen)) + " open";
 }
 
 } // namespace todos

@@ -43,7 +43,7 @@ std::string lateSummary(const std::vector<Todo>& todos, platform::Instant now);
 // letters and digits percent-encoded as UTF-8.
 std::string rowURL(std::string_view id);
 
-// The heading's count, "4 open".
+// The heading's count, "4 open"; below 0 it is 0.
 std::string countLine(std::int64_t todosOpen);
 
 } // namespace todos

@@ -1,6 +1,7 @@
 #include "widgets/views/todos_view.h"
 
 #include "widgets/views/components.h"
+#include "widgets/views/composed_text.h"
 #include "widgets/views/todos_labels.h"
 
 #include <algorithm>
@@ -13,6 +14,13 @@ using todos::Todo;
 
 Text verbatim(std::string_view s, FontToken font, Colour colour, std::optional<int> lines = {}) {
     Text t = text(s, font, colour);
+    t.lineLimit = lines;
+    return t;
+}
+
+// A to-do's title: the person's own text.
+Text title(std::string_view s, FontToken font, int lines) {
+    Text t = personText(s, font, ColourToken::ink);
     t.lineLimit = lines;
     return t;
 }
@@ -45,9 +53,10 @@ Element smallLayout(const model::WidgetSnapshot& snap, platform::Instant now) {
     if (!snap.todos.empty()) {
         const Todo& first = snap.todos.front();
         VStack lines{HorizontalAlignment::leading, 2, {}};
-        lines.children.push_back(
-            verbatim(snap.names ? first.title : todos::lateSummary(snap.todos, now),
-                     FontToken::fontBodyMedium, ColourToken::ink, 2));
+        lines.children.push_back(snap.names
+                                     ? title(first.title, FontToken::fontBodyMedium, 2)
+                                     : verbatim(todos::lateSummary(snap.todos, now),
+                                                FontToken::fontBodyMedium, ColourToken::ink, 2));
         if (snap.names) {
             if (const auto label = todos::dueLabel(first, now)) {
                 lines.children.push_back(dueText(*label));
@@ -60,31 +69,23 @@ Element smallLayout(const model::WidgetSnapshot& snap, platform::Instant now) {
     return stack;
 }
 
-// The project and, in the large family, the source, joined by " · ", empty ones left out.
+// The project and, in the large family, the source, joined by " · ", blank ones left out,
+// each isolated.
 std::string subText(const Todo& t, bool large) {
-    std::string out;
-    auto add = [&out](const std::string& part) {
-        if (part.empty()) {
-            return;
-        }
-        if (!out.empty()) {
-            out += " \u00b7 ";
-        }
-        out += part;
-    };
+    std::vector<std::string_view> parts;
     if (t.project) {
-        add(*t.project);
+        parts.push_back(*t.project);
     }
     if (large) {
-        add(t.from);
+        parts.push_back(t.from);
     }
-    return out;
+    return joinedIsolated(parts, " \u00b7 ");
 }
 
 Element row(const Todo& t, bool names, bool large, platform::Instant now) {
     VStack lines{HorizontalAlignment::leading, 1, {}};
-    lines.children.push_back(
-        verbatim(names ? t.title : "To-do", FontToken::fontTitle, ColourToken::ink, 1));
+    lines.children.push_back(names ? title(t.title, FontToken::fontTitle, 1)
+                                   : verbatim("To-do", FontToken::fontTitle, ColourToken::ink, 1));
     if (names && (large || t.project)) {
         HStack sub{VerticalAlignment::center, 4, {}};
         if (t.project) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <string>
 
@@ -94,6 +96,20 @@ TEST_F(TodosViewTest, SampleRowsCarryTicksLinksAndTheirLabels) {
     EXPECT_EQ(dividers(tree), 2u);
 }
 
+// A snapshot may carry a count below 0; the widget shows 0, as a tap leaves it.
+TEST_F(TodosViewTest, ACountBelowZeroShowsAsZero) {
+    for (std::int64_t open : {std::int64_t{-1}, std::numeric_limits<std::int64_t>::min()}) {
+        const WidgetTree small = TodosView({kNow, withTodos(0, open)}, WidgetFamily::systemSmall);
+        EXPECT_TRUE(showsText(small.body, "0")) << open;
+        EXPECT_FALSE(showsText(small.body, std::to_string(open))) << open;
+        for (WidgetFamily family : {WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+            const WidgetTree list = TodosView({kNow, withTodos(2, open)}, family);
+            EXPECT_TRUE(showsText(list.body, "0 OPEN")) << open;
+            EXPECT_FALSE(showsText(list.body, "Tick to mark done")) << open;
+        }
+    }
+}
+
 TEST_F(TodosViewTest, ListLengthDividersAndFooter) {
     struct Case {
         WidgetFamily family;
@@ -169,10 +185,21 @@ TEST_F(TodosViewTest, SubLineRules) {
     EXPECT_TRUE(all<HStack>(largeRow).size() == 2); // the label and the sub line, no dot
     EXPECT_TRUE(all<Shape>(largeRow).empty());
 
-    snap.todos[0].project = "";
-    snap.todos[0].from = "Gmail";
-    const WidgetTree emptyProject = TodosView({kNow, snap}, WidgetFamily::systemLarge);
-    EXPECT_TRUE(showsText(emptyProject.body, "Gmail")); // the empty project is not joined
+    // An empty project, or one of white space alone, is not joined: no stray " · ".
+    for (const char* project : {"", "   ", "\u00a0\t"}) {
+        snap.todos[0].project = project;
+        snap.todos[0].from = "Gmail";
+        const WidgetTree blankProject = TodosView({kNow, snap}, WidgetFamily::systemLarge);
+        EXPECT_TRUE(showsText(blankProject.body, "\u2068Gmail\u2069")) << project;
+    }
+    // The parts are put in isolated, each keeping its own direction.
+    snap.todos[0].project = " مشروع";
+    snap.todos[0].from = "WhatsApp";
+    EXPECT_TRUE(showsText(TodosView({kNow, snap}, WidgetFamily::systemLarge).body,
+                          "\u2068مشروع\u2069 \u00b7 \u2068WhatsApp\u2069"));
+    snap.todos[0].from = "  ";
+    EXPECT_TRUE(
+        showsText(TodosView({kNow, snap}, WidgetFamily::systemLarge).body, "\u2068مشروع\u2069"));
 }
 
 TEST_F(TodosViewTest, RowLinksEscapeIds) {

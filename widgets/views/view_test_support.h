@@ -18,14 +18,15 @@ namespace views::test {
 
 using views::testing::matchesGolden;
 
-// Calls `visit` for `element` and every element below it, depth first, in drawing order.
+// Calls `visit` for `element` and every element below it, depth first, in drawing order (every
+// alternative of a ViewThatFits, in order).
 inline void walk(const Element& element, const std::function<void(const Element&)>& visit) {
     visit(element);
     std::visit(
         [&](const auto& node) {
             using T = std::decay_t<decltype(node)>;
             if constexpr (std::is_same_v<T, VStack> || std::is_same_v<T, HStack> ||
-                          std::is_same_v<T, ZStack>) {
+                          std::is_same_v<T, ZStack> || std::is_same_v<T, ViewThatFits>) {
                 for (const Element& child : node.children) {
                     walk(child, visit);
                 }

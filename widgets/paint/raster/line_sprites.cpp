@@ -1,9 +1,8 @@
 #include "widgets/paint/raster/line_sprites.h"
 
-#include "widgets/paint/cairo_player_internal.h"
+#include "widgets/paint/cairo_player_glyphs.h"
 #include "widgets/paint/raster/clean_pixels.h"
 #include "widgets/paint/raster/glyph_blend.h"
-#include "widgets/paint/raster/placed_glyphs.h"
 
 #include <pango/pangocairo.h>
 
@@ -12,24 +11,15 @@
 namespace host {
 namespace {
 
-// A text's pixels lie within its ink rectangle, give or take the rounding of each glyph to a
-// whole pixel and the pixel its antialiased edge reaches; three pixels cover both.
+// A text's pixels lie within its ink rectangle, give or take the placing of each glyph on its
+// spot and the pixel its antialiased edge reaches; three pixels cover both.
 constexpr int kInkMargin = 3;
 constexpr int kMaxSpritePixels = 1 << 20;
-// How near to half a pixel a baseline may lie and still be rounded one known way.
-constexpr double kTieMargin = 1e-6;
 
-// Where the text's layout is drawn from, in points: its logical rectangle's corner on the
-// frame's corner.
-Point layoutOrigin(const DrawText& text, const PangoRectangle& logical) {
-    return {text.frame.x - static_cast<double>(logical.x) / PANGO_SCALE,
-            text.frame.y - static_cast<double>(logical.y) / PANGO_SCALE};
-}
-
-// Cairo puts each glyph on the whole pixel nearest to where it lies. A text of one line whose
-// glyphs all sit on its baseline (none moved up or down by the shaper, as marks may be, and no
-// box drawn for a glyph the fonts lack) therefore leaves the same pixels, moved by whole
-// pixels, wherever its baseline lies within a pixel: only the pixel it is put on counts.
+// Each glyph goes on the whole pixel nearest its origin down (glyphSpot). A text of one line
+// whose glyphs all sit on its baseline (none moved up or down by the shaper, as marks may be,
+// and no box drawn for a glyph the fonts lack) therefore leaves the same pixels, moved by
+// whole pixels, wherever its baseline lies within a pixel: only the pixel it is put on counts.
 bool movesByWholePixels(PangoLayout* layout) {
     if (pango_layout_get_line_count(layout) != 1) {
         return false;
@@ -49,27 +39,26 @@ bool movesByWholePixels(PangoLayout* layout) {
     return true;
 }
 
-// Whether a glyph of the layout, drawn from `origin` through `matrix`, lies within rounding of
-// half a pixel, across or down. The sprite's arithmetic (its transform moved by whole pixels,
-// from the current point Cairo keeps on its grid of 1/256 pixel) differs from the bitmap's in
-// the last bits: at a half pixel the two may round opposite ways, which moved a glyph by a
-// pixel.
-bool glyphOnHalfPixel(PangoLayout* layout, const cairo_matrix_t& matrix, Point origin,
-                      const PangoRectangle& logical) {
-    return !forEachPlacedGlyph(layout, matrix, origin, logical, [](const PlacedGlyph& glyph) {
-        return !nearHalfPixel(glyph.x) && !nearHalfPixel(glyph.y);
+// Where the baseline of a text of one line lies on the bitmap, in device pixels: where its
+// first glyph's origin lies down, as the glyphs are placed.
+double baselineOf(PangoLayout* layout, const cairo_matrix_t& matrix, Point origin,
+                  const PangoRectangle& logical) {
+    double baseline = NAN;
+    forEachPlacedGlyph(layout, matrix, origin, logical, [&](const PlacedGlyph& glyph) {
+        baseline = glyph.y;
+        return false;
     });
+    return baseline;
 }
 
 } // namespace
 
 bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout,
-                       GlyphCoverage* coverage, const CleanPixels* clean) {
+                       GlyphCoverage& coverage, const CleanPixels* clean, bool blend) {
     cairo_surface_t* target = cairo_get_target(cr);
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || matrix.xy != 0 ||
-        matrix.yx != 0 || matrix.xx <= 0 || matrix.yy <= 0) {
+    if (!drawsFromCoverage(cr)) {
         return false;
     }
     // A text drawn for the first time is drawn directly, before any measuring: a sprite is
@@ -87,21 +76,11 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout,
         return false;
     }
     const Point origin = layoutOrigin(text, logical);
-    const bool onHalfPixel = glyphOnHalfPixel(layout, matrix, origin, logical);
-    // Where the baseline lies on the bitmap, and the whole pixel Cairo puts it on.
-    const double baseline =
-        matrix.yy *
-            (origin.y + static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE) +
-        matrix.y0;
-    if (!std::isfinite(baseline)) {
-        return false;
-    }
-    const double baselineRow = std::round(baseline);
-    // A fraction of exactly one half may be rounded either way by the arithmetic of Pango and
-    // Cairo; such a text keeps the exact key.
-    const bool wholePixelsApart = !onHalfPixel &&
-                                  std::abs(std::abs(baseline - baselineRow) - 0.5) > kTieMargin &&
-                                  movesByWholePixels(layout);
+    // Where the baseline lies on the bitmap, and the whole pixel its glyphs are put on.
+    const double baseline = movesByWholePixels(layout) ? baselineOf(layout, matrix, origin, logical)
+                                                       : static_cast<double>(NAN);
+    const bool wholePixelsApart = std::isfinite(baseline) && std::abs(baseline) < kMaxSpritePixels;
+    const double baselineRow = wholePixelsApart ? std::floor(baseline + 0.5) : 0;
 
     // Everything the pixels depend on: the text as set (the shaper's layout, which lives as
     // long as the sprites made from it), where it lies (across, exactly; down, to the pixel
@@ -133,9 +112,14 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout,
     double top = std::floor(y0) - kInkMargin;
     double bottom = std::ceil(y1) + kInkMargin;
     if (wholePixelsApart) {
-        // The same rows around the baseline's pixel wherever the baseline lies within it.
-        top = baselineRow + std::floor(y0 - baseline) - kInkMargin - 1;
-        bottom = baselineRow + std::ceil(y1 - baseline) + kInkMargin + 1;
+        // The same rows around the baseline's pixel wherever the baseline lies within it,
+        // worked out from the layout alone.
+        const double above = matrix.yy *
+                             static_cast<double>(ink.y - pango_layout_get_baseline(layout)) /
+                             PANGO_SCALE;
+        const double below = above + matrix.yy * static_cast<double>(ink.height) / PANGO_SCALE;
+        top = baselineRow + std::floor(above) - kInkMargin - 1;
+        bottom = baselineRow + std::ceil(below) + kInkMargin + 1;
     }
     const double width = std::ceil(x1) + kInkMargin - region.left;
     const double height = bottom - top;
@@ -151,39 +135,23 @@ bool LineSprites::draw(cairo_t* cr, const DrawText& text, PangoLayout* layout,
     }
     appendKey(key, *background);
 
-    const Sprite* sprite = sprites_.find(key);
-    if (!sprite) {
-        // Blended where it lies, or drawn there when a glyph lies on a half pixel, and its
-        // pixels read back: the sprite holds exactly what the bitmap's own arithmetic leaves
-        // for the same text at the same place.
-        const bool blended = coverage && blendGlyphs(cr, text, layout, *coverage, clean);
-        if (blended || onHalfPixel) {
-            if (!blended) {
-                detail::showLayout(cr, text, layout);
-            }
-            sprites_.insert(std::move(key), spriteOf(target, region));
-            return true;
-        }
-        // Drawn by Cairo on a sprite of the background: the bitmap's transform moved by whole
-        // pixels to the sprite's corner.
-        const cairo_matrix_t local{
-            matrix.xx, 0, 0, matrix.yy, matrix.x0 - region.left, matrix.y0 - region.top};
-        SpriteCanvas canvas(region.width, region.height, *background, local);
-        cairo_t* on = canvas.context();
-        if (!on) {
-            return false;
-        }
-        detail::showLayout(on, text, layout);
-        std::optional<Sprite> drawn = canvas.finish();
-        if (!drawn) {
-            return false;
-        }
-        sprite = sprites_.insert(std::move(key), std::move(*drawn));
-        if (!sprite) {
-            return false;
-        }
+    if (const Sprite* sprite = sprites_.find(key)) {
+        copySprite(*sprite, target, region.left, region.top);
+        return true;
     }
-    copySprite(*sprite, target, region.left, region.top);
+    // Drawn where it lies and its pixels read back: the sprite holds exactly what the
+    // bitmap's own drawing leaves for the same text at the same place.
+    if (!drawGlyphs(cr, text, layout, coverage, clean, blend)) {
+        return false;
+    }
+    const TextCoverage& drawn = coverage.last();
+    const bool inside =
+        drawn.width == 0 || (drawn.left >= region.left && drawn.top >= region.top &&
+                             drawn.left + drawn.width <= region.left + region.width &&
+                             drawn.top + drawn.height <= region.top + region.height);
+    if (inside) {
+        sprites_.insert(std::move(key), spriteOf(target, region));
+    }
     return true;
 }
 

@@ -33,12 +33,12 @@ public:
     }
 
     // Draws `text` on the image surface under `cr` (a scale and a translation) from a sprite
-    // when every pixel it may touch holds one value, drawing the sprite with `layout` the
-    // second time; false, having drawn nothing, when it cannot. `layout` is the shaper's own
-    // layout of the text. A new sprite's glyphs are blended with `coverage` when it is given;
-    // `clean` is the bitmap's note of its clean pixels, when it has one.
-    bool draw(cairo_t* cr, const DrawText& text, PangoLayout* layout, GlyphCoverage* coverage,
-              const CleanPixels* clean);
+    // when every pixel it may touch holds one value, drawing it with `layout` and `coverage`
+    // where it lies the second time and keeping those pixels; false, having drawn nothing,
+    // when it cannot. `layout` is the shaper's own layout of the text. `clean` is the
+    // bitmap's note of its clean pixels, when it has one; `blend` as drawGlyphs takes it.
+    bool draw(cairo_t* cr, const DrawText& text, PangoLayout* layout, GlyphCoverage& coverage,
+              const CleanPixels* clean, bool blend);
 
     std::size_t bytes() const { return sprites_.bytes(); }
     std::size_t size() const { return sprites_.size(); }

@@ -1,5 +1,7 @@
 #include "widgets/paint/raster/pixel_fill.h"
 
+#include "widgets/paint/cairo_player_glyphs.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -8,29 +10,6 @@
 #include <optional>
 
 namespace host::detail {
-namespace {
-
-// What Cairo writes for a colour on a transparent pixel (for an opaque colour, on any pixel):
-// asked of Cairo itself, on one pixel.
-std::optional<std::uint32_t> pixelValue(const Rgba& colour) {
-    std::uint32_t pixel = 0;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(&pixel), CAIRO_FORMAT_ARGB32, 1, 1, 4);
-    cairo_t* cr = cairo_create(surface);
-    setColour(cr, colour);
-    cairo_rectangle(cr, 0, 0, 1, 1);
-    cairo_fill(cr);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    if (!drawn) {
-        return std::nullopt;
-    }
-    return pixel;
-}
-
-} // namespace
 
 std::optional<std::uint32_t> PixelValues::of(const Rgba& colour) {
     for (const std::optional<Known>& k : known_) {
@@ -38,7 +17,7 @@ std::optional<std::uint32_t> PixelValues::of(const Rgba& colour) {
             return k->pixel;
         }
     }
-    const std::optional<std::uint32_t> pixel = pixelValue(colour);
+    const std::optional<std::uint32_t> pixel = pixelValueOf(colour);
     if (pixel) {
         known_[next_] = Known{colour, *pixel};
         next_ = (next_ + 1) % known_.size();

@@ -112,9 +112,10 @@ void fillOnBitmap(Bitmap& bitmap, const ShapeFill& shape) {
     noteFill(bitmap, shape, aligned);
 }
 
-// A text may change the pixels of its ink box and a few beyond, for the rounding of each
-// glyph to a whole pixel and its antialiased edges: a text's sprite holds its ink box and
-// three pixels about it (line_sprites.cpp), and one more is noted for safety.
+// A text may change the pixels of its ink box and a few beyond, for the placing of each
+// glyph on its spot (an eighth of a pixel across, a whole pixel down) and its antialiased
+// edges: a text's sprite holds its ink box and three pixels about it (line_sprites.cpp), and
+// one more is noted for safety.
 void noteText(Bitmap& bitmap, const DrawText& text, PangoLayout* layout) {
     if (!bitmap.clean) {
         return;
@@ -129,7 +130,8 @@ void noteText(Bitmap& bitmap, const DrawText& text, PangoLayout* layout) {
                                        static_cast<double>(ink.height) / PANGO_SCALE, kTextMargin));
 }
 
-// A text drawn before where it lies now is copied from its sprite.
+// A text drawn before where it lies now is copied from its sprite; any other is drawn from
+// the coverage of its glyphs, as the plain player draws it.
 void drawTextOnBitmap(Bitmap& bitmap, const DrawText& text) {
     RenderCaches& caches = bitmap.caches;
     TextShaper& shaper = caches.layout.shaper;
@@ -138,9 +140,10 @@ void drawTextOnBitmap(Bitmap& bitmap, const DrawText& text) {
         return;
     }
     caches.lineSprites.follow(shaper.generation());
-    GlyphCoverage* coverage = caches.checks.blendGlyphs ? &caches.glyphs : nullptr;
-    if (!caches.lineSprites.draw(bitmap.cr, text, layout, coverage, bitmap.cleanPixels()) &&
-        !(coverage && blendGlyphs(bitmap.cr, text, layout, *coverage, bitmap.cleanPixels()))) {
+    const bool blend = caches.checks.blendGlyphs;
+    if (!caches.lineSprites.draw(bitmap.cr, text, layout, caches.glyphs, bitmap.cleanPixels(),
+                                 blend) &&
+        !drawGlyphs(bitmap.cr, text, layout, caches.glyphs, bitmap.cleanPixels(), blend)) {
         detail::showLayout(bitmap.cr, text, layout);
     }
     noteText(bitmap, text, layout);

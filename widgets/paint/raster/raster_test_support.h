@@ -89,15 +89,17 @@ inline std::vector<std::pair<std::string, model::WidgetSnapshot>> widgetSnapshot
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
         auto bytes = platform::readFile(file.string());
-        std::optional<model::WidgetSnapshot> snapshot;
-        if (bytes) {
-            snapshot = model::decodeSnapshot(*bytes);
-        }
-        if (!snapshot) {
+        if (!bytes) {
             ADD_FAILURE() << "cannot read the hard case " << file;
             continue;
         }
-        snapshots.emplace_back(file.filename().string(), std::move(*snapshot));
+        auto snapshot = model::decodeSnapshot(*bytes);
+        if (!snapshot) {
+            ADD_FAILURE() << "the hard case " << file
+                          << " does not decode: " << model::describe(snapshot.error());
+            continue;
+        }
+        snapshots.emplace_back(file.filename().string(), std::move(snapshot).value());
     }
     return snapshots;
 }

@@ -62,8 +62,8 @@ public:
 
     // For tests that hold a fast path against the plain drawing.
     struct Checks {
-        bool blendGlyphs = true;       // texts blended from glyph coverage where they can be
-        bool auditCleanPixels = false; // every drawing's note of its pixels checked
+        bool blendGlyphs = true; // texts on one value blended through a table, not pixel by pixel
+        bool auditCleanPixels = false;               // every drawing's note of its pixels checked
         std::vector<std::string> cleanPixelFailures; // what the audit found
     } checks;
 };
