@@ -157,6 +157,9 @@ void setLayoutText(PangoLayout* layout, const TextStyle& style, std::string_view
     if (style.font.monospacedDigits) {
         pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
     }
+    // A word too long for its line breaks between two of its letters with no hyphen added, as
+    // the home platform breaks it (Pango's hyphen falls where no dictionary would put one).
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
     for (const ByteRange& range : emojiRanges(text)) {
         PangoAttribute* emoji = pango_attr_family_new(kEmojiFamily.data());
         emoji->start_index = static_cast<guint>(range.begin);

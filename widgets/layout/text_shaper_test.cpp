@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <string>
@@ -354,6 +355,45 @@ TEST(TextShaperTest, NoSpaceBeforeTheEllipsis) {
         }
         if (lines == 1) {
             EXPECT_GT(trimmed, 0); // the widths where Pango kept the spaces were met
+        }
+    }
+}
+
+// A word too long for its line breaks between two letters with nothing added: every letter is
+// shown once, in order, and no line ends in a hyphen ("Donaudampfsc-" / "hifffahrts").
+TEST(TextShaperTest, ALongWordBreaksWithoutAHyphen) {
+    const std::string word = "Donaudampfschifffahrtsgesellschaftskapitänswitwenrente";
+    TextShaper shaper;
+    for (const std::optional<int> limit : {std::optional<int>(), std::optional<int>(8)}) {
+        for (double width : {60.0, 97.5, 140.0}) {
+            TextStyle title = style(word, 12.5, views::FontWeight::medium);
+            title.lineLimit = limit;
+            PangoLayout* layout = shaper.drawingLayout(title, width);
+            ASSERT_TRUE(layout);
+            EXPECT_GE(pango_layout_get_line_count(layout), 2) << width;
+            std::string shownText;
+            int hyphens = 0;
+            for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+                const auto* line = static_cast<PangoLayoutLine*>(l->data);
+                shownText.append(pango_layout_get_text(layout) + line->start_index,
+                                 static_cast<std::size_t>(line->length));
+                for (GSList* r = line->runs; r; r = r->next) {
+                    const auto* run = static_cast<PangoGlyphItem*>(r->data);
+                    // Pango inserts U+2010 where the font has it, else a hyphen-minus.
+                    hb_font_t* font = pango_font_get_hb_font(run->item->analysis.font);
+                    hb_codepoint_t hyphen = 0;
+                    hb_codepoint_t minus = 0;
+                    hb_font_get_nominal_glyph(font, 0x2010, &hyphen);
+                    hb_font_get_nominal_glyph(font, '-', &minus);
+                    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+                        const PangoGlyph glyph = run->glyphs->glyphs[i].glyph;
+                        hyphens += glyph == hyphen || glyph == minus ? 1 : 0;
+                    }
+                }
+            }
+            g_object_unref(layout);
+            EXPECT_EQ(hyphens, 0) << width;
+            EXPECT_EQ(shownText, word) << width;
         }
     }
 }

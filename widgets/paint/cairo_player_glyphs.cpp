@@ -45,6 +45,7 @@ bool onlyGlyphAttributes(PangoLayout* layout) {
         case PANGO_ATTR_FONT_FEATURES:
         case PANGO_ATTR_LINE_HEIGHT:
         case PANGO_ATTR_ABSOLUTE_LINE_HEIGHT:
+        case PANGO_ATTR_INSERT_HYPHENS:
             break;
         default:
             only = false;
