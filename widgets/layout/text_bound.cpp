@@ -5,6 +5,7 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -156,6 +157,19 @@ std::size_t paragraphEnd(std::string_view text, std::size_t offset) {
 } // namespace
 
 TextPrefix boundedPrefix(std::string_view text, const TextBudget& budget) {
+    // Most texts are far inside the budget: no more bytes than graphemes allowed, and fewer
+    // separators than paragraphs, need no walk through their graphemes.
+    if (text.size() <= std::min(budget.graphemes, budget.bytes)) {
+        int separators = 0;
+        for (std::size_t at = 0; at < text.size() && separators < budget.paragraphs; ++at) {
+            separators += separatorAt(text, at) > 0 ? 1 : 0;
+        }
+        if (separators < budget.paragraphs) {
+            TextPrefix whole;
+            whole.size = text.size();
+            return whole;
+        }
+    }
     Graphemes graphemes(text);
     TextPrefix prefix;
     int paragraphs = 1;

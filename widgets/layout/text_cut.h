@@ -14,7 +14,8 @@ namespace host::detail {
 
 // Sets `text` as the layout's text with the attributes that belong to it: the tracking, the
 // digits, the emoji stretches (found in this text, so that a text set again after a cut keeps
-// each attribute on its own characters) and the line height of a text in the fallback fonts.
+// each attribute on its own characters), the line height of a text in the fallback fonts and,
+// on a layout that wraps, words broken without an added hyphen.
 void setLayoutText(PangoLayout* layout, const TextStyle& style, std::string_view text,
                    bool fallback);
 

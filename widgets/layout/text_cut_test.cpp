@@ -89,24 +89,29 @@ TEST(TextCutTest, OneEllipsisWhateverFollowsTheCut) {
     };
     TextShaper shaper;
     for (const Case& c : cases) {
-        for (int lines : {1, 2}) {
-            const TextStyle title = style(c.text, lines);
-            int cuts = 0;
-            for (double width = 40; width <= 280; width += 1) {
-                PangoLayout* layout = shaper.drawingLayout(title, width);
-                ASSERT_TRUE(layout);
-                const Ellipses ellipses = ellipsesOf(layout);
-                g_object_unref(layout);
-                const TextMetrics metrics = shaper.measure(title, width);
-                const std::string where = std::string(c.what) + " on " + std::to_string(lines) +
-                                          " lines at " + std::to_string(width);
-                EXPECT_EQ(ellipses.count, metrics.truncated ? 1 : 0) << where;
-                EXPECT_TRUE(ellipses.allInter) << where;
-                EXPECT_LE(metrics.lines, lines) << where;
-                EXPECT_LE(metrics.width, width) << where;
-                cuts += metrics.truncated ? 1 : 0;
+        // A title is a person's own text, set in its own direction; a composed line is not.
+        for (const views::TextOrigin origin :
+             {views::TextOrigin::person, views::TextOrigin::interface}) {
+            for (int lines : {1, 2}) {
+                TextStyle title = style(c.text, lines);
+                title.origin = origin;
+                int cuts = 0;
+                for (double width = 40; width <= 280; width += 1) {
+                    PangoLayout* layout = shaper.drawingLayout(title, width);
+                    ASSERT_TRUE(layout);
+                    const Ellipses ellipses = ellipsesOf(layout);
+                    g_object_unref(layout);
+                    const TextMetrics metrics = shaper.measure(title, width);
+                    const std::string where = std::string(c.what) + " on " + std::to_string(lines) +
+                                              " lines at " + std::to_string(width);
+                    EXPECT_EQ(ellipses.count, metrics.truncated ? 1 : 0) << where;
+                    EXPECT_TRUE(ellipses.allInter) << where;
+                    EXPECT_LE(metrics.lines, lines) << where;
+                    EXPECT_LE(metrics.width, width) << where;
+                    cuts += metrics.truncated ? 1 : 0;
+                }
+                EXPECT_GT(cuts, 100) << c.what;
             }
-            EXPECT_GT(cuts, 100) << c.what;
         }
     }
 }

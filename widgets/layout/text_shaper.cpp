@@ -157,9 +157,23 @@ void setLayoutText(PangoLayout* layout, const TextStyle& style, std::string_view
     if (style.font.monospacedDigits) {
         pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum=1"));
     }
-    // A word too long for its line breaks between two of its letters with no hyphen added, as
-    // the home platform breaks it (Pango's hyphen falls where no dictionary would put one).
-    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    // Wrapped, a word too long for its line breaks between two of its letters with no hyphen
+    // added, as the home platform breaks it (Pango's hyphen falls where no dictionary would put
+    // one); a break at a soft hyphen still shows one. Unwrapped, no word breaks, and Pango's
+    // work for the attribute is spared.
+    if (pango_layout_get_width(layout) >= 0) {
+        constexpr std::string_view kSoftHyphen = "\u00AD";
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find(kSoftHyphen, start), text.size());
+            if (end > start) {
+                PangoAttribute* hyphens = pango_attr_insert_hyphens_new(FALSE);
+                hyphens->start_index = static_cast<guint>(start);
+                hyphens->end_index = static_cast<guint>(end);
+                pango_attr_list_insert(attributes, hyphens);
+            }
+            start = end + kSoftHyphen.size();
+        }
+    }
     for (const ByteRange& range : emojiRanges(text)) {
         PangoAttribute* emoji = pango_attr_family_new(kEmojiFamily.data());
         emoji->start_index = static_cast<guint>(range.begin);
@@ -179,7 +193,6 @@ void configureLayoutFor(PangoLayout* layout, const TextStyle& style,
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);
 
-    setLayoutText(layout, style, text, fallback);
     // A person's paragraph takes the direction of its first strong letter (one without any,
     // that of the text's first); every other the context's.
     pango_layout_set_auto_dir(layout, style.origin == views::TextOrigin::person);
@@ -199,6 +212,8 @@ void configureLayoutFor(PangoLayout* layout, const TextStyle& style,
         pango_layout_set_width(layout, -1);
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
     }
+    // Last: the text's attributes depend on whether it wraps.
+    setLayoutText(layout, style, text, fallback);
 }
 
 } // namespace detail

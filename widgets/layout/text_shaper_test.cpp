@@ -396,6 +396,24 @@ TEST(TextShaperTest, ALongWordBreaksWithoutAHyphen) {
             EXPECT_EQ(shownText, word) << width;
         }
     }
+    // A break at a soft hyphen shows a hyphen still, as the home platform shows one.
+    TextStyle soft =
+        style("Call the Donau\u00ADdampfschiff today", 12.5, views::FontWeight::medium);
+    PangoLayout* layout = shaper.drawingLayout(soft, 110);
+    ASSERT_TRUE(layout);
+    const PangoLayoutLine* first = pango_layout_get_line_readonly(layout, 0);
+    ASSERT_TRUE(first && pango_layout_get_line_count(layout) >= 2);
+    EXPECT_TRUE(std::string_view(pango_layout_get_text(layout) + first->start_index,
+                                 static_cast<std::size_t>(first->length))
+                    .ends_with("Donau\u00AD"));
+    int glyphs = 0;
+    for (GSList* r = first->runs; r; r = r->next) {
+        glyphs += static_cast<PangoGlyphItem*>(r->data)->glyphs->num_glyphs;
+    }
+    // A glyph for each character and one more: the hyphen shown for the soft one.
+    EXPECT_EQ(glyphs,
+              g_utf8_strlen(pango_layout_get_text(layout) + first->start_index, first->length) + 1);
+    g_object_unref(layout);
 }
 
 TEST(TextShaperTest, SetsTextInInterAtEachWeight) {
