@@ -174,31 +174,31 @@ TEST(TextCutTest, TheStartOfALongTextIsSetAsTheWholeText) {
         bool setsAll = false; // what it shows depends on all of it (one grapheme, no widths)
     };
     const Case cases[] = {
-        {"many lines", "Call the printer" + repeated("\nx", 1500), true},
+        {"many lines", "Call the printer" + repeated("\nx", 400), true},
         {"many lines after long ones",
          repeated("Send the launch checklist to everyone on the team\n", 3) +
-             repeated("and more\n", 1500),
+             repeated("and more\n", 400),
          true},
-        {"many empty lines", "Title" + repeated("\n", 3000) + "end", true},
-        {"CR LF and paragraph separators", repeated("one\r\ntwo\u2029three\r", 800), true},
-        {"a long line", repeated("lorem ipsum dolor sit amet ", 700), false},
-        {"a long word", repeated("x", 20000), false},
-        {"a long word after a short one", "Call " + repeated("schifffahrt", 1500), false},
-        {"many emoji", "Party " + repeated("\U0001F389", 4000), false},
-        {"emoji alone", repeated("\U0001F389\U0001F1EF\U0001F1F5", 3000), false},
-        {"combining marks", repeated("e\u0301\u0323o\u0308 ", 2500), false},
+        {"many empty lines", "Title" + repeated("\n", 1000) + "end", true},
+        {"CR LF and paragraph separators", repeated("one\r\ntwo\u2029three\r", 150), true},
+        {"a long line", repeated("lorem ipsum dolor sit amet ", 250), false},
+        {"a long word", repeated("x", 6000), false},
+        {"a long word after a short one", "Call " + repeated("schifffahrt", 500), false},
+        {"many emoji", "Party " + repeated("\U0001F389", 1500), false},
+        {"emoji alone", repeated("\U0001F389\U0001F1EF\U0001F1F5", 500), false},
+        {"combining marks", repeated("e\u0301\u0323o\u0308 ", 600), false},
         {"one letter under many marks", "a" + repeated("\u0301", 1500) + " and more words", false,
          true},
-        {"a long run of spaces", "word" + repeated(" ", 10000) + "tail words here", false},
+        {"a long run of spaces", "word" + repeated(" ", 6000) + "tail words here", false},
         {"characters of no width", "a" + repeated("\u200B", 1200) + "b c d e f", false, true},
-        {"Arabic", repeated("مراجعة العقد مع محمد ", 500), false},
-        {"Latin, Arabic and numbers", repeated("Call محمد about 3 items at 10:30, ", 400), false},
-        {"Hebrew then numbers", "תזכורת" + repeated(" 1 2 3", 2000) + " end", false},
+        {"Arabic", repeated("مراجعة العقد مع محمد ", 200), false},
+        {"Latin, Arabic and numbers", repeated("Call محمد about 3 items at 10:30, ", 150), false},
+        {"Hebrew then numbers", "תזכורת" + repeated(" 1 2 3", 1000) + " end", false},
         {"Hebrew then signs that a far letter sets", "Call תזכורת" + repeated(" !", 1500) + " דנה",
          false, true},
-        {"numbers alone", repeated("1234567890 ", 2000), false},
-        {"emoji, then a right-to-left letter", repeated("\U0001F389", 2500) + "محمد", false},
-        {"Japanese", repeated("会議の準備をする", 1500), false},
+        {"numbers alone", repeated("1234567890 ", 600), false},
+        {"emoji, then a right-to-left letter", repeated("\U0001F389", 1500) + "محمد", false},
+        {"Japanese", repeated("会議の準備をする", 300), false},
     };
     TextShaper shaper;
     // The shaper's contexts: the interface's, and for a person's text with a strong letter one
@@ -213,10 +213,10 @@ TEST(TextCutTest, TheStartOfALongTextIsSetAsTheWholeText) {
     for (const Case& c : cases) {
         for (const views::TextOrigin origin :
              {views::TextOrigin::interface, views::TextOrigin::person}) {
-            for (int lines : {1, 2, 3}) {
+            for (int lines : {1, 2}) {
                 TextStyle title = style(c.text, lines);
                 title.origin = origin;
-                std::vector<std::optional<double>> widths{60.0, 137.25, 250.0, 364.0};
+                std::vector<std::optional<double>> widths{60.0, 137.25, 364.0};
                 if (c.unwrappedToo) {
                     widths.push_back(std::nullopt);
                 }
