@@ -227,6 +227,21 @@ CutOutcome setCutText(PangoLayout* layout, const TextStyle& style, std::optional
         // Inter's letters and lines are the same alone or at the head of the fallback list,
         // so the start of a text is set as it is in the whole text.
         const bool fallback = needsFallbackFonts(kept);
+        const bool atLimits = !prefix.byGraphemes || budget.graphemes >= kMaxGraphemes;
+        if (!wrapWidth && prefix.inParagraph) {
+            // Unwrapped, a paragraph kept in part is cut where it was kept, so it is set with
+            // its ellipsis at once; a longer start is set if its line is still narrow.
+            std::string ended(kept.substr(0, withoutTrailingSpace(kept)));
+            ended += "\u2026";
+            configureLayoutFor(layout, style, wrapWidth, interface, ended, limit, fallback);
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+            if (atLimits || logical.width >= kWidestOffer * PANGO_SCALE) {
+                return {true, true};
+            }
+            budget.graphemes = std::min(kMaxGraphemes, budget.graphemes * 4);
+            continue;
+        }
         configureLayoutFor(layout, style, wrapWidth, interface, kept, limit, fallback);
         std::size_t cut = prefix.size;
         const bool wasCut = cutToLimit(layout, style, limit, fallback, false, cut);
@@ -235,12 +250,6 @@ CutOutcome setCutText(PangoLayout* layout, const TextStyle& style, std::optional
         }
         if (wasCut && cutIsSettled(text, prefix, cut, paragraphBase(layout))) {
             return {true, !style.lineLimit};
-        }
-        bool atLimits = !prefix.byGraphemes || budget.graphemes >= kMaxGraphemes;
-        if (!wrapWidth && !atLimits) {
-            PangoRectangle logical;
-            pango_layout_get_extents(layout, nullptr, &logical);
-            atLimits = logical.width >= kWidestOffer * PANGO_SCALE;
         }
         if (atLimits) {
             // What the shaper kept is all it shows, and it ends in an ellipsis.
