@@ -18,19 +18,6 @@ namespace {
 
 class GlyphBlendTest : public test::FixedZone {};
 
-// The plain player's drawing of `list` on an image surface of the bitmap's size.
-Raster drawnPlainly(const PaintList& list, int scale, TextShaper& shaper) {
-    SurfacePtr surface(cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(list.size.width * scale)),
-        static_cast<int>(std::ceil(list.size.height * scale))));
-    cairo_t* cr = cairo_create(surface.get());
-    cairo_scale(cr, scale, scale);
-    playPaintList(list, cr, shaper);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface.get());
-    return Raster(std::move(surface));
-}
-
 // Every widget of the sample and of every hard case, at every scale: the raster player, its
 // texts blended from kept coverage where the pixels below hold one value and composited from
 // it elsewhere, must leave the bytes of the plain player, whose texts are composited pixel by
@@ -42,7 +29,7 @@ TEST_F(GlyphBlendTest, BlendedTextsLeaveThePlainPlayersBytes) {
         RenderCaches plain;
         plain.checks.blendGlyphs = false;
         const PaintList list = paintTree(tree, family, settings, plain.layout);
-        const Raster expected = drawnPlainly(list, scale, plain.layout.shaper);
+        const Raster expected = test::drawnPlainly(list, scale, plain.layout.shaper);
         EXPECT_EQ(test::differences(rasterize(list, scale, plain), expected), "")
             << what << ", not blended";
         EXPECT_EQ(plain.glyphs.blendedTexts(), 0u) << what;

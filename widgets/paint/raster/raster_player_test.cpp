@@ -19,16 +19,8 @@ namespace {
 // Cairo, one antialiased fill with the clear operator each (what playPaintList still does on
 // an image surface). Clearing outside the whole outline in one even-odd fill is no exact
 // reference: Cairo's coverage of a few pixels on the curve differs there by one level.
-SurfacePtr clearedByCairo(const PaintList& list, int scale, TextShaper& shaper) {
-    SurfacePtr surface(cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(list.size.width * scale)),
-        static_cast<int>(std::ceil(list.size.height * scale))));
-    cairo_t* cr = cairo_create(surface.get());
-    cairo_scale(cr, scale, scale);
-    playPaintList(list, cr, shaper);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface.get());
-    return surface;
+Raster clearedByCairo(const PaintList& list, int scale, TextShaper& shaper) {
+    return test::drawnPlainly(list, scale, shaper);
 }
 
 TEST(CornerCutTest, BitmapCornersMatchCairoClearingOutsideTheOutline) {
@@ -58,8 +50,8 @@ TEST(CornerCutTest, BitmapCornersMatchCairoClearingOutsideTheOutline) {
             list.commands.push_back(FillShape{
                 views::ShapeKind::rectangle, {0, 0, c.size.width, c.size.height}, 0, c.colour});
             const Raster raster = rasterize(list, scale, caches);
-            const SurfacePtr expected = clearedByCairo(list, scale, caches.layout.shaper);
-            EXPECT_EQ(test::differences(raster.surface(), expected.get()), "")
+            const Raster expected = clearedByCairo(list, scale, caches.layout.shaper);
+            EXPECT_EQ(test::differences(raster, expected), "")
                 << c.size.width << "×" << c.size.height << " radius " << c.radius << " at scale "
                 << scale;
         }
@@ -88,8 +80,8 @@ TEST(RasterFastPathTest, TranslucentCurvedShapesMatchTheDirectFill) {
     RenderCaches caches;
     for (int scale = kMinScale; scale <= kMaxScale; ++scale) {
         const Raster raster = rasterize(list, scale, caches);
-        const SurfacePtr expected = clearedByCairo(list, scale, caches.layout.shaper);
-        EXPECT_EQ(test::differences(raster.surface(), expected.get()), "") << "at scale " << scale;
+        const Raster expected = clearedByCairo(list, scale, caches.layout.shaper);
+        EXPECT_EQ(test::differences(raster, expected), "") << "at scale " << scale;
     }
 }
 

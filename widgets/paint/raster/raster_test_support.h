@@ -3,6 +3,7 @@
 #include "platform/file.h"
 #include "widgets/layout/layout_test_support.h"
 #include "widgets/model/snapshot_codec.h"
+#include "widgets/paint/cairo_player.h"
 #include "widgets/paint/painter.h"
 #include "widgets/paint/raster/raster_player.h"
 #include "widgets/timeline/sample_snapshot.h"
@@ -13,6 +14,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -74,6 +76,20 @@ inline std::string differences(cairo_surface_t* actual, cairo_surface_t* expecte
 
 inline std::string differences(const Raster& actual, const Raster& expected) {
     return differences(actual.surface(), expected.surface());
+}
+
+// The plain player's drawing of `list` on an image surface of the bitmap's size: what the
+// raster player must leave, byte for byte.
+inline Raster drawnPlainly(const PaintList& list, int scale, TextShaper& shaper) {
+    SurfacePtr surface(cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(list.size.width * scale)),
+        static_cast<int>(std::ceil(list.size.height * scale))));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_scale(cr, scale, scale);
+    playPaintList(list, cr, shaper);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    return Raster(std::move(surface));
 }
 
 // The snapshots a drawing is checked against: the sample, then every hard case in
