@@ -11,24 +11,33 @@
 #include <optional>
 
 namespace host {
+
+struct GraphemeBreaks::Impl {
+    std::unique_ptr<icu::BreakIterator> iterator;
+};
+
+GraphemeBreaks::GraphemeBreaks() : impl_(std::make_unique<Impl>()) {
+    UErrorCode status = U_ZERO_ERROR;
+    impl_->iterator.reset(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) {
+        impl_->iterator.reset();
+    }
+}
+
+GraphemeBreaks::~GraphemeBreaks() = default;
+
 namespace {
 
-// Walks the graphemes of a UTF-8 text from a byte offset.
+// Walks the graphemes of a UTF-8 text from a byte offset, with the owner's iterator.
 class Graphemes {
 public:
-    explicit Graphemes(std::string_view text) : size_(text.size()) {
-        // Making a break iterator costs more than walking the few hundred graphemes a widget
-        // shows, so each thread keeps one.
-        thread_local const std::unique_ptr<icu::BreakIterator> kept = [] {
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::BreakIterator> made(
-                icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-            return U_SUCCESS(status) ? std::move(made) : nullptr;
-        }();
+    Graphemes(std::string_view text, GraphemeBreaks& breaks) : size_(text.size()) {
         UErrorCode status = U_ZERO_ERROR;
         utext_openUTF8(&utext_, text.data(), static_cast<std::int64_t>(text.size()), &status);
+        icu::BreakIterator* kept = breaks.impl().iterator.get();
         if (U_SUCCESS(status) && kept) {
-            iterator_ = kept.get();
+            iterator_ = kept;
             iterator_->setText(&utext_, status);
         }
         if (U_FAILURE(status)) {
@@ -50,7 +59,7 @@ public:
 
 private:
     UText utext_ = UTEXT_INITIALIZER;
-    icu::BreakIterator* iterator_ = nullptr; // the thread's, set to this text
+    icu::BreakIterator* iterator_ = nullptr; // the owner's, set to this text
     std::size_t size_ = 0;
 };
 
@@ -156,7 +165,7 @@ std::size_t paragraphEnd(std::string_view text, std::size_t offset) {
 
 } // namespace
 
-TextPrefix boundedPrefix(std::string_view text, const TextBudget& budget) {
+TextPrefix boundedPrefix(std::string_view text, const TextBudget& budget, GraphemeBreaks& breaks) {
     // Most texts are far inside the budget: no more bytes than graphemes allowed, and fewer
     // separators than paragraphs, need no walk through their graphemes.
     if (text.size() <= std::min(budget.graphemes, budget.bytes)) {
@@ -170,7 +179,7 @@ TextPrefix boundedPrefix(std::string_view text, const TextBudget& budget) {
             return whole;
         }
     }
-    Graphemes graphemes(text);
+    Graphemes graphemes(text, breaks);
     TextPrefix prefix;
     int paragraphs = 1;
     std::size_t counted = 0;
@@ -201,7 +210,7 @@ TextPrefix boundedPrefix(std::string_view text, const TextBudget& budget) {
 }
 
 bool cutIsSettled(std::string_view text, const TextPrefix& prefix, std::size_t cut,
-                  ParagraphBase base) {
+                  ParagraphBase base, GraphemeBreaks& breaks) {
     if (prefix.whole || !prefix.inParagraph || cut < prefix.lastParagraph) {
         return true;
     }
@@ -209,7 +218,7 @@ bool cutIsSettled(std::string_view text, const TextPrefix& prefix, std::size_t c
         return false;
     }
     const std::string_view kept = text.substr(0, prefix.size);
-    Graphemes graphemes(kept);
+    Graphemes graphemes(kept, breaks);
     std::size_t margin = 0;
     for (std::size_t at = cut; at < kept.size() && margin < kCutMargin; at = graphemes.next(at)) {
         ++margin;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 // How much of a text the shaper is handed. A widget shows a few lines of a text at most, and
@@ -9,6 +10,22 @@
 // host. The shaper sets the start of a text that holds everything its lines can show and a
 // margin past it, and checks that the margin was enough before it trusts the cut.
 namespace host {
+
+// A grapheme break iterator, made once by its owner (the shaper) and set to each text in turn:
+// making one costs more than walking the few hundred graphemes a widget shows.
+class GraphemeBreaks {
+public:
+    GraphemeBreaks();
+    ~GraphemeBreaks();
+    GraphemeBreaks(const GraphemeBreaks&) = delete;
+    GraphemeBreaks& operator=(const GraphemeBreaks&) = delete;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 // What may be handed over of a text: paragraphs, graphemes and bytes.
 struct TextBudget {
@@ -28,7 +45,7 @@ struct TextPrefix {
 };
 
 // Paragraphs end where Pango ends them: at "\n", "\r", "\r\n" and U+2029.
-TextPrefix boundedPrefix(std::string_view text, const TextBudget& budget);
+TextPrefix boundedPrefix(std::string_view text, const TextBudget& budget, GraphemeBreaks& breaks);
 
 // The graphemes a prefix keeps past a cut at `cut` inside the paragraph it ends in, for the cut
 // to be where it is in the whole text: line breaks, shaping and the ellipsis look only a few
@@ -47,6 +64,6 @@ enum class ParagraphBase { leftToRight, rightToLeft, firstStrong };
 // before the prefix's end runs against the paragraph's direction (so no neutral's level
 // depends on what comes later).
 bool cutIsSettled(std::string_view text, const TextPrefix& prefix, std::size_t cut,
-                  ParagraphBase base);
+                  ParagraphBase base, GraphemeBreaks& breaks);
 
 } // namespace host

@@ -16,6 +16,7 @@ std::string repeated(std::string_view s, int n) {
 }
 
 TEST(TextBoundTest, KeepsParagraphsGraphemesAndBytesUpToTheBudget) {
+    GraphemeBreaks breaks;
     constexpr std::size_t kMany = 1000;
     struct Case {
         const char* what;
@@ -68,7 +69,7 @@ TEST(TextBoundTest, KeepsParagraphsGraphemesAndBytesUpToTheBudget) {
          false},
     };
     for (const Case& c : cases) {
-        const TextPrefix prefix = boundedPrefix(c.text, c.budget);
+        const TextPrefix prefix = boundedPrefix(c.text, c.budget, breaks);
         EXPECT_EQ(std::string(c.text.substr(0, prefix.size)), c.kept) << c.what;
         EXPECT_FALSE(prefix.whole) << c.what;
         EXPECT_EQ(prefix.inParagraph, c.inParagraph) << c.what;
@@ -76,13 +77,14 @@ TEST(TextBoundTest, KeepsParagraphsGraphemesAndBytesUpToTheBudget) {
     }
     // Within the budget, and a text that ends in its last separator, is whole.
     for (const std::string text : {"one\ntwo", "one\ntwo\n", "", "abc"}) {
-        const TextPrefix prefix = boundedPrefix(text, {2, 6, kMany});
+        const TextPrefix prefix = boundedPrefix(text, {2, 6, kMany}, breaks);
         EXPECT_TRUE(prefix.whole) << text;
         EXPECT_EQ(prefix.size, text.size()) << text;
     }
 }
 
 TEST(TextBoundTest, ACutIsSettledOnlyWithAMarginAndNoDirectionLeftOpen) {
+    GraphemeBreaks breaks;
     struct Case {
         const char* what;
         std::string text;
@@ -118,7 +120,7 @@ TEST(TextBoundTest, ACutIsSettledOnlyWithAMarginAndNoDirectionLeftOpen) {
         prefix.size = c.kept;
         prefix.whole = false;
         prefix.inParagraph = true;
-        EXPECT_EQ(cutIsSettled(c.text, prefix, c.cut, c.base), c.settled) << c.what;
+        EXPECT_EQ(cutIsSettled(c.text, prefix, c.cut, c.base, breaks), c.settled) << c.what;
     }
     // A cut in an earlier paragraph, or in a prefix that ends after a separator or is whole.
     TextPrefix prefix;
@@ -126,12 +128,12 @@ TEST(TextBoundTest, ACutIsSettledOnlyWithAMarginAndNoDirectionLeftOpen) {
     prefix.whole = false;
     prefix.inParagraph = true;
     prefix.lastParagraph = 6;
-    EXPECT_TRUE(cutIsSettled("12345\nabcdefgh", prefix, 4, ParagraphBase::firstStrong));
-    EXPECT_FALSE(cutIsSettled("12345\nabcdefgh", prefix, 7, ParagraphBase::firstStrong));
+    EXPECT_TRUE(cutIsSettled("12345\nabcdefgh", prefix, 4, ParagraphBase::firstStrong, breaks));
+    EXPECT_FALSE(cutIsSettled("12345\nabcdefgh", prefix, 7, ParagraphBase::firstStrong, breaks));
     prefix.inParagraph = false;
-    EXPECT_TRUE(cutIsSettled("12345\nabcdefgh", prefix, 7, ParagraphBase::firstStrong));
-    EXPECT_TRUE(
-        cutIsSettled("abc", TextPrefix{3, true, false, 0, false}, 3, ParagraphBase::firstStrong));
+    EXPECT_TRUE(cutIsSettled("12345\nabcdefgh", prefix, 7, ParagraphBase::firstStrong, breaks));
+    EXPECT_TRUE(cutIsSettled("abc", TextPrefix{3, true, false, 0, false}, 3,
+                             ParagraphBase::firstStrong, breaks));
 }
 
 } // namespace

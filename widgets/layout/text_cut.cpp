@@ -202,7 +202,7 @@ ParagraphBase paragraphBase(PangoLayout* layout) {
 // the text it sets holds every line the limit allows and a margin past the cut; when the cut
 // falls too near its end (the lines held more than was guessed), it sets a longer start.
 CutOutcome setCutText(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth,
-                      ParagraphDirection interface, TextExtent extent) {
+                      ParagraphDirection interface, GraphemeBreaks& breaks, TextExtent extent) {
     if (extent == TextExtent::whole) {
         const bool fallback = needsFallbackFonts(style.text);
         configureLayoutFor(layout, style, wrapWidth, interface, style.text, style.lineLimit,
@@ -222,7 +222,7 @@ CutOutcome setCutText(PangoLayout* layout, const TextStyle& style, std::optional
     const std::optional<int> limit =
         style.lineLimit || wrapWidth ? std::optional<int>(lines) : std::nullopt;
     for (;;) {
-        const TextPrefix prefix = boundedPrefix(text, budget);
+        const TextPrefix prefix = boundedPrefix(text, budget, breaks);
         const std::string_view kept = text.substr(0, prefix.size);
         // Inter's letters and lines are the same alone or at the head of the fallback list,
         // so the start of a text is set as it is in the whole text.
@@ -248,7 +248,7 @@ CutOutcome setCutText(PangoLayout* layout, const TextStyle& style, std::optional
         if (prefix.whole) {
             return {wasCut, wasCut && !style.lineLimit};
         }
-        if (wasCut && cutIsSettled(text, prefix, cut, paragraphBase(layout))) {
+        if (wasCut && cutIsSettled(text, prefix, cut, paragraphBase(layout), breaks)) {
             return {true, !style.lineLimit};
         }
         if (atLimits) {

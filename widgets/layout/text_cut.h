@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/layout/text_bound.h"
 #include "widgets/layout/text_shaper.h"
 #include "widgets/layout/text_style.h"
 
@@ -49,6 +50,7 @@ enum class TextExtent { shown, whole };
 // Sets the style's text at the wrap width (none: each paragraph on one line) cut to its line
 // limit, the last line ending in a single ellipsis.
 CutOutcome setCutText(PangoLayout* layout, const TextStyle& style, std::optional<double> wrapWidth,
-                      ParagraphDirection interface, TextExtent extent = TextExtent::shown);
+                      ParagraphDirection interface, GraphemeBreaks& breaks,
+                      TextExtent extent = TextExtent::shown);
 
 } // namespace host::detail

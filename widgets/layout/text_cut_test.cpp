@@ -201,6 +201,7 @@ TEST(TextCutTest, TheStartOfALongTextIsSetAsTheWholeText) {
         {"Japanese", repeated("会議の準備をする", 300), false},
     };
     TextShaper shaper;
+    GraphemeBreaks breaks;
     // The shaper's contexts: the interface's, and for a person's text with a strong letter one
     // whose paragraphs take their own first strong letter's direction.
     PangoContext* interface = createShapingContext();
@@ -229,8 +230,9 @@ TEST(TextCutTest, TheStartOfALongTextIsSetAsTheWholeText) {
                     const bool ownDirection =
                         origin == views::TextOrigin::person && hasStrongLetter(c.text);
                     PangoLayout* whole = pango_layout_new(ownDirection ? own : interface);
-                    const detail::CutOutcome set = detail::setCutText(
-                        whole, title, width, kInterfaceDirection, detail::TextExtent::whole);
+                    const detail::CutOutcome set =
+                        detail::setCutText(whole, title, width, kInterfaceDirection, breaks,
+                                           detail::TextExtent::whole);
                     PangoLayout* bounded = shaper.drawingLayout(title, width);
                     ASSERT_TRUE(bounded) << where;
                     if (!c.setsAll) {

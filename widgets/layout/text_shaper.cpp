@@ -233,6 +233,7 @@ struct TextShaper::Impl {
     ParagraphDirection interface = kInterfaceDirection;
     PangoContext* context = nullptr;    // the interface's direction
     PangoContext* ownContext = nullptr; // a person's texts with a strong letter
+    GraphemeBreaks breaks;              // for the start of a long text (text_bound.h)
     std::unordered_map<std::string, Shaped> cache;
     // Per text and style (the key without a wrap width): the wrap widths it was set at
     // without being cut short.
@@ -269,7 +270,8 @@ struct TextShaper::Impl {
             }
         }
         PangoLayout* layout = pango_layout_new(takesOwnDirection(style) ? ownContext : context);
-        const detail::CutOutcome set = detail::setCutText(layout, style, wrapWidth, interface);
+        const detail::CutOutcome set =
+            detail::setCutText(layout, style, wrapWidth, interface, breaks);
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         TextMetrics metrics;
