@@ -1,5 +1,7 @@
 #include "widgets/board/focus_ring.h"
 
+#include "widgets/paint/paint_commands.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +9,6 @@ namespace board {
 
 namespace {
 
-// The widget's corners are cut at this radius.
-constexpr double kWidgetCorner = 22;
 // How far outside a button's or link's frame the ring's middle runs.
 constexpr double kOutset = 3;
 
@@ -40,7 +40,7 @@ void drawFocusRing(cairo_t* cr, const ReachableTarget& target, host::Size widget
     if (!target.showsPressed) {
         // The widget itself: along its edge, inside.
         ring = {half, half, widget.width - kFocusRingWidth, widget.height - kFocusRingWidth};
-        radius = kWidgetCorner - half;
+        radius = host::kWidgetCornerRadius - half;
     } else {
         const host::Rect& f = target.frame;
         ring = {f.x - kOutset, f.y - kOutset, f.width + 2 * kOutset, f.height + 2 * kOutset};

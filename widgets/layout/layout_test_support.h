@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,15 @@ protected:
         ::tzset();
     }
 };
+
+// `s` written `n` times over.
+inline std::string repeated(std::string_view s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        out += s;
+    }
+    return out;
+}
 
 inline void walk(const LayoutNode& node, const std::function<void(const LayoutNode&)>& visit) {
     visit(node);

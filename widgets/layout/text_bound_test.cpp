@@ -1,5 +1,7 @@
 #include "widgets/layout/text_bound.h"
 
+#include "widgets/layout/layout_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,13 +9,7 @@
 namespace host {
 namespace {
 
-std::string repeated(std::string_view s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        out += s;
-    }
-    return out;
-}
+using test::repeated;
 
 TEST(TextBoundTest, KeepsParagraphsGraphemesAndBytesUpToTheBudget) {
     GraphemeBreaks breaks;

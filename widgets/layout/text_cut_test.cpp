@@ -2,6 +2,8 @@
 
 #include "widgets/layout/text_shaper.h"
 
+#include "widgets/layout/layout_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <pango/pangocairo.h>
@@ -12,13 +14,7 @@
 namespace host {
 namespace {
 
-std::string repeated(std::string_view s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) {
-        out += s;
-    }
-    return out;
-}
+using test::repeated;
 
 TextStyle style(std::string text, std::optional<int> lineLimit, double size = 12.5) {
     TextStyle s;
